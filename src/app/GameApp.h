@@ -1,0 +1,52 @@
+// The game's frame loop on a platform backend: input, updates, late updates, end-of-frame
+// destruction, drawing; plus what the command line asks for around it (scripts, dumps, screenshots).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/InputScript.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
+
+namespace gridhold {
+
+class GameApp {
+public:
+    GameApp(Options options, std::unique_ptr<engine::Platform> platform, std::string assetFolder);
+    ~GameApp();
+
+    // Runs until the player quits or the frame limit is reached; returns the process exit status.
+    int Run();
+
+    // The pieces of Run, for tests that step the game themselves.
+    bool Init(std::string& error);
+    // One frame; false once the run should end.
+    bool StepFrame();
+    void Shutdown();
+
+    engine::World& world() { return *_world; }
+    engine::Platform& platform() { return *_platform; }
+    long long framesRun() const { return _frames; }
+
+private:
+    float NextDelta();
+    bool WriteStateDump() const;
+
+    Options _options;
+    std::unique_ptr<engine::Platform> _platform;
+    std::string _assetFolder;
+    std::unique_ptr<engine::World> _world;
+    engine::InputScript _script;
+    bool _hasScript = false;
+    long long _frames = 0;
+    double _lastRealTime = 0;
+};
+
+// Registers every scene of the game with the world ("MainScene" and the scenes before it).
+void RegisterGameScenes(engine::World& world);
+// The name of the scene the game starts in.
+const char* FirstSceneName();
+
+}  // namespace gridhold

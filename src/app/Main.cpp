@@ -1,0 +1,7 @@
+#include "app/Main.h"
+
+namespace gridhold {
+
+void Main::Awake() { instance = this; }
+
+}  // namespace gridhold

@@ -1,0 +1,105 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace gridhold {
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage: gridhold [options]\n"
+           "  --help               show this help and exit\n"
+           "  --headless           run without a window, GL, sound or input device\n"
+           "  --data-dir DIR       keep the saved village and settings in DIR\n"
+           "  --seed N             seed every random choice (reproducible runs)\n"
+           "  --frames N           quit after N frames\n"
+           "  --fixed-dt SECONDS   advance game time by exactly SECONDS each frame\n"
+           "  --dump-state FILE    at exit, write the live world as JSON to FILE\n"
+           "  --script FILE        feed timed pointer events from FILE (see InputScript.h)\n"
+           "  --screenshot FILE    at exit, write the last frame as a PNG\n"
+           "  --stats              print per-frame draw statistics at exit\n"
+           "  --fps                show the frames-per-second counter\n"
+           "  --width W --height H window size in pixels (default 1280 x 720)\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--fps") {
+            o.fps = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--seed") {
+            unsigned long long seed = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--frames") {
+            long long frames = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, frames) || frames < 0) {
+                error = "--frames needs a whole number of frames, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = frames;
+        } else if (a == "--fixed-dt") {
+            float dt = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
+                error = "--fixed-dt needs seconds between 0 and 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.fixedDt = dt;
+        } else if (a == "--width" || a == "--height") {
+            int size = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, size) || size < 64 || size > 16384) {
+                error = a + " needs a size in pixels, not '" + v + "'";
+                return std::nullopt;
+            }
+            (a == "--width" ? o.width : o.height) = size;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace gridhold

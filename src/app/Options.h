@@ -1,0 +1,30 @@
+// The command line of the game binary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gridhold {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool stats = false;
+    bool fps = false;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+    std::optional<long long> frames;
+    std::optional<float> fixedDt;
+    std::string dumpState;
+    std::string script;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+};
+
+// Parses argv (without the program name). On a bad option returns nullopt and a one-line reason.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace gridhold

@@ -1,0 +1,93 @@
+// A scene object: a name, an active flag, a transform and the components that give it behaviour.
+// Objects are created in the current World and destroyed through it at the end of a frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject : public Object {
+public:
+    // Creates an active object in the current world, at its root or under parent.
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    // Collision layer name used by ray casts ("" = default).
+    const std::string& layer() const { return _layer; }
+    void SetLayer(std::string layer) { _layer = std::move(layer); }
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren() const {
+        if (T* own = GetComponent<T>()) return own;
+        for (Transform* child : _transform.children())
+            if (T* found = child->gameObject().GetComponentInChildren<T>()) return found;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    World& world() const { return _world; }
+
+private:
+    explicit GameObject(World& world, std::string name);
+    friend class Transform;
+    friend class World;
+    friend class Component;
+
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged();
+    void RefreshActiveInHierarchy();
+    void DetachComponent(Component* component);
+
+    World& _world;
+    std::string _name;
+    std::string _layer;
+    Transform _transform{*this};
+    std::vector<std::unique_ptr<Component>> _components;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    std::size_t _worldIndex = 0;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+
+}  // namespace engine

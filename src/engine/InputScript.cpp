@@ -1,0 +1,172 @@
+#include "engine/InputScript.h"
+
+#include <sstream>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+constexpr double kTimeTolerance = 1e-6;
+
+bool ReadPoint(std::istringstream& in, InputScript::Point& point) {
+    std::string first;
+    if (!(in >> first)) return false;
+    if (first == "cell") {
+        point.kind = InputScript::Point::Kind::Cell;
+        return static_cast<bool>(in >> point.value.x >> point.value.z);
+    }
+    if (first == "world") {
+        point.kind = InputScript::Point::Kind::World;
+        return static_cast<bool>(in >> point.value.x >> point.value.y >> point.value.z);
+    }
+    point.kind = InputScript::Point::Kind::Pixels;
+    try {
+        point.value.x = std::stof(first);
+    } catch (...) {
+        return false;
+    }
+    return static_cast<bool>(in >> point.value.y);
+}
+
+bool NothingLeft(std::istringstream& in) {
+    std::string extra;
+    return !(in >> extra);
+}
+}  // namespace
+
+Vector2 InputScript::ToWindow(const Point& point) {
+    if (point.kind == Point::Kind::Pixels) return {point.value.x, point.value.y};
+    Vector3 world = point.kind == Point::Kind::Cell ? Vector3{point.value.x + 0.5f, 0, point.value.z + 0.5f} : point.value;
+    Camera* camera = Camera::main();
+    if (!camera) return {0, 0};
+    Vector3 screen = camera->WorldToScreenPoint(world);
+    return {screen.x, static_cast<float>(Screen::height()) - screen.y};
+}
+
+bool InputScript::Parse(const std::string& text, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        std::string verb;
+        if (!(in >> verb)) continue;
+        Command c;
+        c.line = number;
+        bool ok = true;
+        if (verb == "press" || verb == "move" || verb == "release" || verb == "tap") {
+            c.verb = verb;
+            ok = ReadPoint(in, c.point);
+        } else if (verb == "drag") {
+            c.verb = verb;
+            Point to;
+            ok = ReadPoint(in, c.point) && ReadPoint(in, to) && static_cast<bool>(in >> c.id) && c.id > 0;
+            c.text.clear();
+            _commands.push_back(c);
+            c.verb = "drag-to";
+            c.point = to;
+        } else if (verb == "wheel") {
+            c.verb = verb;
+            ok = static_cast<bool>(in >> c.number);
+        } else if (verb == "touch") {
+            std::string phase;
+            ok = static_cast<bool>(in >> phase >> c.id) && (phase == "down" || phase == "move" || phase == "up") &&
+                 ReadPoint(in, c.point);
+            c.verb = "touch-" + phase;
+        } else if (verb == "wait") {
+            c.verb = "wait-time";
+            ok = static_cast<bool>(in >> c.number) && c.number >= 0;
+        } else if (verb == "frames") {
+            c.verb = "wait-frames";
+            ok = static_cast<bool>(in >> c.id) && c.id >= 0;
+        } else if (verb == "screenshot") {
+            c.verb = verb;
+            ok = static_cast<bool>(in >> c.text);
+        } else if (verb == "quit") {
+            c.verb = verb;
+        } else {
+            error = "line " + std::to_string(number) + ": unknown command '" + verb + "'";
+            return false;
+        }
+        if (!ok || !NothingLeft(in)) {
+            error = "line " + std::to_string(number) + ": bad arguments for '" + verb + "'";
+            return false;
+        }
+        _commands.push_back(c);
+    }
+    return true;
+}
+
+void InputScript::RunFrame(const std::function<void(const std::string&)>& screenshot) {
+    if (_waitFrames > 0 && --_waitFrames > 0) return;
+    if (_waitUntil >= 0) {
+        if (Time::timeAsDouble() + kTimeTolerance < _waitUntil) return;
+        _waitUntil = -1;
+    }
+    while (_next < _commands.size()) {
+        const Command c = _commands[_next++];
+        Vector2 at = ToWindow(c.point);
+        if (c.verb == "press") {
+            InputFeed::MouseMove(at.x, at.y);
+            InputFeed::MouseDown(at.x, at.y);
+        } else if (c.verb == "move") {
+            InputFeed::MouseMove(at.x, at.y);
+        } else if (c.verb == "release") {
+            InputFeed::MouseMove(at.x, at.y);
+            InputFeed::MouseUp(at.x, at.y);
+        } else if (c.verb == "tap") {
+            InputFeed::MouseMove(at.x, at.y);
+            InputFeed::MouseDown(at.x, at.y);
+            Command release = c;
+            release.verb = "release";
+            Command pause = c;
+            pause.verb = "wait-frames";
+            pause.id = 1;
+            _commands.insert(_commands.begin() + static_cast<long>(_next), {pause, release});
+        } else if (c.verb == "drag") {
+            // Expands into pixel moves now that the camera can place both ends.
+            const Command to = _commands.at(_next++);
+            Vector2 from = at, end = ToWindow(to.point);
+            InputFeed::MouseMove(from.x, from.y);
+            InputFeed::MouseDown(from.x, from.y);
+            std::vector<Command> steps;
+            for (int i = 1; i <= c.id; ++i) {
+                Command pause = c, move = c;
+                pause.verb = "wait-frames";
+                pause.id = 1;
+                move.verb = i == c.id ? "release" : "move";
+                Vector2 p = from + (end - from) * (static_cast<float>(i) / c.id);
+                move.point = {Point::Kind::Pixels, {p.x, p.y, 0}};
+                steps.push_back(pause);
+                steps.push_back(move);
+            }
+            _commands.insert(_commands.begin() + static_cast<long>(_next), steps.begin(), steps.end());
+        } else if (c.verb == "wheel") {
+            InputFeed::Wheel(c.number);
+        } else if (c.verb == "touch-down") {
+            InputFeed::FingerDown(c.id, at.x, at.y);
+        } else if (c.verb == "touch-move") {
+            InputFeed::FingerMove(c.id, at.x, at.y);
+        } else if (c.verb == "touch-up") {
+            InputFeed::FingerUp(c.id, at.x, at.y);
+        } else if (c.verb == "screenshot") {
+            screenshot(c.text);
+        } else if (c.verb == "quit") {
+            _quit = true;
+            return;
+        } else if (c.verb == "wait-frames") {
+            _waitFrames = c.id;
+            if (_waitFrames > 0) return;
+        } else if (c.verb == "wait-time") {
+            _waitUntil = Time::timeAsDouble() + c.number;
+            return;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// Timed pointer events read from a text file and fed into the input layer exactly like real
+// events, in the window and headless alike (e2e tests and reproducible demos).
+//
+// One command per line; '#' starts a comment. A POINT is either "X Y" (window pixels from the
+// top-left corner), "cell CX CZ" (the screen point of the centre of grid cell CX, CZ) or
+// "world X Y Z" (the screen point of a world position).
+//   press POINT | move POINT | release POINT   the primary button (mouse / first finger)
+//   tap POINT                                  press now, release on the next frame
+//   drag POINT POINT FRAMES                    press, move in FRAMES steps, release
+//   wheel NOTCHES                              scroll wheel, positive = away from the player
+//   touch down|move|up ID POINT                a finger of a touch screen
+//   wait SECONDS | frames N                    let game time pass before the next command
+//   screenshot FILE                            save the picture of the current frame
+//   quit                                       end the run
+// Commands run at the start of a frame, before the game updates; all commands up to the next
+// wait happen in the same frame.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class InputScript {
+public:
+    struct Point {
+        enum class Kind { Pixels, Cell, World } kind = Kind::Pixels;
+        Vector3 value;
+    };
+    struct Command {
+        std::string verb;  // press, move, release, wheel, touch-down, ..., wait-frames, wait-time, screenshot, quit
+        Point point;
+        float number = 0;
+        int id = 0;
+        std::string text;
+        int line = 0;
+    };
+
+    // Parses a script; on error returns false with "line N: ..." in error.
+    bool Parse(const std::string& text, std::string& error);
+
+    // Runs the commands due this frame. screenshot receives the file names asked for.
+    void RunFrame(const std::function<void(const std::string&)>& screenshot);
+    bool finished() const { return _next >= _commands.size() && _waitFrames <= 0; }
+    bool quitRequested() const { return _quit; }
+    const std::vector<Command>& commands() const { return _commands; }
+
+    // Window pixels (top-left origin) of a point, through the main camera where needed.
+    static Vector2 ToWindow(const Point& point);
+
+private:
+    std::vector<Command> _commands;
+    std::size_t _next = 0;
+    int _waitFrames = 0;
+    double _waitUntil = -1;
+    bool _quit = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// What the game needs from the machine it runs on: events, a drawable surface, the data folder.
+// platform/sdl is the real window; platform/null runs the same game with no window, GL, sound
+// device or input device (tests and --headless).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class World;
+
+struct PlatformConfig {
+    std::string title = "Gridhold";
+    int width = 1280;
+    int height = 720;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual bool Init(const PlatformConfig& config) = 0;
+    // Feeds this frame's events into the input layer; false once the player asked to quit.
+    virtual bool PumpEvents() = 0;
+    // Draws the frame and shows it.
+    virtual void Present(World& world) = 0;
+    // The next Present also writes its picture to path as a PNG (the null backend has no picture).
+    virtual void RequestScreenshot(const std::string& path) = 0;
+    // True while the app is in the background: the loop neither updates nor draws.
+    virtual bool paused() const { return false; }
+    // The per-user writable folder for saved data.
+    virtual std::string PrefPath() = 0;
+    virtual const char* name() const = 0;
+};
+
+std::unique_ptr<Platform> CreateNullPlatform();
+std::unique_ptr<Platform> CreateSdlPlatform();
+
+}  // namespace engine

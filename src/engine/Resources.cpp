@@ -1,0 +1,33 @@
+#include "engine/Resources.h"
+
+#include "engine/Files.h"
+
+namespace engine::Resources {
+namespace {
+std::string g_folder = "assets";
+Reader g_reader;
+
+bool IsSafeRelative(const std::string& path) {
+    // Resource names come from game data; keep them inside the asset folder.
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    return path.find("..") == std::string::npos;
+}
+}  // namespace
+
+std::optional<std::string> ReadAsset(const std::string& relativePath) {
+    if (!IsSafeRelative(relativePath)) return std::nullopt;
+    const std::string full = g_folder + "/" + relativePath;
+    return g_reader ? g_reader(full) : Files::ReadAllText(full);
+}
+
+std::optional<std::string> LoadText(const std::string& name) {
+    for (const char* extension : {"", ".json", ".txt"})
+        if (auto text = ReadAsset(name + extension)) return text;
+    return std::nullopt;
+}
+
+const std::string& assetFolder() { return g_folder; }
+void SetAssetFolder(std::string folder) { g_folder = std::move(folder); }
+void SetReader(Reader reader) { g_reader = std::move(reader); }
+
+}  // namespace engine::Resources

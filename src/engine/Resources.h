@@ -1,0 +1,19 @@
+// Game assets by resource name ("ItemsCollection", "EnemyScenes/dbEnemy3"), read from the
+// installed asset folder. The platform may replace the reader (inside an APK assets are not files).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine::Resources {
+// Reads a file below the asset folder by relative path, e.g. "sprites/page0.png".
+std::optional<std::string> ReadAsset(const std::string& relativePath);
+// A text resource by name: the first of name, name + ".json", name + ".txt" that exists.
+std::optional<std::string> LoadText(const std::string& name);
+
+const std::string& assetFolder();
+void SetAssetFolder(std::string folder);
+using Reader = std::function<std::optional<std::string>(const std::string& fullPath)>;
+void SetReader(Reader reader);  // empty restores plain file reads
+}  // namespace engine::Resources

@@ -1,0 +1,341 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+struct World::RunningSequence {
+    std::uint64_t id = 0;
+    Handle<Component> owner;
+    const Component* ownerKey = nullptr;
+    Coroutine::handle_type root;
+    Coroutine::WaitState state;
+    bool stopped = false;
+    bool running = false;
+};
+
+namespace {
+World* g_current = nullptr;
+// A wait that ends "now" should not miss its frame by a rounding error of the summed frame time.
+constexpr double kWakeTolerance = 1e-6;
+}  // namespace
+
+World::World() : _previous(g_current) { g_current = this; }
+
+World::~World() {
+    DestroyAll();
+    g_current = _previous;
+}
+
+World& World::current() { return *g_current; }
+bool World::exists() { return g_current != nullptr; }
+
+void World::Step() {
+    StartPending();
+    RunUpdates();
+    RunSequences();
+    RunLateUpdates();
+    DestroyPending();
+    if (!_pendingScene.empty()) {
+        std::string name = std::exchange(_pendingScene, {});
+        LoadSceneNow(name);
+    }
+    Compact();
+}
+
+void World::Register(GameObject* object) {
+    object->_worldIndex = _objects.size();
+    _objects.emplace_back(object);
+}
+
+void World::Register(Component* component) {
+    component->_worldIndex = _components.size();
+    _components.push_back(component);
+}
+
+void World::QueueEnable(Component* component) {
+    if (_instantiateDepth > 0)
+        _deferredEnable.push_back(component);
+    else
+        EnableComponent(component);
+}
+
+void World::EnableComponent(Component* c) {
+    if (c->_enabledCalled || c->destroyRequested() || !c->isActiveAndEnabled()) return;
+    c->_enabledCalled = true;
+    c->OnEnable();
+    if (!c->_started) _pendingStart.emplace_back(c);
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->_enabledCalled) return;
+    c->_enabledCalled = false;
+    c->OnDisable();
+}
+
+void World::StartPending() {
+    // Components that start may add more components; those start on the next frame.
+    std::vector<Handle<Component>> pending = std::exchange(_pendingStart, {});
+    for (auto& handle : pending) {
+        Component* c = handle.get();
+        if (!c || c->_started || !c->isActiveAndEnabled()) continue;
+        c->_started = true;
+        c->Start();
+    }
+}
+
+void World::RunUpdates() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_wantsUpdate && c->_started && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::RunLateUpdates() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_wantsLateUpdate && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void World::Resume(RunningSequence& s) {
+    s.running = true;
+    s.state.leaf.resume();
+    s.running = false;
+}
+
+void World::RunSequences() {
+    const std::int64_t frame = Time::frameCount();
+    const double now = Time::timeAsDouble();
+    const std::size_t count = _sequences.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningSequence& s = *_sequences[i];
+        if (s.stopped || s.state.done) continue;
+        if (frame < s.state.wakeFrame || now + kWakeTolerance < s.state.wakeTime) continue;
+        Resume(*_sequences[i]);
+    }
+    std::erase_if(_sequences, [](const std::unique_ptr<RunningSequence>& s) {
+        if (s->running || !(s->stopped || s->state.done)) return false;
+        s->root.destroy();
+        return true;
+    });
+}
+
+CoroutineHandle World::StartCoroutine(Component* owner, Coroutine sequence) {
+    auto root = sequence.release();
+    if (!root) return {};
+    auto entry = std::make_unique<RunningSequence>();
+    entry->id = ++_nextSequenceId;
+    entry->owner = owner;
+    entry->ownerKey = owner;
+    entry->root = root;
+    root.promise().root = &entry->state;
+    entry->state.leaf = root;
+    RunningSequence& s = *entry;
+    _sequences.push_back(std::move(entry));
+    Resume(s);
+    CoroutineHandle handle{s.id};
+    if (s.state.done) {
+        // Finished without waiting: nothing to keep.
+        s.root.destroy();
+        std::erase_if(_sequences, [&s](const auto& e) { return e.get() == &s; });
+    }
+    return handle;
+}
+
+void World::StopCoroutine(CoroutineHandle handle) {
+    for (auto it = _sequences.begin(); it != _sequences.end(); ++it) {
+        RunningSequence& s = **it;
+        if (s.id != handle.id) continue;
+        s.stopped = true;
+        if (!s.running) {
+            s.root.destroy();
+            _sequences.erase(it);
+        }
+        return;
+    }
+}
+
+void World::StopCoroutines(const Component* owner) {
+    std::erase_if(_sequences, [owner](const std::unique_ptr<RunningSequence>& s) {
+        if (s->ownerKey != owner) return false;
+        s->stopped = true;
+        if (s->running) return false;  // it ends when it next suspends
+        s->root.destroy();
+        return true;
+    });
+}
+
+bool World::IsRunning(CoroutineHandle handle) const {
+    for (const auto& s : _sequences)
+        if (s->id == handle.id) return !s->stopped && !s->state.done;
+    return false;
+}
+
+std::size_t World::runningCoroutines() const {
+    return std::count_if(_sequences.begin(), _sequences.end(),
+                         [](const auto& s) { return !s->stopped && !s->state.done; });
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->_destroyRequested) return;
+    object->_destroyRequested = true;
+    object->world()._destroyQueue.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->_destroyRequested) return;
+    component->_destroyRequested = true;
+    component->gameObject().world()._destroyQueue.emplace_back(component);
+}
+
+void World::DestroyPending() {
+    // OnDestroy may ask for more destruction; it happens in this same frame.
+    while (!_destroyQueue.empty()) {
+        std::vector<Handle<Object>> batch = std::exchange(_destroyQueue, {});
+        for (auto& handle : batch) {
+            Object* target = handle.get();
+            if (!target) continue;
+            if (auto* object = dynamic_cast<GameObject*>(target))
+                DestroyNow(object);
+            else if (auto* component = dynamic_cast<Component*>(target))
+                DestroyComponentNow(component);
+        }
+    }
+}
+
+namespace {
+void CollectPreOrder(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->transform().children()) CollectPreOrder(&child->gameObject(), out);
+}
+}  // namespace
+
+void World::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> tree;
+    CollectPreOrder(object, tree);
+    std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
+    for (auto& handle : handles) {
+        GameObject* o = handle.get();
+        if (!o) continue;
+        o->_destroyRequested = true;
+        for (std::size_t i = 0; i < o->_components.size(); ++i) DisableComponent(o->_components[i].get());
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            c->_destroyRequested = true;
+            StopCoroutines(c);
+            c->OnDestroy();
+            StopCoroutines(c);  // in case OnDestroy started one
+        }
+    }
+    // Children go first so that no transform outlives its parent.
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+        GameObject* o = it->get();
+        if (!o) continue;
+        for (const auto& c : o->_components) _components[c->_worldIndex] = nullptr;
+        std::size_t index = o->_worldIndex;
+        _objects[index].reset();
+    }
+    _needsCompaction = true;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    DisableComponent(c);
+    StopCoroutines(c);
+    c->OnDestroy();
+    StopCoroutines(c);
+    _components[c->_worldIndex] = nullptr;
+    c->gameObject().DetachComponent(c);
+    _needsCompaction = true;
+}
+
+void World::DestroyAll() {
+    for (auto* root : rootObjects()) Destroy(root);
+    DestroyPending();
+    Compact();
+}
+
+void World::Compact() {
+    if (!_needsCompaction) return;
+    _needsCompaction = false;
+    std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
+    std::erase_if(_objects, [](const auto& o) { return !o; });
+    for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_worldIndex = i;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, Transform* parent, bool active) {
+    ++_instantiateDepth;
+    GameObject* root = tmpl.build();
+    if (root) {
+        // The copy keeps its own local placement under its new parent.
+        root->transform().SetParent(parent, false);
+        root->SetActive(active);
+    }
+    --_instantiateDepth;
+    if (_instantiateDepth == 0) {
+        std::vector<Handle<Component>> deferred = std::exchange(_deferredEnable, {});
+        for (auto& handle : deferred)
+            if (Component* c = handle.get()) EnableComponent(c);
+    }
+    return root;
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { _scenes[name] = std::move(builder); }
+
+void World::LoadScene(const std::string& name) { _pendingScene = name; }
+
+bool World::LoadSceneNow(const std::string& name) {
+    auto it = _scenes.find(name);
+    if (it == _scenes.end()) {
+        Log::Error("Unknown scene: " + name);
+        return false;
+    }
+    DestroyAll();
+    _sceneName = name;
+    it->second();
+    return true;
+}
+
+std::vector<GameObject*> World::rootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : _objects)
+        if (o && !o->transform().parent()) roots.push_back(o.get());
+    return roots;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : _objects)
+        if (o && !o->_destroyRequested && o->name() == name) return o.get();
+    return nullptr;
+}
+
+namespace {
+nlohmann::ordered_json DumpObject(const GameObject& object) {
+    Vector3 p = object.transform().position();
+    nlohmann::ordered_json components = nlohmann::ordered_json::array();
+    for (const auto& c : object.components()) components.push_back(c->typeName());
+    nlohmann::ordered_json children = nlohmann::ordered_json::array();
+    for (const Transform* child : object.transform().children()) children.push_back(DumpObject(child->gameObject()));
+    return {{"name", object.name()},
+            {"active", object.activeSelf()},
+            {"position", {p.x, p.y, p.z}},
+            {"components", components},
+            {"children", children}};
+}
+}  // namespace
+
+nlohmann::ordered_json World::DumpSceneGraph() const {
+    nlohmann::ordered_json roots = nlohmann::ordered_json::array();
+    for (const GameObject* root : rootObjects()) roots.push_back(DumpObject(*root));
+    return {{"scene", _sceneName}, {"objects", _objects.size()}, {"roots", roots}};
+}
+
+}  // namespace engine

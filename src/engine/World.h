@@ -1,0 +1,110 @@
+// The live scene: owns every scene object, runs the frame phases, the timed sequences and the
+// end-of-frame destruction, and switches scenes by name.
+//
+// One frame (World::Step): Start for components that have not started, Update, timed sequences,
+// LateUpdate, then destruction of everything asked to be destroyed during the frame (children
+// with their parent), then a scene switch if one was asked for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/Coroutine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+// A named function that builds an object tree and returns its root.
+struct Template {
+    std::string name;
+    std::function<GameObject*()> build;
+};
+
+// A scene is a function that builds its root objects.
+using SceneBuilder = std::function<void()>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world new objects are created in (the most recently constructed live one).
+    static World& current();
+    static bool exists();
+
+    void Step();
+
+    // Asks for destruction at the end of the frame; a destroyed object takes its children along.
+    static void Destroy(GameObject* object);
+    static void Destroy(Component* component);
+
+    // Builds a copy of a template under parent (or at the root), keeping the copy's own local
+    // placement, active or not. OnEnable of the copy's components runs once it is in place.
+    GameObject* Instantiate(const Template& tmpl, Transform* parent, bool active);
+
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    // Switches at the end of the current frame: every object is destroyed, then the scene is built.
+    void LoadScene(const std::string& name);
+    // Builds a scene at once (start-up).
+    bool LoadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return _sceneName; }
+
+    std::vector<GameObject*> rootObjects() const;
+    std::size_t objectCount() const { return _objects.size(); }
+    GameObject* Find(std::string_view name) const;
+
+    // The scene graph as JSON: every root with its children, components and placement.
+    nlohmann::ordered_json DumpSceneGraph() const;
+
+    // Timed sequences (used through Component).
+    CoroutineHandle StartCoroutine(Component* owner, Coroutine sequence);
+    void StopCoroutine(CoroutineHandle handle);
+    void StopCoroutines(const Component* owner);
+    bool IsRunning(CoroutineHandle handle) const;
+    std::size_t runningCoroutines() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct RunningSequence;
+
+    void Register(GameObject* object);
+    void Register(Component* component);
+    void QueueEnable(Component* component);
+    void EnableComponent(Component* component);
+    void DisableComponent(Component* component);
+    void StartPending();
+    void RunUpdates();
+    void RunSequences();
+    void RunLateUpdates();
+    void DestroyPending();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void DestroyAll();
+    void Compact();
+    void Resume(RunningSequence& sequence);
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;  // every live component in creation order
+    std::vector<Handle<Component>> _pendingStart;
+    std::vector<Handle<Object>> _destroyQueue;
+    std::vector<std::unique_ptr<RunningSequence>> _sequences;
+    std::uint64_t _nextSequenceId = 0;
+    int _instantiateDepth = 0;
+    std::vector<Handle<Component>> _deferredEnable;
+    std::map<std::string, SceneBuilder> _scenes;
+    std::string _sceneName;
+    std::string _pendingScene;
+    bool _needsCompaction = false;
+    World* _previous = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+// The real backend: an SDL2 window with an OpenGL ES 3.0 context, mouse, touch and keyboard events,
+// assets through SDL_RWops (inside the APK on Android), and the app life cycle.
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <stb/stb_image_write.h>
+
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+
+namespace engine {
+namespace {
+
+std::optional<std::string> ReadThroughRWops(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return std::nullopt;
+    Sint64 size = SDL_RWsize(rw);
+    std::string data(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    std::size_t read = data.empty() ? 0 : SDL_RWread(rw, data.data(), 1, data.size());
+    SDL_RWclose(rw);
+    if (read != data.size()) return std::nullopt;
+    return data;
+}
+
+// Background and foreground notices arrive on other threads on mobile; a filter sees them at once.
+int SDLCALL LifecycleFilter(void* userdata, SDL_Event* event) {
+    auto* paused = static_cast<bool*>(userdata);
+    switch (event->type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            *paused = true;
+            return 0;
+        case SDL_APP_DIDENTERFOREGROUND:
+            *paused = false;
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+class SdlPlatform final : public Platform {
+public:
+    ~SdlPlatform() override {
+        if (_context) SDL_GL_DeleteContext(_context);
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_Quit();
+    }
+
+    bool Init(const PlatformConfig& config) override {
+        SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("SDL_Init failed: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) {
+            Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
+            return false;
+        }
+        _context = SDL_GL_CreateContext(_window);
+        if (!_context) {
+            Log::Error(std::string("OpenGL ES 3.0 context failed: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetSwapInterval(1);
+        SDL_SetEventFilter(LifecycleFilter, &_paused);
+        Resources::SetReader(ReadThroughRWops);
+        UpdateScreenSize();
+        Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        return true;
+    }
+
+    bool PumpEvents() override {
+        SDL_Event e;
+        bool keepRunning = true;
+        while (SDL_PollEvent(&e)) keepRunning = Handle(e) && keepRunning;
+        return keepRunning;
+    }
+
+    void Present(World&) override {
+        UpdateScreenSize();
+        glViewport(0, 0, Screen::width(), Screen::height());
+        Color bg = Camera::main() ? Camera::main()->backgroundColor : Color{0, 0, 0, 1};
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!_screenshotPath.empty()) WriteScreenshot(std::exchange(_screenshotPath, {}));
+        SDL_GL_SwapWindow(_window);
+    }
+
+    void RequestScreenshot(const std::string& path) override { _screenshotPath = path; }
+    bool paused() const override { return _paused; }
+
+    std::string PrefPath() override {
+        char* path = SDL_GetPrefPath("Gridhold", "Gridhold");
+        std::string result = path ? path : ".";
+        SDL_free(path);
+        while (!result.empty() && (result.back() == '/' || result.back() == '\\')) result.pop_back();
+        return result;
+    }
+
+    const char* name() const override { return "sdl"; }
+
+private:
+    void UpdateScreenSize() {
+        int dw = 0, dh = 0, ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(_window, &dw, &dh);
+        SDL_GetWindowSize(_window, &ww, &wh);
+        _density = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+        Screen::Set(dw, dh, _density);
+    }
+
+    bool Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                return true;
+            case SDL_KEYDOWN:
+                return !(e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL));
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    InputFeed::MouseDown(e.button.x * _density, e.button.y * _density);
+                return true;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    InputFeed::MouseUp(e.button.x * _density, e.button.y * _density);
+                return true;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) InputFeed::MouseMove(e.motion.x * _density, e.motion.y * _density);
+                return true;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                    InputFeed::Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+                return true;
+            case SDL_FINGERDOWN:
+                InputFeed::FingerDown(static_cast<int>(e.tfinger.fingerId), e.tfinger.x * Screen::width(),
+                                      e.tfinger.y * Screen::height());
+                return true;
+            case SDL_FINGERMOTION:
+                InputFeed::FingerMove(static_cast<int>(e.tfinger.fingerId), e.tfinger.x * Screen::width(),
+                                      e.tfinger.y * Screen::height());
+                return true;
+            case SDL_FINGERUP:
+                InputFeed::FingerUp(static_cast<int>(e.tfinger.fingerId), e.tfinger.x * Screen::width(),
+                                    e.tfinger.y * Screen::height());
+                return true;
+            default:
+                return true;
+        }
+    }
+
+    void WriteScreenshot(const std::string& path) {
+        int w = Screen::width(), h = Screen::height();
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (auto i = 3u; i < pixels.size(); i += 4) pixels[i] = 255;
+        stbi_flip_vertically_on_write(1);
+        if (stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4))
+            Log::Info("Screenshot written to " + path);
+        else
+            Log::Error("Cannot write screenshot " + path);
+    }
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    float _density = 1;
+    bool _paused = false;
+    std::string _screenshotPath;
+};
+}  // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "persistence/DataBaseManager.h"
+
+namespace gridhold {
+
+void DataBaseManager::Awake() { instance = this; }
+
+}  // namespace gridhold

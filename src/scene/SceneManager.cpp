@@ -1,0 +1,7 @@
+#include "scene/SceneManager.h"
+
+namespace gridhold {
+
+void SceneManager::Awake() { instance = this; }
+
+}  // namespace gridhold

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The real window opens under Xvfb, runs 60 frames with a GLES 3 context and writes a screenshot.
+set -euo pipefail
+game=$1; build=$2
+out="$build/screenshots"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames 60 --data-dir "$work/data" --screenshot "$out/window_smoke.png"
+python3 - "$out/window_smoke.png" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+w, h = struct.unpack(">II", data[16:24])
+assert (w, h) == (1280, 720), (w, h)
+print("window smoke ok", w, h)
+PY

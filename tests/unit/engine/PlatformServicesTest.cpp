@@ -1,0 +1,235 @@
+// Random ranges, atomic file writes, settings, the log capture and pointer input from scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/Options.h"
+#include "engine/Files.h"
+#include "engine/Input.h"
+#include "engine/InputScript.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(RandomTest, IntegerRangeExcludesItsUpperBoundAndReachesItsLowerOne) {
+    Random::InitState(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(Random::Range(0, 10));
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its lower bound";
+    for (int i = 0; i < 1000; ++i) {
+        int id = Random::Range(10000, 99999);
+        ASSERT_GE(id, 10000);
+        ASSERT_LE(id, 99998);
+    }
+}
+
+TEST(RandomTest, FloatRangeStaysWithinBothBoundsAndSeedsReplay) {
+    Random::InitState(3);
+    float lo = 1, hi = -1;
+    for (int i = 0; i < 20000; ++i) {
+        float v = Random::Range(-0.3f, 0.3f);
+        ASSERT_GE(v, -0.3f);
+        ASSERT_LE(v, 0.3f);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        float u = Random::value();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LE(u, 1.0f);
+        ASSERT_LE(Random::insideUnitSphere().Length(), 1.0f + 1e-6f);
+    }
+    EXPECT_LT(lo, -0.29f);
+    EXPECT_GT(hi, 0.29f);
+
+    Random::InitState(99);
+    int a = Random::Range(0, 1000000);
+    Random::InitState(99);
+    EXPECT_EQ(Random::Range(0, 1000000), a);
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("gridhold-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        ASSERT_TRUE(Files::CreateDirectory((dir / "a/b").string()));
+    }
+    void TearDown() override {
+        Files::SimulateCrashBeforeRename(false);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(FilesTest, WriteReplacesTheWholeFile) {
+    std::string path = (dir / "db.json").string();
+    ASSERT_TRUE(Files::WriteAllText(path, "a long first version"));
+    ASSERT_TRUE(Files::WriteAllText(path, "short"));
+    EXPECT_EQ(Files::ReadAllText(path).value_or(""), "short");
+    EXPECT_FALSE(Files::FileExists(path + ".tmp"));
+    EXPECT_FALSE(Files::ReadAllText((dir / "missing").string()));
+}
+
+TEST_F(FilesTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFileIntact) {
+    std::string path = (dir / "db.json").string();
+    ASSERT_TRUE(Files::WriteAllText(path, "old village"));
+    Files::SimulateCrashBeforeRename(true);
+    EXPECT_FALSE(Files::WriteAllText(path, "new village"));
+    EXPECT_EQ(Files::ReadAllText(path).value_or(""), "old village");
+}
+
+TEST_F(FilesTest, SettingsPersistAcrossReloads) {
+    Files::SetPersistentDataPath(dir.string());
+    Settings::Reload();
+    EXPECT_FALSE(Settings::HasKey("AGREED_POLICY"));
+    EXPECT_EQ(Settings::GetInt("AGREED_POLICY", 7), 7);
+    Settings::SetInt("AGREED_POLICY", 1);
+    Settings::SetString("name", "Gridhold");
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("AGREED_POLICY"), 1);
+    EXPECT_EQ(Settings::GetString("name"), "Gridhold");
+    EXPECT_EQ(Settings::GetInt("name", -1), -1) << "a string is not an integer";
+}
+
+TEST_F(FilesTest, ResourcesStayInsideTheAssetFolder) {
+    ASSERT_TRUE(Files::WriteAllText((dir / "a/Thing.json").string(), "{}"));
+    ASSERT_TRUE(Files::WriteAllText((dir / "secret").string(), "x"));
+    std::string previous = Resources::assetFolder();
+    Resources::SetAssetFolder((dir / "a").string());
+    EXPECT_EQ(Resources::LoadText("Thing").value_or(""), "{}");
+    EXPECT_FALSE(Resources::LoadText("../secret"));
+    EXPECT_FALSE(Resources::LoadText("/etc/passwd"));
+    Resources::SetAssetFolder(previous);
+}
+
+TEST(LogTest, CaptureSeesExactLinesAndLevels) {
+    LogCapture capture;
+    Log::Info("All builders are busy!");
+    Log::Error("The target point is out of the grid!");
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "All builders are busy!"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "The target point is out of the grid!"));
+    EXPECT_FALSE(capture.Contains(LogLevel::Error, "All builders are busy!"));
+}
+
+class ScriptInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        Input::Reset();
+        Screen::Set(1280, 720, 1);
+    }
+    // One frame as the game loop runs it: input reset, script events, then game time advances.
+    void Frame() {
+        Input::BeginFrame();
+        script.RunFrame([this](const std::string& f) { shots.push_back(f); });
+        Time::BeginFrame(0.5f);
+    }
+    InputScript script;
+    std::vector<std::string> shots;
+};
+
+TEST_F(ScriptInputTest, PressHoldAndReleaseArriveOnTheirFrames) {
+    std::string error;
+    ASSERT_TRUE(script.Parse("press 100 200\nframes 2\nmove 150 200 # dragging\nwait 1\nrelease 160 220\nscreenshot a.png\n", error))
+        << error;
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), (Vector3{100, 520, 0})) << "input has its origin at the bottom-left";
+    Frame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition().x, 100);
+    Frame();
+    EXPECT_EQ(Input::mousePosition().x, 150);
+    Frame();  // the wait of 1 s started at time 1.0: not over at 1.5
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(ScriptInputTest, FingersBecomeTouchesAndTheFirstDrivesThePrimaryButton) {
+    std::string error;
+    ASSERT_TRUE(script.Parse("touch down 1 100 100\ntouch down 2 300 100\nframes 1\ntouch move 2 320 100\nframes 1\n"
+                             "touch up 1 100 100\nframes 1\nwheel 2\n",
+                             error))
+        << error;
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).deltaPosition.x, 20);
+    EXPECT_EQ(Input::mousePosition().x, 100) << "only the first finger moves the primary pointer";
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+}
+
+TEST_F(ScriptInputTest, BadLinesAreReportedWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"press 1\n", "line 1: bad arguments for 'press'"},
+        {"tap 1 2\njump 3\n", "line 2: unknown command 'jump'"},
+        {"wait -1\n", "line 1: bad arguments for 'wait'"},
+        {"touch sideways 1 2 3\n", "line 1: bad arguments for 'touch'"},
+        {"press 1 2 3\n", "line 1: bad arguments for 'press'"},
+    };
+    for (const auto& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(OptionsTest, ParsesValuesAndRejectsBadOnes) {
+    std::string error;
+    auto o = gridhold::ParseOptions({"--headless", "--seed", "42", "--frames", "120", "--fixed-dt", "0.02",
+                                     "--data-dir", "/tmp/x", "--dump-state", "s.json"},
+                                    error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(*o->seed, 42u);
+    EXPECT_EQ(*o->frames, 120);
+    EXPECT_FLOAT_EQ(*o->fixedDt, 0.02f);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames", "ten"}, "--frames needs a whole number of frames, not 'ten'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--fixed-dt", "0"}, "--fixed-dt needs seconds between 0 and 1, not '0'"},
+        {{"--seed", "-3"}, "--seed needs a whole number, not '-3'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(gridhold::ParseOptions(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
