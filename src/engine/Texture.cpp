@@ -1,0 +1,67 @@
+#include "engine/Texture.h"
+
+#include <stb/stb_image.h>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine::Textures {
+namespace {
+std::vector<std::unique_ptr<Texture>>& Registry() {
+    static std::vector<std::unique_ptr<Texture>> textures;
+    return textures;
+}
+}  // namespace
+
+void PremultiplyAlpha(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
+    }
+}
+
+Texture* Find(const std::string& name) {
+    for (auto& t : Registry())
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
+    texture.width = width;
+    texture.height = height;
+    texture.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    PremultiplyAlpha(texture.pixels);
+    ++texture.version;
+}
+
+Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat) {
+    auto texture = std::make_unique<Texture>();
+    texture->name = name;
+    texture->repeat = repeat;
+    Update(*texture, width, height, rgba);
+    Registry().push_back(std::move(texture));
+    return Registry().back().get();
+}
+
+Texture* Load(const std::string& assetPath, bool repeat) {
+    if (Texture* known = Find(assetPath)) return known;
+    auto bytes = Resources::ReadAsset(assetPath);
+    if (!bytes) {
+        Log::Error("Missing texture " + assetPath);
+        return nullptr;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                          static_cast<int>(bytes->size()), &w, &h, &channels, 4);
+    if (!rgba) {
+        Log::Error("Unreadable texture " + assetPath);
+        return nullptr;
+    }
+    Texture* texture = Create(assetPath, w, h, rgba, repeat);
+    stbi_image_free(rgba);
+    return texture;
+}
+
+const std::vector<std::unique_ptr<Texture>>& All() { return Registry(); }
+
+}  // namespace engine::Textures

@@ -1,0 +1,36 @@
+// Pictures on the GPU: atlas pages and standalone textures. Pixels are decoded here (PNG through
+// Resources), premultiplied by alpha, and handed to the drawing backend, which uploads them with
+// mipmaps; the null backend keeps only the sizes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Texture {
+    std::string name;  // the asset path or a made-up name ("glyphs")
+    int width = 0;
+    int height = 0;
+    bool repeat = false;          // tiles with wrap-around sampling (ground textures) instead of clamping
+    std::uint32_t backendId = 0;  // the backend's handle; 0 until uploaded
+    std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
+    std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
+};
+
+namespace Textures {
+// Loads (once) a PNG from the asset folder; none when it is missing or unreadable.
+Texture* Load(const std::string& assetPath, bool repeat = false);
+// Makes a texture from straight-alpha RGBA pixels (row 0 at the top), e.g. a glyph atlas.
+Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat = false);
+// Replaces a texture's pixels (same size rules as Create).
+void Update(Texture& texture, int width, int height, const std::uint8_t* rgba);
+Texture* Find(const std::string& name);
+// Every texture made so far, for the backend.
+const std::vector<std::unique_ptr<Texture>>& All();
+void PremultiplyAlpha(std::vector<std::uint8_t>& rgba);
+}  // namespace Textures
+
+}  // namespace engine
