@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "Rasteriser.h"
+TEST(Rasteriser, Placeholder) { SUCCEED(); }
