@@ -1,0 +1,57 @@
+// gridhold-soundsynth: renders every sound recipe in a folder to <out>/sounds/<Name>.wav.
+#include "Render.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: gridhold-soundsynth --recipes DIR --out DIR\n"
+    "  Renders each DIR/*.json sound recipe to OUT/sounds/<name>.wav (16-bit, 44100 Hz).\n";
+
+std::vector<fs::path> RecipeFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void WriteClip(const soundsynth::Clip& clip, const fs::path& folder) {
+    const auto bytes = soundsynth::EncodeWav(clip);
+    std::ofstream out(folder / (clip.name + ".wav"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + (folder / (clip.name + ".wav")).string());
+    std::printf("%-10s %6.2f s  %d ch  peak %.3f\n", clip.name.c_str(), clip.Seconds(), clip.channels, clip.Peak());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path recipes, out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view flag = argv[i];
+        if (flag == "--recipes") recipes = argv[i + 1];
+        else if (flag == "--out") out = argv[i + 1];
+    }
+    if (recipes.empty() || out.empty()) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    try {
+        const fs::path folder = out / "sounds";
+        fs::create_directories(folder);
+        for (const auto& file : RecipeFiles(recipes)) WriteClip(soundsynth::RenderRecipeFile(file), folder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "gridhold-soundsynth: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
