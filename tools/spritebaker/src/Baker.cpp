@@ -398,17 +398,34 @@ ModelLibrary::ModelLibrary(std::string artDir) : _artDir(std::move(artDir)) {
     _palette = Palette(json::parse(in));
 }
 
-const Model& ModelLibrary::Get(const std::string& name) {
-    auto it = _models.find(name);
-    if (it != _models.end()) return *it->second;
+json ModelLibrary::Document(const std::string& name) const {
     std::string path = _artDir + "/models/" + name + ".json";
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
+    json doc = json::parse(in);
+    if (!doc.contains("extends")) return doc;
+    // A variant of another model: the base's parts recoloured, plus parts and settings of its own.
+    json merged = Document(doc["extends"].get<std::string>());
+    json recolour = doc.value("recolor", json::object());
+    for (json& part : merged["parts"]) {
+        std::string colour = part.value("color", "");
+        std::string name = colour.substr(0, colour.find('*'));
+        if (recolour.contains(name)) part["color"] = recolour[name].get<std::string>() + colour.substr(name.size());
+    }
+    for (const json& part : doc.value("parts", json::array())) merged["parts"].push_back(part);
+    for (auto& [key, value] : doc.items())
+        if (key != "extends" && key != "recolor" && key != "parts") merged[key] = value;
+    return merged;
+}
+
+const Model& ModelLibrary::Get(const std::string& name) {
+    auto it = _models.find(name);
+    if (it != _models.end()) return *it->second;
     try {
-        auto model = std::make_unique<Model>(Model::Parse(json::parse(in), _palette));
+        auto model = std::make_unique<Model>(Model::Parse(Document(name), _palette));
         return *(_models[name] = std::move(model));
     } catch (const std::exception& e) {
-        throw std::runtime_error(path + ": " + e.what());
+        throw std::runtime_error("model " + name + ": " + e.what());
     }
 }
 

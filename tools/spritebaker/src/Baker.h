@@ -27,6 +27,8 @@ public:
     const Palette& Colours() const { return _palette; }
 
 private:
+    nlohmann::json Document(const std::string& name) const;
+
     std::string _artDir;
     Palette _palette;
     std::map<std::string, std::unique_ptr<Model>> _models;

@@ -140,8 +140,14 @@ Model Model::Parse(const json& doc, const Palette& shared) {
             Channel channel;
             channel.node = ch.at("node").get<std::string>();
             if (!nodeIndex.count(channel.node)) throw std::runtime_error("clip " + name + ": unknown node " + channel.node);
-            channel.turn = ch.contains("turn");
-            channel.axis = AxisIndex(ch.value(channel.turn ? "turn" : "move", "x"));
+            if (ch.contains("turn")) {
+                channel.axis = AxisIndex(ch["turn"].get<std::string>());
+            } else if (ch.contains("move")) {
+                channel.kind = Channel::Kind::MOVE;
+                channel.axis = AxisIndex(ch["move"].get<std::string>());
+            } else {
+                channel.kind = Channel::Kind::GROW;
+            }
             channel.smooth = ch.value("smooth", true);
             if (ch.contains("sin")) {
                 const json& s = ch["sin"];
@@ -198,26 +204,32 @@ Mesh Model::Build(const Pose& pose) const {
 
     // Pose every joint: its own placement plus what the clip adds, composed down from the root.
     std::vector<Vec3> extraTurn(_nodes.size()), extraMove(_nodes.size());
+    std::vector<double> extraGrow(_nodes.size(), 1.0);
     if (clip != _clips.end()) {
         for (const Channel& ch : clip->second.channels) {
             for (size_t i = 0; i < _nodes.size(); ++i) {
                 if (_nodes[i].name != ch.node) continue;
-                Component(ch.turn ? extraTurn[i] : extraMove[i], ch.axis) += ch.ValueAt(t);
+                double value = ch.ValueAt(t);
+                if (ch.kind == Channel::Kind::GROW) extraGrow[i] *= value;
+                else Component(ch.kind == Channel::Kind::TURN ? extraTurn[i] : extraMove[i], ch.axis) += value;
             }
         }
     }
     std::vector<Mat3> rotation(_nodes.size());
     std::vector<Vec3> origin(_nodes.size());
+    std::vector<double> size(_nodes.size(), 1.0);
     for (size_t i = 0; i < _nodes.size(); ++i) {
         Mat3 local = EulerRotation(_nodes[i].rotation) * EulerRotation(extraTurn[i]);
         Vec3 at = _nodes[i].at + extraMove[i];
         if (_nodes[i].parent < 0) {
             rotation[i] = local;
             origin[i] = at;
+            size[i] = extraGrow[i];
         } else {
             int p = _nodes[i].parent;
             rotation[i] = rotation[p] * local;
-            origin[i] = rotation[p] * at + origin[p];
+            origin[i] = rotation[p] * (at * size[p]) + origin[p];
+            size[i] = size[p] * extraGrow[i];
         }
     }
 
@@ -240,7 +252,9 @@ Mesh Model::Build(const Pose& pose) const {
             placed.Append(local, part.scale, partRotation, at);
             if (part.copies.size() > 1)
                 for (Triangle& tri : placed.triangles) tri.surface.partId = part.surface.partId * 64 + copyIndex;
-            mesh.Append(placed, {1, 1, 1}, facing * rotation[size_t(part.node)], facing * origin[size_t(part.node)]);
+            size_t node = size_t(part.node);
+            if (size[node] <= 0) continue;  // grown to nothing: hidden in this frame
+            mesh.Append(placed, {size[node], size[node], size[node]}, facing * rotation[node], facing * origin[node]);
             ++copyIndex;
         }
     }

@@ -47,8 +47,8 @@ public:
 private:
     struct Channel {
         std::string node;
-        bool turn = true;  // rotation in degrees, else translation in world units
-        int axis = 0;      // 0 x, 1 y, 2 z
+        enum class Kind { TURN, MOVE, GROW } kind = Kind::TURN;  // degrees, world units, or a size factor
+        int axis = 0;  // 0 x, 1 y, 2 z (unused by GROW)
         std::vector<std::pair<double, double>> keys;  // (loop time 0..1, value), linear between keys
         bool smooth = false;
         double sinAmplitude = 0, sinPhase = 0, sinCycles = 1;

@@ -32,7 +32,7 @@ Mesh MakeRubble(const RubbleStyle& style) {
     int lumps = 2 + int(style.gridSize * 1.5);
     for (int i = 0; i < lumps; ++i) {
         double angle = random.Range(0, 2 * kPi), distance = random.Range(0, spread * 0.55);
-        double radius = random.Range(0.35, 0.55) * std::sqrt(style.gridSize);
+        double radius = random.Range(0.28, 0.42) * std::sqrt(style.gridSize);
         Vec3 at{std::cos(angle) * distance, 0, std::sin(angle) * distance};
         double h = style.height * (1.0 - 0.5 * distance / spread);
         AddPiece(mesh, primitives::Sphere(1, 8, false, 0.18, style.seed + uint32_t(i)), Scale(heap, random.Range(0.85, 1.05)),
@@ -45,7 +45,7 @@ Mesh MakeRubble(const RubbleStyle& style) {
         double angle = random.Range(0, 2 * kPi), distance = std::sqrt(random.Unit()) * spread;
         Vec3 at{std::cos(angle) * distance, 0, std::sin(angle) * distance};
         double s = random.Range(0.1, 0.22) * std::sqrt(style.gridSize);
-        Rgb colour = style.colours.size() > 1 ? style.colours[1 + random.Next() % (style.colours.size() - 1)] : heap;
+        Rgb colour = style.colours.size() > 1 ? style.colours[random.Next() % style.colours.size()] : heap;
         colour = Scale(colour, random.Range(0.85, 1.08));
         bool plank = random.Unit() < 0.3;
         Vec3 size = plank ? Vec3{s * 3.2, s * 0.35, s * 0.7} : Vec3{s, s * random.Range(0.6, 1.0), s * random.Range(0.8, 1.2)};

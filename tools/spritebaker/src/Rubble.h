@@ -11,7 +11,7 @@ namespace spritebaker {
 
 struct RubbleStyle {
     double gridSize = 3;
-    std::vector<Rgb> colours;  // the first is the heap itself; the others colour the chunks
+    std::vector<Rgb> colours;  // the heap, then the broken walls; all of them colour the chunks
     double height = 0.5;       // heap height in world units
     uint32_t seed = 1;
 };
