@@ -42,6 +42,7 @@ struct Source {
     int cells = 1;
     std::function<Bounds(int cell)> bounds;
     std::function<Image(int cell, const Frame& frame)> paint;
+    bool variants = false;  // the cells are alternatives the game picks, not animation frames
 };
 
 Image RenderBody(const Mesh& mesh, Rgb outline, const Frame& frame, int supersample) {
@@ -87,14 +88,17 @@ private:
     double Ppu() const { return _manifest.pixelsPerUnit; }
     int Supersample() const { return _manifest.supersample; }
 
-    Source BodySource(const Model& model, const std::string& clip, std::optional<Vec3> facing, bool bakedShadow) {
+    Source BodySource(const Model& model, const std::string& clip, std::optional<Vec3> facing, bool bakedShadow,
+                      Vec3 offset = {}) {
         bool variants = model.VariantCount() > 1;
         Source s;
         s.cells = variants ? model.VariantCount() : model.FrameCount(clip);
-        auto meshOf = [&model, clip, facing, variants](int cell) {
+        s.variants = variants;
+        auto meshOf = [&model, clip, facing, variants, offset](int cell) {
             Pose pose;
             pose.clip = clip;
             pose.facing = facing;
+            pose.offset = offset;
             (variants ? pose.variant : pose.frame) = cell;
             return model.Build(pose);
         };
@@ -163,6 +167,15 @@ private:
                 }};
     }
 
+    // The unit that stands on a building, facing the viewer, for the building's thumbnail.
+    Source RiderSource(const KindEntry& kind) {
+        for (const KindEntry& rider : _manifest.kinds)
+            if (rider.key == kind.rider)
+                return BodySource(_models.Get(rider.model), "idle", Vec3{kDirections[0].x, 0, kDirections[0].z}, false,
+                                  {0, kind.riderHeight, 0});
+        throw std::runtime_error(kind.key + ": unknown rider " + kind.rider);
+    }
+
     int AddRawSheet(Sheet sheet) {
         _sheetIndex[sheet.name] = int(_plan.sheets.size());
         _plan.sheets.push_back(std::move(sheet));
@@ -178,10 +191,11 @@ private:
         sheet.name = name;
         sheet.group = group;
         sheet.frame = FrameAround(bounds, Ppu(), _manifest.margin);
-        sheet.frames = source.cells;
+        sheet.cells = source.cells;
+        sheet.frames = source.variants ? 1 : source.cells;
         sheet.columns = ColumnsFor(source.cells);
         sheet.rows = (source.cells + sheet.columns - 1) / sheet.columns;
-        sheet.fps = source.cells > 1 ? fps : 1;
+        sheet.fps = sheet.frames > 1 ? fps : 1;
         Frame frame = sheet.frame;
         auto paint = source.paint;
         sheet.paintCell = [paint, frame](int cell) { return paint(cell, frame); };
@@ -264,6 +278,8 @@ private:
         } else {
             item.attack.push_back(idleId);  // defences that only turn to shoot look the same while shooting
         }
+
+        if (!kind.rider.empty()) thumbLayers.push_back(RiderSource(kind));
 
         int rubbleSheet = AddSheet(kind.key + "/destroyed", PackGroup::BUILDINGS, RubbleSource(kind, false), 1);
         item.destroyed = under;
@@ -487,7 +503,7 @@ bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outD
         Image image(pages[page].width, pages[page].height);
         for (const Sheet& s : plan.sheets) {
             if (s.rect.page != int(page)) continue;
-            for (int cell = 0; cell < s.frames; ++cell) {
+            for (int cell = 0; cell < s.cells; ++cell) {
                 int col = cell % s.columns, row = cell / s.columns;
                 image.Paste(s.paintCell(cell), s.rect.x + col * s.frame.width, s.rect.y + row * s.frame.height);
             }

@@ -41,7 +41,10 @@ struct Sheet {
     std::string name;
     PackGroup group = PackGroup::BUILDINGS;
     Frame frame;  // the screen window every cell shows (size in pixels; position relative to the item)
-    int columns = 1, rows = 1, frames = 1, fps = 1;
+    int columns = 1, rows = 1;
+    int cells = 1;   // painted cells, in reading order
+    int frames = 1;  // animation frames the game steps through (1 for a sheet of variants such as walls)
+    int fps = 1;
     std::function<Image(int cell)> paintCell;
     PackRect rect;
 

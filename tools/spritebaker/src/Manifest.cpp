@@ -45,6 +45,10 @@ Manifest Manifest::Parse(const json& doc) {
             e.rubbleHeight = r.value("height", e.rubbleHeight);
             e.rubbleSeed = r.value("seed", e.rubbleSeed);
         }
+        if (k.contains("rider")) {
+            e.rider = k["rider"].at("key").get<std::string>();
+            e.riderHeight = k["rider"].value("height", 0.0);
+        }
         for (auto& [role, id] : k.at("ids").items()) e.ids[role] = id.get<int>();
         if (e.type != "building" && e.type != "wall" && e.type != "character")
             throw std::runtime_error(e.key + ": unknown type " + e.type);

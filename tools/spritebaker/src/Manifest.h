@@ -29,6 +29,8 @@ struct KindEntry {
     std::vector<std::string> rubbleColours;
     double rubbleHeight = 0.5;
     unsigned rubbleSeed = 1;
+    std::string rider;          // a unit that stands on this building (the tower's archer), shown in its thumbnail
+    double riderHeight = 0;
     std::map<std::string, int> ids;  // role ("ground", "shadow", "idle", "walk", "attack", "destroyed") -> sprite id
 };
 

@@ -254,7 +254,8 @@ Mesh Model::Build(const Pose& pose) const {
                 for (Triangle& tri : placed.triangles) tri.surface.partId = part.surface.partId * 64 + copyIndex;
             size_t node = size_t(part.node);
             if (size[node] <= 0) continue;  // grown to nothing: hidden in this frame
-            mesh.Append(placed, {size[node], size[node], size[node]}, facing * rotation[node], facing * origin[node]);
+            mesh.Append(placed, {size[node], size[node], size[node]}, facing * rotation[node],
+                        facing * origin[node] + pose.offset);
             ++copyIndex;
         }
     }

@@ -31,6 +31,7 @@ struct Pose {
     int frame = 0;
     int variant = 0;                  // frame of a variant sheet (walls)
     std::optional<Vec3> facing;       // ground direction a character looks toward; none for buildings
+    Vec3 offset;                      // moves the whole model (a unit standing on its tower)
 };
 
 class Model {

@@ -134,11 +134,11 @@ Rgb Canvas::Shade(const Surface& surface, Vec3 normal) const {
     // Warm sun, cool sky fill from above, a little bounce from the grass below.
     double sun = std::max(0.0, Dot(normal, view::kToLight));
     double sky = 0.5 + 0.5 * normal.y;
-    Rgb ambient = Mix(Rgb{0.50, 0.50, 0.46}, Rgb{0.62, 0.66, 0.74}, sky);
-    Rgb light{ambient.r + 0.62 * sun * 1.00, ambient.g + 0.62 * sun * 0.96, ambient.b + 0.62 * sun * 0.86};
+    Rgb ambient = Mix(Rgb{0.47, 0.48, 0.42}, Rgb{0.56, 0.59, 0.66}, sky);
+    Rgb light{ambient.r + 0.56 * sun * 1.00, ambient.g + 0.56 * sun * 0.96, ambient.b + 0.56 * sun * 0.86};
     // Faces turned toward the viewer read a touch brighter: keeps front walls from going muddy.
     double facing = std::max(0.0, -Dot(normal, view::kForward));
-    double lift = 0.06 * facing;
+    double lift = 0.07 * facing;
     return {surface.colour.r * (light.r + lift), surface.colour.g * (light.g + lift), surface.colour.b * (light.b + lift)};
 }
 

@@ -40,11 +40,11 @@ Mesh MakeRubble(const RubbleStyle& style) {
     }
 
     // Chunks and planks scattered over and around it.
-    int chunks = int(6 * style.gridSize * style.gridSize / 2 + 4);
+    int chunks = int(2 * style.gridSize * style.gridSize + 3);
     for (int i = 0; i < chunks; ++i) {
         double angle = random.Range(0, 2 * kPi), distance = std::sqrt(random.Unit()) * spread;
         Vec3 at{std::cos(angle) * distance, 0, std::sin(angle) * distance};
-        double s = random.Range(0.1, 0.22) * std::sqrt(style.gridSize);
+        double s = random.Range(0.08, 0.17) * std::sqrt(style.gridSize);
         Rgb colour = style.colours.size() > 1 ? style.colours[random.Next() % style.colours.size()] : heap;
         colour = Scale(colour, random.Range(0.85, 1.08));
         bool plank = random.Unit() < 0.3;
@@ -58,7 +58,7 @@ Mesh MakeRubble(const RubbleStyle& style) {
     for (int i = 0; i < 2; ++i) {
         double side = i == 0 ? 1 : -1;
         Vec3 at{half * 0.55 * (i == 0 ? 1 : 0.2), 0, half * 0.55 * (i == 0 ? 0.2 : 1) * side * side};
-        double h = style.height * random.Range(1.1, 1.6);
+        double h = style.height * random.Range(0.9, 1.3);
         Rgb colour = style.colours.size() > 1 ? style.colours[1] : heap;
         AddPiece(mesh, primitives::Block({1, 1, 1}, 0.8, 0.8), colour, partId++,
                  {0.16 * style.gridSize, h, 0.16 * style.gridSize}, {0, random.Range(0, 40), 0}, {at.x, h / 2, at.z});

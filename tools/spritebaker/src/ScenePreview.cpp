@@ -16,10 +16,11 @@ constexpr double kPreviewPpu = 48;
 
 struct Placed {
     const KindEntry* kind;
-    int x, z;
+    double x, z;
     int state;      // 0 idle, 1 walk, 2 attack, 3 destroyed
     int direction;  // 0..7 as in the game
     int frame;
+    double lift = 0;  // height above the ground (the archer on a tower)
 };
 
 struct Quad {
@@ -46,6 +47,12 @@ int TextureSlot(int direction) {
     return slots[direction & 7];
 }
 
+const KindEntry* FindKey(const Manifest& manifest, const std::string& key) {
+    for (const KindEntry& k : manifest.kinds)
+        if (!key.empty() && k.key == key) return &k;
+    return nullptr;
+}
+
 std::vector<Placed> LayOut(const Manifest& manifest) {
     std::vector<Placed> placed;
     int x = 1, z = 1, rowDepth = 0;
@@ -56,22 +63,25 @@ std::vector<Placed> LayOut(const Manifest& manifest) {
             z += rowDepth + 1;
             rowDepth = 0;
         }
-        placed.push_back({&k, x, z, 0, 0, 0});
+        placed.push_back({&k, double(x), double(z), 0, 0, 0});
+        // A rider stands on the building's centre, placed the way the game places a tower's unit.
+        if (const KindEntry* rider = FindKey(manifest, k.rider))
+            placed.push_back({rider, x + k.gridSize / 2.0, z + k.gridSize / 2.0, 2, 1, 3, k.riderHeight});
         x += k.gridSize + 1;
         rowDepth = std::max(rowDepth, k.gridSize);
     }
     z += rowDepth + 2;
     for (const KindEntry& k : manifest.kinds) {
         if (k.type == "wall") {
-            for (int i = 0; i < 6; ++i) placed.push_back({&k, 1 + i, z, 0, 0, 0});
-            for (int i = 1; i < 4; ++i) placed.push_back({&k, 1, z + i, 0, 0, 0});
-            placed.push_back({&k, 4, z + 2, 0, 0, 0});
+            for (int i = 0; i < 6; ++i) placed.push_back({&k, 1.0 + i, double(z), 0, 0, 0});
+            for (int i = 1; i < 4; ++i) placed.push_back({&k, 1.0, double(z + i), 0, 0, 0});
+            placed.push_back({&k, 4.0, z + 2.0, 0, 0, 0});
         }
     }
     int row = 0;
     for (const KindEntry& k : manifest.kinds) {
         if (k.type != "character" || k.shadow == false) continue;
-        for (int d = 0; d < 8; ++d) placed.push_back({&k, 9 + d * 2 - row, z + row, row % 3, d, 2});
+        for (int d = 0; d < 8; ++d) placed.push_back({&k, 9.0 + d * 2 - row, double(z + row), row % 3, d, 2});
         ++row;
     }
     return placed;
@@ -100,7 +110,7 @@ bool WriteScenePreview(const BakePlan& plan, const Manifest& manifest, const std
 
     std::vector<Placed> placed = LayOut(manifest);
     int maxCoord = 0;
-    for (const Placed& p : placed) maxCoord = std::max({maxCoord, p.x + p.kind->gridSize, p.z + p.kind->gridSize});
+    for (const Placed& p : placed) maxCoord = std::max({maxCoord, int(p.x) + p.kind->gridSize, int(p.z) + p.kind->gridSize});
     Bounds area = GroundSquareBounds(maxCoord + 2);
     double shift = (maxCoord + 2) / 2.0;
     Frame frame;
@@ -132,7 +142,7 @@ bool WriteScenePreview(const BakePlan& plan, const Manifest& manifest, const std
             if (i.itemId == p.kind->itemId) item = &i;
         if (!item) continue;
         double n = p.kind->gridSize;
-        Vec3 c{p.x + n / 2, 0, p.z + n / 2};
+        Vec3 c{p.x + n / 2, p.lift, p.z + n / 2};
         ScreenPoint s = Project(c);
         bool mirrored = p.kind->type == "character" && p.direction >= 5;
         for (int id : ListFor(*item, p.state)) {
@@ -145,9 +155,9 @@ bool WriteScenePreview(const BakePlan& plan, const Manifest& manifest, const std
             double width = 1.4142 * 4 * pl.scale / 100 / g * n;
             double height = width * (double(sheet.Height()) / sheet.Width()) * (double(sheet.columns) / sheet.rows);
             double ox = pl.offsetX * 0.0055234375 * 4 / g * n, oy = pl.offsetY * 0.0055234375 * 4 / g * n;
-            int cell = p.kind->type == "wall" ? 0 : std::min(p.frame, sheet.frames - 1);
+            int cell = std::min(p.frame, sheet.frames - 1);
             if (p.kind->type == "wall" && p.state == 0) {
-                auto isWall = [&](int wx, int wz) {
+                auto isWall = [&](double wx, double wz) {
                     for (const Placed& o : placed)
                         if (o.kind == p.kind && o.x == wx && o.z == wz) return true;
                     return false;
