@@ -1,0 +1,131 @@
+#include "grid/PathFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace gridhold {
+
+void Node::SetParent(const Node* parent) {
+    parentNode = parent;
+    G = parent->G + GetTraversalCost(location, parent->location);
+}
+
+float Node::GetTraversalCost(NodeLocation location, NodeLocation otherLocation) {
+    float dx = static_cast<float>(otherLocation.x - location.x);
+    float dz = static_cast<float>(otherLocation.z - location.z);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+PathFinder::PathFinder(const SearchParameters& parameters)
+    : width(parameters.map.width), height(parameters.map.height), searchParameters(parameters) {
+    // Cells are truncated toward zero; a start outside the map is moved onto its nearest cell.
+    NodeLocation start = ClampedCell(parameters.startLocation);
+    NodeLocation end{static_cast<int>(parameters.endLocation.x), static_cast<int>(parameters.endLocation.y)};
+
+    nodes.resize(static_cast<std::size_t>(width) * height);
+    for (int x = 0; x < width; ++x) {
+        for (int z = 0; z < height; ++z) {
+            Node& node = nodes[IndexOf({x, z})];
+            node.location = {x, z};
+            node.isWalkable = parameters.map.At(x, z);
+            node.H = Node::GetTraversalCost(node.location, end);
+        }
+    }
+    startNode = IndexOf(start);
+    nodes[startNode].State = NodeState::Open;
+    endNode = Contains(end) ? IndexOf(end) : -1;
+}
+
+NodeLocation PathFinder::ClampedCell(engine::Vector2 point) const {
+    return {std::clamp(static_cast<int>(point.x), 0, width - 1), std::clamp(static_cast<int>(point.y), 0, height - 1)};
+}
+
+std::vector<engine::Vector2> PathFinder::FindPath() {
+    std::vector<engine::Vector2> path;
+    if (endNode < 0 || !Search(startNode)) return path;
+    for (const Node* node = &nodes[endNode]; node->parentNode; node = node->parentNode)
+        path.emplace_back(static_cast<float>(node->location.x), static_cast<float>(node->location.z));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+std::array<NodeLocation, 8> PathFinder::GetAdjacentLocations(NodeLocation from) {
+    int x = from.x, z = from.z;
+    return {{{x - 1, z - 1}, {x - 1, z}, {x - 1, z + 1}, {x, z + 1}, {x + 1, z + 1}, {x + 1, z}, {x + 1, z - 1}, {x, z - 1}}};
+}
+
+void PathFinder::OrderCandidates(std::span<int> candidates, std::span<const Node> nodes) {
+    auto f = [&nodes](int index) { return nodes[index].F(); };
+    if (candidates.size() == 3) {
+        auto exchange = [&](std::size_t a, std::size_t b) {
+            if (f(candidates[a]) > f(candidates[b])) std::swap(candidates[a], candidates[b]);
+        };
+        exchange(0, 1);
+        exchange(0, 2);
+        exchange(1, 2);
+        return;
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return f(a) < f(b); });
+}
+
+// Closes the cell and collects the neighbours worth trying from it: untested walkable cells, and
+// open ones that this cell reaches more cheaply than their current parent does.
+PathFinder::Frame PathFinder::OpenFrame(int currentIndex) {
+    Node& current = nodes[currentIndex];
+    current.State = NodeState::Closed;
+    Frame frame;
+    for (NodeLocation location : GetAdjacentLocations(current.location)) {
+        if (!Contains(location)) continue;
+        Node& node = nodes[IndexOf(location)];
+        if (!node.isWalkable || node.State == NodeState::Closed) continue;
+        if (node.State == NodeState::Open) {
+            float g = current.G + Node::GetTraversalCost(node.location, current.location);
+            if (!(g < node.G)) continue;
+            node.SetParent(&current);
+        } else {
+            node.SetParent(&current);
+            node.State = NodeState::Open;
+        }
+        frame.candidates[frame.count++] = IndexOf(location);
+    }
+    OrderCandidates(std::span<int>(frame.candidates.data(), frame.count), nodes);
+    return frame;
+}
+
+// The depth-first search with an explicit stack in place of recursion: the top frame tries its next
+// candidate; reaching the end cell answers at once; a frame out of candidates answers "no" to the one
+// below, which goes on with its own next candidate. A candidate is searched again even when a deeper
+// search has closed it meanwhile.
+bool PathFinder::Search(int startIndex) {
+    std::vector<Frame> stack;
+    stack.reserve(nodes.size() + 1);  // a cell is on the stack at most once
+    stack.push_back(OpenFrame(startIndex));
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.count) {
+            stack.pop_back();
+            continue;
+        }
+        int candidate = top.candidates[top.next++];
+        if (candidate == endNode) return true;
+        stack.push_back(OpenFrame(candidate));
+    }
+    return false;
+}
+
+GridPath FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map) {
+    GridPath path;
+    auto width = static_cast<float>(map.width), height = static_cast<float>(map.height);
+    if (endPoint.z >= height || endPoint.z < 0 || endPoint.x >= width || endPoint.x < 0) {
+        engine::Log::Error("The target point is out of the grid!");
+        return path;
+    }
+    PathFinder finder(SearchParameters{{startPoint.x, startPoint.z}, {endPoint.x, endPoint.z}, map});
+    for (engine::Vector2 location : finder.FindPath()) path.nodes.emplace_back(location.x, 0.0f, location.y);
+    return path;
+}
+
+}  // namespace gridhold
