@@ -22,3 +22,14 @@ else()
 endif()
 add_custom_target(copy_assets ALL DEPENDS ${GRIDHOLD_COPIED_ASSETS})
 add_dependencies(gridhold copy_assets)
+
+# The bakers in tools/ are added after this file is read, so the game's dependency on their
+# output is settled once the whole project has been configured.
+function(gridhold_depend_on_bakers)
+  foreach(baker bake_sprites bake_ui bake_sounds)
+    if(TARGET ${baker})
+      add_dependencies(gridhold ${baker})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL gridhold_depend_on_bakers)

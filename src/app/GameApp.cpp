@@ -1,12 +1,14 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/RenderStats.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/StateDump.h"
@@ -44,6 +46,7 @@ bool GameApp::Init(std::string& error) {
         return false;
     }
     Files::SetPersistentDataPath(data);
+    if (!_options.village.empty() && !InstallVillage(_options.village, data, error)) return false;
     Settings::Reload();
     if (!_options.script.empty()) {
         auto text = Files::ReadAllText(_options.script);
@@ -58,6 +61,7 @@ bool GameApp::Init(std::string& error) {
         }
         _hasScript = true;
     }
+    if (_options.unbatched) _platform->renderFrame().batchMode = BatchMode::PerQuad;
     _world = std::make_unique<World>();
     RegisterGameScenes(*_world);
     if (!_world->LoadSceneNow(FirstSceneName())) {
@@ -101,6 +105,30 @@ void GameApp::Shutdown() {
     }
     if (!_options.dumpState.empty() && !WriteStateDump())
         Log::Error("Cannot write the state dump " + _options.dumpState);
+    if (_options.stats) PrintRenderStats();
+}
+
+void GameApp::PrintRenderStats() const {
+    std::printf("%s\n", RenderStats::last().Line().c_str());
+    std::printf("render submission: %.1f us per frame on average over %lld frames (%s backend%s)\n",
+                RenderStats::averageSubmitMicros(), static_cast<long long>(RenderStats::framesRecorded()),
+                _platform->name(), _options.unbatched ? ", unbatched" : "");
+}
+
+bool GameApp::InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error) {
+    // The village is read from the base file in the data folder, so starting with another one
+    // means putting it there before the scene is built.
+    auto text = Files::ReadAllText(file);
+    if (!text) {
+        error = "cannot read the village " + file;
+        return false;
+    }
+    std::string folder = dataFolder + "/StreamingAssets";
+    if (!Files::CreateDirectory(folder) || !Files::WriteAllText(folder + "/db.json", *text)) {
+        error = "cannot install the village into " + folder;
+        return false;
+    }
+    return true;
 }
 
 bool GameApp::WriteStateDump() const {

@@ -33,6 +33,8 @@ public:
 private:
     float NextDelta();
     bool WriteStateDump() const;
+    void PrintRenderStats() const;
+    static bool InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error);
 
     Options _options;
     std::unique_ptr<engine::Platform> _platform;

@@ -25,6 +25,8 @@ const char* Usage() {
            "  --script FILE        feed timed pointer events from FILE (see InputScript.h)\n"
            "  --screenshot FILE    at exit, write the last frame as a PNG\n"
            "  --stats              print per-frame draw statistics at exit\n"
+           "  --unbatched          one draw call per quad (to measure what batching saves)\n"
+           "  --village FILE       start with FILE as the saved village (copied into the data folder)\n"
            "  --fps                show the frames-per-second counter\n"
            "  --width W --height H window size in pixels (default 1280 x 720)\n";
 }
@@ -50,6 +52,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.stats = true;
         } else if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--unbatched") {
+            o.unbatched = true;
+        } else if (a == "--village") {
+            if (!value(o.village)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) {

@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     bool stats = false;
     bool fps = false;
+    bool unbatched = false;
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::optional<long long> frames;
@@ -19,6 +20,7 @@ struct Options {
     std::string dumpState;
     std::string script;
     std::string screenshot;
+    std::string village;
     int width = 1280;
     int height = 720;
 };

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/Renderer.h"
+
 namespace engine {
 
 class World;
@@ -25,6 +27,9 @@ public:
     virtual bool PumpEvents() = 0;
     // Draws the frame and shows it.
     virtual void Present(World& world) = 0;
+    // The CPU half of drawing that Present builds every frame, the same on every backend: its
+    // batches and counters are what the window would draw.
+    RenderFrame& renderFrame() { return _renderFrame; }
     // The next Present also writes its picture to path as a PNG (the null backend has no picture).
     virtual void RequestScreenshot(const std::string& path) = 0;
     // True while the app is in the background: the loop neither updates nor draws.
@@ -32,6 +37,9 @@ public:
     // The per-user writable folder for saved data.
     virtual std::string PrefPath() = 0;
     virtual const char* name() const = 0;
+
+protected:
+    RenderFrame _renderFrame;
 };
 
 std::unique_ptr<Platform> CreateNullPlatform();

@@ -1,5 +1,6 @@
 // The headless backend: no window, GL, sound device or input device. Input comes only from
 // scripts; a SIGINT ends the run cleanly.
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -19,7 +20,12 @@ public:
         return true;
     }
     bool PumpEvents() override { return g_interrupted == 0; }
-    void Present(World&) override {}
+    // Builds and counts the frame exactly like the window does, without drawing it.
+    void Present(World& world) override {
+        auto start = std::chrono::steady_clock::now();
+        _renderFrame.BuildForScreen(world);
+        _renderFrame.Finish(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
     void RequestScreenshot(const std::string&) override {}
     std::string PrefPath() override {
         return (std::filesystem::temp_directory_path() / "gridhold-headless").string();

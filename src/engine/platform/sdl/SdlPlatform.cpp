@@ -5,6 +5,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -13,6 +14,7 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/platform/sdl/GlRenderer.h"
 
 namespace engine {
 namespace {
@@ -47,6 +49,7 @@ int SDLCALL LifecycleFilter(void* userdata, SDL_Event* event) {
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override {
+        _gl.reset();  // its GL objects go before the context
         if (_context) SDL_GL_DeleteContext(_context);
         if (_window) SDL_DestroyWindow(_window);
         SDL_Quit();
@@ -77,6 +80,8 @@ public:
             return false;
         }
         SDL_GL_SetSwapInterval(1);
+        _gl = std::make_unique<GlRenderer>();
+        if (!_gl->Init()) return false;
         SDL_SetEventFilter(LifecycleFilter, &_paused);
         Resources::SetReader(ReadThroughRWops);
         UpdateScreenSize();
@@ -91,12 +96,17 @@ public:
         return keepRunning;
     }
 
-    void Present(World&) override {
+    void Present(World& world) override {
+        auto start = std::chrono::steady_clock::now();
         UpdateScreenSize();
         glViewport(0, 0, Screen::width(), Screen::height());
         Color bg = Camera::main() ? Camera::main()->backgroundColor : Color{0, 0, 0, 1};
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        _renderFrame.BuildForScreen(world);
+        _gl->Draw(_renderFrame);
+        _renderFrame.Finish(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        // Read back before the swap, while the back buffer still holds this frame.
         if (!_screenshotPath.empty()) WriteScreenshot(std::exchange(_screenshotPath, {}));
         SDL_GL_SwapWindow(_window);
     }
@@ -180,6 +190,7 @@ private:
 
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
+    std::unique_ptr<GlRenderer> _gl;
     float _density = 1;
     bool _paused = false;
     std::string _screenshotPath;

@@ -1,0 +1,46 @@
+#include "engine/RenderStats.h"
+
+namespace engine {
+namespace {
+struct History {
+    RenderStats last;
+    std::int64_t frames = 0;
+    double totalSubmitMicros = 0;
+};
+History& TheHistory() {
+    static History history;
+    return history;
+}
+}  // namespace
+
+std::string RenderStats::Line() const {
+    return "frame stats: draw calls " + std::to_string(drawCalls) + " (world " + std::to_string(worldDrawCalls) +
+           ", ui " + std::to_string(uiDrawCalls) + "), quads " + std::to_string(quads) + ", materials " +
+           std::to_string(materials) + ", texture pages " + std::to_string(texturePages);
+}
+
+nlohmann::json RenderStats::ToJson() const {
+    return {{"drawCalls", drawCalls},   {"worldDrawCalls", worldDrawCalls},
+            {"uiDrawCalls", uiDrawCalls}, {"quads", quads},
+            {"worldQuads", worldQuads}, {"uiQuads", uiQuads},
+            {"materials", materials},   {"texturePages", texturePages},
+            {"submitMicros", submitMicros}};
+}
+
+const RenderStats& RenderStats::last() { return TheHistory().last; }
+double RenderStats::averageSubmitMicros() {
+    const History& h = TheHistory();
+    return h.frames > 0 ? h.totalSubmitMicros / static_cast<double>(h.frames) : 0.0;
+}
+std::int64_t RenderStats::framesRecorded() { return TheHistory().frames; }
+
+void RenderStats::Record(const RenderStats& frame) {
+    History& h = TheHistory();
+    h.last = frame;
+    ++h.frames;
+    h.totalSubmitMicros += frame.submitMicros;
+}
+
+void RenderStats::ResetHistory() { TheHistory() = {}; }
+
+}  // namespace engine

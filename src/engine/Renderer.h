@@ -1,0 +1,117 @@
+// Drawing the world. Renderer is the base of every component that puts quads into the frame
+// (mesh, sprite and particle renderers); RenderFrame is the CPU half of every backend: it collects
+// the quads of the enabled renderers, orders them (render queue, then back to front along the
+// camera's view, then creation order), turns them into one vertex array in clip space and cuts it
+// into draw batches, one per run of quads on the same texture page; the interface's quads follow
+// the world. The GL backend uploads the result with one buffer write and one draw call per batch;
+// the null backend stops after counting.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/RenderStats.h"
+#include "engine/UIDrawList.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class World;
+struct Texture;
+
+// One quad a renderer hands to the frame.
+struct WorldQuad {
+    std::array<Vector3, 4> corners;  // world positions: bottom-left, bottom-right, top-left, top-right
+    std::array<Vector2, 4> uv;       // texture coordinates on the page
+    Color color;                     // straight alpha; multiplies the texel
+    const Texture* texture = nullptr;    // the page; none draws the colour alone
+    const Material* material = nullptr;  // counted as a material in use
+    int renderQueue = 2000;
+    Vector3 pivot;  // the point whose distance along the view orders the quad
+};
+
+class Renderer : public Component {
+public:
+    Renderer();
+    // Subclasses that override these must call them: they keep the list of enabled renderers.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Appends this renderer's quads for the frame seen by camera.
+    virtual void CollectQuads(const Camera& camera, std::vector<WorldQuad>& out) const = 0;
+
+    // Breaks ties between quads at the same queue and distance: earlier renderers draw first.
+    std::uint64_t creationOrder() const { return _creationOrder; }
+    static const std::vector<Renderer*>& enabledRenderers();
+
+private:
+    std::uint64_t _creationOrder;
+};
+
+// A vertex as the backend receives it: clip-space position, texture coordinates (bottom-left
+// origin) and a premultiplied colour.
+struct RenderVertex {
+    float x, y, z;
+    float u, v;
+    std::uint8_t r, g, b, a;
+};
+
+struct DrawBatch {
+    const Texture* texture = nullptr;  // none: the backend's plain white texture
+    std::uint32_t firstQuad = 0;
+    std::uint32_t quadCount = 0;
+    UIClip clip;             // the interface's scissor rectangle; no clip for the world
+    bool screenSpace = false;  // an interface batch
+};
+
+enum class BatchMode {
+    SharedPage,  // one draw call per run of quads on one texture page
+    PerQuad,     // one draw call per quad (the unbatched baseline measured by the benchmark)
+};
+
+class RenderFrame {
+public:
+    BatchMode batchMode = BatchMode::SharedPage;
+
+    // Builds the frame of world (seen by camera, if any) and the interface list, for a drawable
+    // area of width x height pixels.
+    void Build(const World& world, const Camera* camera, const UIDrawList& ui, int width, int height);
+    // The frame a backend presents: the main camera, this frame's interface list, the screen size.
+    void BuildForScreen(const World& world);
+    // Ends a presented frame: records its counters with the time it took and empties the
+    // interface list for the next frame.
+    void Finish(double submitMicros);
+
+    const std::vector<RenderVertex>& vertices() const { return _vertices; }
+    const std::vector<DrawBatch>& batches() const { return _batches; }
+    // The world quads in drawing order, after culling.
+    const std::vector<const WorldQuad*>& drawnQuads() const { return _drawn; }
+    const RenderStats& stats() const { return _stats; }
+
+private:
+    void CollectWorld(const World& world, const Camera& camera);
+    void AppendWorld(const Camera& camera);
+    void AppendInterface(const UIDrawList& ui, int width, int height);
+    void AddToBatch(const Texture* texture, const UIClip& clip, bool screenSpace);
+    void Count();
+
+    struct Entry {
+        std::size_t quad;
+        int queue;
+        float depth;
+        std::uint64_t order;
+    };
+    std::vector<WorldQuad> _quads;
+    std::vector<std::uint64_t> _quadOwners;
+    std::vector<Entry> _entries;
+    std::vector<const WorldQuad*> _drawn;
+    std::vector<RenderVertex> _vertices;
+    std::vector<DrawBatch> _batches;
+    RenderStats _stats;
+};
+
+}  // namespace engine

@@ -1,0 +1,278 @@
+// The CPU half of drawing: draw order, batching by texture page, culling, vertex contents, the
+// interface pass and the counters that the null backend records like the window does.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Platform.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
+#include "engine/Time.h"
+#include "engine/UIDrawList.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+const Texture& TestPage(const std::string& name) {
+    static std::map<std::string, Texture*> pages;
+    if (!pages.contains(name)) {
+        std::vector<std::uint8_t> pixels(64 * 64 * 4, 255);
+        pages[name] = Textures::Create("test/" + name, 64, 64, pixels.data());
+    }
+    return *pages[name];
+}
+
+class RenderFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::Set(1280, 720, 1);
+        GameObject* cameraObject = GameObject::Create("Camera");
+        camera = cameraObject->AddComponent<Camera>();
+        // The game's view: pitch 30, yaw 45, looking at (22, 0, 22) from 200 units away.
+        cameraObject->transform().SetLocalEulerAngles({30, 45, 0});
+        cameraObject->transform().SetPosition(kTarget - cameraObject->transform().forward() * 200.0f);
+    }
+
+    // A quad on a picture of the named page at world position p, drawn with its own material.
+    MeshRenderer* AddQuad(const std::string& page, Vector3 p, int queue, int pictureIndex = 0) {
+        const Texture& texture = TestPage(page);
+        auto picture = std::make_unique<Picture>(Picture::InPage(page, texture, pictureIndex * 16, 0, 16, 16));
+        auto material = std::make_unique<Material>(page, picture.get(), queue);
+        GameObject* object = GameObject::Create("Quad " + page);
+        object->AddComponent<MeshFilter>();
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->sharedMaterial = material.get();
+        object->transform().SetPosition(p);
+        object->transform().SetLocalEulerAngles({30, 45, 0});
+        pictures.push_back(std::move(picture));
+        materials.push_back(std::move(material));
+        return renderer;
+    }
+
+    void Build() { frame.Build(world, camera, ui, 1280, 720); }
+
+    std::vector<std::string> DrawnPages() const {
+        std::vector<std::string> names;
+        for (const WorldQuad* quad : frame.drawnQuads()) names.push_back(quad->texture->name.substr(5));
+        return names;
+    }
+
+    static constexpr Vector3 kTarget{22, 0, 22};
+    World world;
+    Camera* camera = nullptr;
+    UIDrawList ui;
+    RenderFrame frame;
+    std::vector<std::unique_ptr<Picture>> pictures;
+    std::vector<std::unique_ptr<Material>> materials;
+};
+
+TEST_F(RenderFrameTest, OneDrawCallPerRunOfQuadsOnOnePage) {
+    struct Case {
+        std::string pagesInDrawOrder;  // one letter per quad
+        BatchMode mode;
+        int drawCalls;
+        int pages;
+    };
+    const Case cases[] = {
+        {"AAAA", BatchMode::SharedPage, 1, 1}, {"ABAB", BatchMode::SharedPage, 4, 2},
+        {"AABB", BatchMode::SharedPage, 2, 2}, {"ABBBA", BatchMode::SharedPage, 3, 2},
+        {"AAAA", BatchMode::PerQuad, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pagesInDrawOrder);
+        World local;
+        SetUp();
+        for (std::size_t i = 0; i < c.pagesInDrawOrder.size(); ++i)
+            AddQuad(std::string(1, c.pagesInDrawOrder[i]), kTarget, static_cast<int>(3000 + i));
+        frame.batchMode = c.mode;
+        frame.Build(local, camera, ui, 1280, 720);
+        EXPECT_EQ(frame.stats().worldDrawCalls, c.drawCalls);
+        EXPECT_EQ(frame.stats().texturePages, c.pages);
+        EXPECT_EQ(frame.stats().worldQuads, static_cast<int>(c.pagesInDrawOrder.size()));
+        EXPECT_EQ(frame.stats().materials, static_cast<int>(c.pagesInDrawOrder.size()));
+    }
+}
+
+TEST_F(RenderFrameTest, DifferentPicturesOfOnePageShareADrawCall) {
+    AddQuad("P", kTarget, 3000, 0);
+    AddQuad("P", kTarget, 3001, 1);
+    AddQuad("P", kTarget, 3002, 2);
+    Build();
+    EXPECT_EQ(frame.stats().worldDrawCalls, 1);
+    ASSERT_EQ(frame.batches().size(), 1u);
+    EXPECT_EQ(frame.batches()[0].quadCount, 3u);
+}
+
+TEST_F(RenderFrameTest, OrdersByQueueThenFarthestFirstThenCreation) {
+    Vector3 towardCamera = -camera->transform().forward() * 5.0f;
+    AddQuad("near", kTarget + towardCamera, 3200);
+    AddQuad("far", kTarget - towardCamera, 3200);
+    AddQuad("ground", kTarget + towardCamera * 2.0f, 3000);  // nearest, but a lower queue
+    AddQuad("tie1", kTarget, 3200);
+    AddQuad("tie2", kTarget, 3200);
+    Build();
+    EXPECT_EQ(DrawnPages(), (std::vector<std::string>{"ground", "far", "tie1", "tie2", "near"}));
+}
+
+TEST_F(RenderFrameTest, SkipsQuadsOutsideTheViewAndInactiveOrDestroyedRenderers) {
+    AddQuad("seen", kTarget, 3000);
+    AddQuad("offscreen", kTarget + camera->transform().right() * 500.0f, 3000);
+    AddQuad("inactive", kTarget, 3000)->gameObject().SetActive(false);
+    MeshRenderer* doomed = AddQuad("destroyed", kTarget, 3000);
+    World::Destroy(&doomed->gameObject());
+    Time::BeginFrame(0.1f);
+    world.Step();
+    Build();
+    EXPECT_EQ(DrawnPages(), (std::vector<std::string>{"seen"}));
+}
+
+TEST_F(RenderFrameTest, VerticesAreClipSpaceWithPageCoordinatesAndPremultipliedColour) {
+    MeshRenderer* renderer = AddQuad("V", kTarget, 3000, 1);  // the picture at x 16..32, y 0..16 of 64 x 64
+    materials.back()->color = {1, 0.5f, 0, 0.5f};
+    Build();
+    ASSERT_EQ(frame.vertices().size(), 4u);
+    const RenderVertex& bottomLeft = frame.vertices()[0];
+    const RenderVertex& topRight = frame.vertices()[3];
+    // The quad is centred on the point the camera looks at, so it straddles the screen centre.
+    EXPECT_NEAR((bottomLeft.x + topRight.x) / 2, 0, 1e-4);
+    EXPECT_NEAR((bottomLeft.y + topRight.y) / 2, 0, 1e-4);
+    EXPECT_LT(bottomLeft.x, topRight.x);
+    EXPECT_LT(bottomLeft.y, topRight.y);
+    EXPECT_NEAR(topRight.y - bottomLeft.y, 1.0f / camera->orthographicSize, 1e-4) << "one unit of height";
+    EXPECT_FLOAT_EQ(bottomLeft.u, 0.25f);
+    EXPECT_FLOAT_EQ(bottomLeft.v, 0.75f);
+    EXPECT_FLOAT_EQ(topRight.u, 0.5f);
+    EXPECT_FLOAT_EQ(topRight.v, 1.0f);
+    EXPECT_EQ(bottomLeft.r, 128);
+    EXPECT_EQ(bottomLeft.g, 64);
+    EXPECT_EQ(bottomLeft.b, 0);
+    EXPECT_EQ(bottomLeft.a, 128);
+    // Rewriting the mesh moves the corner within the picture.
+    renderer->GetComponent<MeshFilter>()->mesh.SetUV({Vector2{0.5f, 0.5f}, {1, 0.5f}, {0.5f, 1}, {1, 1}});
+    Build();
+    EXPECT_FLOAT_EQ(frame.vertices()[0].u, 0.25f + 0.125f);
+    EXPECT_FLOAT_EQ(frame.vertices()[0].v, 0.75f + 0.125f);
+}
+
+TEST_F(RenderFrameTest, InterfaceFollowsTheWorldInRunsOfTextureAndClip) {
+    AddQuad("W", kTarget, 3000);
+    const Texture& a = TestPage("uiA");
+    const Texture& b = TestPage("uiB");
+    ui.AddRect(&a, 0, 0, 10, 10, {0, 0}, {1, 1}, {});
+    ui.AddRect(&a, 10, 0, 10, 10, {0, 0}, {1, 1}, {});
+    ui.PushClip({0, 0, 100, 100});
+    ui.AddRect(&a, 20, 0, 10, 10, {0, 0}, {1, 1}, {});
+    ui.PopClip();
+    ui.AddRect(&b, 0, 0, 1280, 720, {0, 0}, {1, 1}, {});
+    Build();
+    const auto& batches = frame.batches();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_FALSE(batches[0].screenSpace);
+    EXPECT_EQ(batches[1].quadCount, 2u);
+    EXPECT_EQ(batches[2].clip, (UIClip{0, 0, 100, 100}));
+    EXPECT_EQ(batches[3].texture, &b);
+    EXPECT_EQ(frame.stats().uiDrawCalls, 3);
+    EXPECT_EQ(frame.stats().drawCalls, 4);
+    EXPECT_EQ(frame.stats().quads, 5);
+    // The full-screen rectangle spans clip space exactly.
+    const RenderVertex* last = &frame.vertices()[frame.vertices().size() - 4];
+    EXPECT_FLOAT_EQ(last[0].x, -1);
+    EXPECT_FLOAT_EQ(last[0].y, -1);
+    EXPECT_FLOAT_EQ(last[3].x, 1);
+    EXPECT_FLOAT_EQ(last[3].y, 1);
+}
+
+TEST_F(RenderFrameTest, TiledSpriteRepeatsItsTextureAcrossItsSize) {
+    const Texture& grass = TestPage("grass");
+    const Picture* whole = Pictures::Add(Picture::Whole("test/grassWhole", grass));
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition(kTarget);
+    ground->transform().SetLocalEulerAngles({90, 0, 0});  // lies on the ground
+    auto* sprite = ground->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(whole);
+    sprite->drawMode = SpriteRenderer::DrawMode::Tiled;
+    sprite->size = {44, 44};
+    sprite->tileSize = {4, 4};
+    std::vector<WorldQuad> quads;
+    sprite->CollectQuads(*camera, quads);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].uv[3].x, 11);
+    EXPECT_FLOAT_EQ(quads[0].uv[3].y, 11);
+    // Its corners lie on the ground around the grid: (0, 0, 0) and (44, 0, 44).
+    EXPECT_NEAR(quads[0].corners[0].x, 0, 1e-4);
+    EXPECT_NEAR(quads[0].corners[0].y, 0, 1e-4);
+    EXPECT_NEAR(quads[0].corners[0].z, 0, 1e-4);
+    EXPECT_NEAR(quads[0].corners[3].x, 44, 1e-4);
+    EXPECT_NEAR(quads[0].corners[3].z, 44, 1e-4);
+}
+
+TEST(PictureTest, PageRectanglesBecomeBottomLeftTextureCoordinates) {
+    Texture page;
+    page.width = 512;
+    page.height = 256;
+    struct Case {
+        int x, y, w, h;
+        Vector2 uvMin, uvMax;
+    };
+    const Case cases[] = {
+        {0, 0, 512, 256, {0, 0}, {1, 1}},
+        {0, 0, 128, 64, {0, 0.75f}, {0.25f, 1}},        // the top-left corner of the page
+        {384, 192, 128, 64, {0.75f, 0}, {1, 0.25f}},    // the bottom-right corner
+        {256, 64, 64, 128, {0.5f, 0.25f}, {0.625f, 0.75f}},
+    };
+    for (const Case& c : cases) {
+        Picture p = Picture::InPage("p", page, c.x, c.y, c.w, c.h);
+        EXPECT_EQ(p.uvMin, c.uvMin) << c.x << "," << c.y;
+        EXPECT_EQ(p.uvMax, c.uvMax) << c.x << "," << c.y;
+    }
+}
+
+TEST(PictureTest, RegistryReplacesByNameAndKeepsAddresses) {
+    Texture page;
+    page.width = page.height = 64;
+    const Picture* first = Pictures::Add(Picture::InPage("test/registry", page, 0, 0, 8, 8));
+    for (int i = 0; i < 100; ++i) Pictures::Add(Picture::InPage("test/filler" + std::to_string(i), page, 0, 0, 1, 1));
+    const Picture* replaced = Pictures::Add(Picture::InPage("test/registry", page, 8, 8, 16, 16));
+    EXPECT_EQ(first, replaced);
+    EXPECT_EQ(Pictures::Find("test/registry")->width, 16);
+    EXPECT_EQ(Pictures::Find("test/none"), nullptr);
+}
+
+TEST(NullBackendTest, RecordsTheSameCountsAsTheFrameAndEmptiesTheInterfaceList) {
+    auto platform = CreateNullPlatform();
+    ASSERT_TRUE(platform->Init({"test", 800, 600}));
+    World world;
+    GameObject* cameraObject = GameObject::Create("Camera");
+    cameraObject->AddComponent<Camera>();
+    cameraObject->transform().SetPosition({0, 0, -10});
+    Texture page;
+    page.width = page.height = 16;
+    Picture picture = Picture::Whole("test/null", page);
+    Material material("m", &picture, 3000);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* quad = GameObject::Create("Quad");
+        quad->AddComponent<MeshFilter>();
+        quad->AddComponent<MeshRenderer>()->sharedMaterial = &material;
+    }
+    UIDrawList::current().AddRect(nullptr, 0, 0, 10, 10, {0, 0}, {1, 1}, {});
+    platform->Present(world);
+    const RenderStats& stats = RenderStats::last();
+    EXPECT_EQ(stats.worldQuads, 3);
+    EXPECT_EQ(stats.worldDrawCalls, 1);
+    EXPECT_EQ(stats.uiDrawCalls, 1);
+    EXPECT_EQ(stats.materials, 1);
+    EXPECT_EQ(stats.drawCalls, platform->renderFrame().stats().drawCalls);
+    EXPECT_TRUE(UIDrawList::current().quads().empty());
+}
+
+}  // namespace
