@@ -1,0 +1,64 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/UIDrawList.h"
+
+namespace engine {
+namespace {
+UIRect FitAspect(const UIRect& rect, Vector2 pictureSize) {
+    if (pictureSize.x <= 0 || pictureSize.y <= 0 || rect.width <= 0 || rect.height <= 0) return rect;
+    float s = std::min(rect.width / pictureSize.x, rect.height / pictureSize.y);
+    float w = pictureSize.x * s, h = pictureSize.y * s;
+    return {rect.x + (rect.width - w) * 0.5f, rect.y + (rect.height - h) * 0.5f, w, h};
+}
+}  // namespace
+
+void Image::SliceEdges(float start, float length, float lowBorder, float highBorder, float out[4]) {
+    // Borders wider than the rectangle shrink together so the corners meet in the middle.
+    float total = lowBorder + highBorder;
+    float shrink = total > length && total > 0 ? length / total : 1.0f;
+    out[0] = start;
+    out[1] = start + lowBorder * shrink;
+    out[2] = start + length - highBorder * shrink;
+    out[3] = start + length;
+}
+
+void Image::Populate(UIDrawList& list, const UIPlacement& placement, float alpha) {
+    const UIRect rect = placement.ScreenRect();
+    Color c = Faded(color, alpha);
+    if (!sprite) {
+        list.AddRect(nullptr, rect.x, rect.y, rect.width, rect.height, {0, 0}, {1, 1}, c);
+        return;
+    }
+    if (type == Type::Simple || !sprite->hasBorder()) {
+        UIRect r = preserveAspect ? FitAspect(rect, sprite->size) : rect;
+        list.AddRect(sprite->texture, r.x, r.y, r.width, r.height, sprite->uv0, sprite->uv1, c);
+        return;
+    }
+    // The corners scale with the UI: atlas pixels become canvas units, then window pixels.
+    float unit = placement.scale.y / std::max(pixelsPerUnit, 0.01f);
+    float xs[4], ys[4];
+    SliceEdges(rect.x, rect.width, sprite->borderLeft * unit, sprite->borderRight * unit, xs);
+    SliceEdges(rect.y, rect.height, sprite->borderBottom * unit, sprite->borderTop * unit, ys);
+    float du = (sprite->uv1.x - sprite->uv0.x) / sprite->size.x;
+    float dv = (sprite->uv1.y - sprite->uv0.y) / sprite->size.y;
+    float us[4] = {sprite->uv0.x, sprite->uv0.x + sprite->borderLeft * du, sprite->uv1.x - sprite->borderRight * du,
+                   sprite->uv1.x};
+    float vs[4] = {sprite->uv0.y, sprite->uv0.y + sprite->borderBottom * dv, sprite->uv1.y - sprite->borderTop * dv,
+                   sprite->uv1.y};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
+            if (w <= 0 || h <= 0) continue;
+            list.AddRect(sprite->texture, xs[col], ys[row], w, h, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, c);
+        }
+}
+
+void RawImage::Populate(UIDrawList& list, const UIPlacement& placement, float alpha) {
+    const UIRect rect = placement.ScreenRect();
+    list.AddRect(texture, rect.x, rect.y, rect.width, rect.height, uv0, uv1, Faded(color, alpha));
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/ui/UIRoot.h"
+
+#include "engine/Font.h"
+#include "engine/UIDrawList.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void UIRoot::Update() { UIDrawList::current().Clear(); }
+
+void UIRoot::LateUpdate() {
+    Canvas::DrawAll(UIDrawList::current());
+    Font::FlushAll();
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+// UI layout: canvas scaling from 1280 x 720 to other windows, anchors, pivots, nesting and scale,
+// the layout groups, nine-slice pictures and the atlas description.
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Texture.h"
+#include "engine/UIDrawList.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UIAtlas.h"
+#include "unit/ui/UITestSupport.h"
+
+using namespace engine;
+using uitest::UIWorld;
+
+namespace {
+
+void ExpectRect(const UIRect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 0.01f);
+    EXPECT_NEAR(r.y, y, 0.01f);
+    EXPECT_NEAR(r.width, w, 0.01f);
+    EXPECT_NEAR(r.height, h, 0.01f);
+}
+
+TEST(CanvasScalerTest, BlendsWidthAndHeightRatiosInLogSpace) {
+    struct Case {
+        float w, h, match, expected;
+    } cases[] = {
+        {1280, 720, 0, 1},         {1280, 720, 1, 1},         {2400, 1080, 1, 1.5f},
+        {2400, 1080, 0, 1.875f},   {2400, 1080, 0.5f, 1.67705f}, {800, 600, 1, 0.833333f},
+        {800, 600, 0, 0.625f},     {2560, 1440, 0.3f, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CanvasScaler::ScaleFactorFor({c.w, c.h}, {1280, 720}, c.match), c.expected, 1e-4f)
+            << c.w << "x" << c.h << " match " << c.match;
+}
+
+// A box pinned 20 units from the top-right corner, a stretched one with insets, and the same
+// tree laid out in three windows (the canvas keeps the reference height).
+TEST(RectTransformTest, AnchorsFollowTheWindowAtEverySize) {
+    struct Case {
+        int w, h;
+        UIRect corner, stretched;
+    } cases[] = {
+        {1280, 720, {1060, 620, 200, 80}, {10, 20, 1240, 660}},
+        {2400, 1080, {2070, 930, 300, 120}, {15, 30, 2340, 990}},
+        {800, 600, {616.667f, 516.667f, 166.667f, 66.667f}, {8.333f, 16.667f, 766.667f, 550}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        UIWorld ui(c.w, c.h);
+        auto* corner = ui.Box("Corner", nullptr, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 80});
+        auto* stretched = ui.Box("Stretched", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+        stretched->Stretch(10, 20, 30, 40);
+        const UIRect& e = c.corner;
+        ExpectRect(corner->ScreenRect(), e.x, e.y, e.width, e.height);
+        const UIRect& s = c.stretched;
+        ExpectRect(stretched->ScreenRect(), s.x, s.y, s.width, s.height);
+    }
+}
+
+TEST(RectTransformTest, ChildrenFollowTheirParentsPivotAndScale) {
+    UIWorld ui;
+    auto* parent = ui.CentredBox("Parent", nullptr, {}, {400, 200});
+    parent->transform().SetLocalScale({0.5f, 0.5f, 1});  // a pop animation half way
+    auto* child = ui.Box("Child", &parent->gameObject(), {0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 50});
+    ExpectRect(parent->ScreenRect(), 540, 310, 200, 100);
+    ExpectRect(child->ScreenRect(), 545, 380, 50, 25);
+
+    auto* bar = ui.Box("Bar", &parent->gameObject(), {0, 0}, {1, 0}, {0, 0}, {}, {0, 20});
+    EXPECT_FLOAT_EQ(bar->size().x, 400) << "a horizontally stretched child takes the parent's width";
+    bar->SetWidth(100);
+    EXPECT_FLOAT_EQ(bar->size().x, 100);
+    EXPECT_FLOAT_EQ(bar->sizeDelta.x, -300);
+}
+
+TEST(LayoutGroupTest, HorizontalGroupRowsChildrenAtTheirSizes) {
+    UIWorld ui;
+    auto* row = ui.Box("Row", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {500, 100});
+    auto* group = row->gameObject().AddComponent<HorizontalLayoutGroup>();
+    group->spacing = 10;
+    group->paddingLeft = 5;
+    group->childAlignment = TextAnchor::MiddleLeft;
+    auto* a = ui.CentredBox("A", &row->gameObject(), {}, {100, 40});
+    auto* hidden = ui.CentredBox("Hidden", &row->gameObject(), {}, {300, 40});
+    hidden->gameObject().SetActive(false);
+    auto* b = ui.CentredBox("B", &row->gameObject(), {}, {50, 60});
+    group->ApplyLayout();
+    ExpectRect(a->ScreenRect(), 105, 130, 100, 40);
+    ExpectRect(b->ScreenRect(), 215, 120, 50, 60);
+
+    group->childAlignment = TextAnchor::MiddleCenter;  // 160 wide block centred in 495
+    group->ApplyLayout();
+    EXPECT_NEAR(a->ScreenRect().x, 100 + 5 + (495 - 160) / 2.0f, 0.01f);
+}
+
+TEST(LayoutGroupTest, GridFillsRowsOrAColumnFirstRow) {
+    UIWorld ui;
+    auto* area = ui.Box("Grid", nullptr, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {340, 400});
+    auto* grid = area->gameObject().AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100, 50};
+    grid->spacing = {20, 10};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(ui.CentredBox("Cell", &area->gameObject(), {}, {1, 1}));
+
+    struct Case {
+        GridLayoutGroup::Constraint constraint;
+        int count;
+        GridLayoutGroup::Axis axis;
+        int column[5], row[5];
+    } cases[] = {
+        // 340 units hold three 100-unit cells with 20 between them.
+        {GridLayoutGroup::Constraint::Flexible, 1, GridLayoutGroup::Axis::Horizontal, {0, 1, 2, 0, 1}, {0, 0, 0, 1, 1}},
+        {GridLayoutGroup::Constraint::FixedRowCount, 1, GridLayoutGroup::Axis::Horizontal, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}},
+        {GridLayoutGroup::Constraint::FixedColumnCount, 2, GridLayoutGroup::Axis::Horizontal, {0, 1, 0, 1, 0}, {0, 0, 1, 1, 2}},
+        {GridLayoutGroup::Constraint::FixedRowCount, 2, GridLayoutGroup::Axis::Vertical, {0, 0, 1, 1, 2}, {0, 1, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        grid->constraint = c.constraint;
+        grid->constraintCount = c.count;
+        grid->startAxis = c.axis;
+        grid->ApplyLayout();
+        for (int i = 0; i < 5; ++i) {
+            UIRect r = cells[i]->ScreenRect();
+            EXPECT_NEAR(r.x, 120.0f * c.column[i], 0.01f) << "cell " << i;
+            EXPECT_NEAR(r.yMax(), 720 - 60.0f * c.row[i], 0.01f) << "cell " << i;
+            EXPECT_NEAR(r.width, 100, 0.01f);
+        }
+    }
+}
+
+TEST(ImageTest, NineSliceKeepsCornersAtTheirScaledSize) {
+    UIWorld ui(2400, 1080);  // 1.5 pixels per unit
+    Texture texture;
+    texture.width = texture.height = 64;
+    UISprite panel;
+    panel.texture = &texture;
+    panel.uv0 = {0, 0};
+    panel.uv1 = {1, 1};
+    panel.size = {64, 64};
+    panel.borderLeft = panel.borderRight = panel.borderTop = panel.borderBottom = 16;
+    auto* box = ui.Box("Panel", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100});
+    auto* image = box->gameObject().AddComponent<Image>();
+    image->sprite = &panel;
+
+    UIDrawList list;
+    image->Populate(list, box->placement(), 1);
+    ASSERT_EQ(list.quads().size(), 9u);
+    const UIQuad& corner = list.quads()[0];
+    EXPECT_FLOAT_EQ(corner.corners[3].position.x - corner.corners[0].position.x, 24);
+    EXPECT_FLOAT_EQ(corner.corners[3].uv.x, 0.25f) << "the corner samples only the picture's border";
+    const UIQuad& middle = list.quads()[4];
+    EXPECT_FLOAT_EQ(middle.corners[3].position.x - middle.corners[0].position.x, 300 - 48);
+
+    // Borders wider than the box shrink together.
+    float edges[4];
+    Image::SliceEdges(0, 20, 16, 16, edges);
+    EXPECT_FLOAT_EQ(edges[1], 10);
+    EXPECT_FLOAT_EQ(edges[2], 10);
+
+    image->sprite = nullptr;  // a missing picture draws the colour alone
+    list.Clear();
+    image->Populate(list, box->placement(), 0.5f);
+    ASSERT_EQ(list.quads().size(), 1u);
+    EXPECT_EQ(list.quads()[0].texture, nullptr);
+    EXPECT_FLOAT_EQ(list.quads()[0].corners[0].color.a, 0.5f);
+}
+
+TEST(UIAtlasTest, PicturesTurnIntoTextureRectanglesAndMissingOnesAreLoggedOnce) {
+    Resources::SetAssetFolder(GRIDHOLD_TEST_ASSET_DIR);
+    UIAtlas atlas;
+    Texture* page = Textures::Create("ui-test/page.png", 4, 4, std::vector<std::uint8_t>(64, 255).data());
+    ASSERT_TRUE(atlas.Parse(R"({"pages":[{"file":"page.png","width":256,"height":128}],
+        "pictures":[{"name":"button","page":0,"x":64,"y":32,"width":64,"height":32,"border":[4,6,8,10]}]})",
+                            "ui-test/"));
+    const UISprite* button = atlas.Find("button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->texture, page);
+    EXPECT_FLOAT_EQ(button->uv0.x, 0.25f);
+    EXPECT_FLOAT_EQ(button->uv0.y, 1 - 64.0f / 128);
+    EXPECT_FLOAT_EQ(button->uv1.x, 0.5f);
+    EXPECT_FLOAT_EQ(button->uv1.y, 1 - 32.0f / 128);
+    EXPECT_EQ(button->borderLeft, 4);
+    EXPECT_EQ(button->borderTop, 6);
+    EXPECT_EQ(button->borderRight, 8);
+    EXPECT_EQ(button->borderBottom, 10);
+
+    LogCapture log;
+    EXPECT_EQ(atlas.Find("nothing"), nullptr);
+    EXPECT_EQ(atlas.Find("nothing"), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(atlas.Parse("{\"pages\": 3}", ""));
+    EXPECT_FALSE(atlas.Parse(R"({"pages":[{"file":"page.png"}],"pictures":[{"name":1}]})", "ui-test/")) << "a wrong type is refused, not thrown";
+}
+
+}  // namespace

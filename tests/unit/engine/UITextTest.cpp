@@ -1,0 +1,154 @@
+// Text labels: the colour markup, UTF-8, measuring with the game font, shrinking to fit, the
+// alignment of the drawn glyphs and the shadow and outline copies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/UIDrawList.h"
+#include "unit/ui/UITestSupport.h"
+
+using namespace engine;
+using uitest::UIWorld;
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kYellow{1, 248.0f / 255, 0, 1};
+constexpr Color kRed{1, 0, 0, 1};
+
+TEST(RichTextTest, ColourTagsBecomeRunsAndEverythingElseStaysText) {
+    struct Case {
+        const char* markup;
+        std::vector<TextRun> runs;
+    } cases[] = {
+        {"plain", {{"plain", kWhite}}},
+        {"<color=#FFF800FF>Victory</color>", {{"Victory", kYellow}}},
+        {"<color=#FF0000>Defeat</color>!", {{"Defeat", kRed}, {"!", kWhite}}},
+        {"a<color=#FF0000FF>b<color=#FFF800FF>c</color>d</color>e",
+         {{"a", kWhite}, {"b", kRed}, {"c", kYellow}, {"d", kRed}, {"e", kWhite}}},
+        {"<b>bold</b>", {{"<b>bold</b>", kWhite}}},
+        {"<color=red>x</color>", {{"<color=red>x</color>", kWhite}}},
+        {"<color=#FF00>x", {{"<color=#FF00>x", kWhite}}},
+        {"<color=#FF0000FF>open", {{"open", kRed}}},
+        {"</color>stray", {{"</color>stray", kWhite}}},
+        {"<color=#FF0000FF></color>", {}},
+        {"1 < 2 > 0", {{"1 < 2 > 0", kWhite}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseRichText(c.markup, kWhite), c.runs) << c.markup;
+}
+
+TEST(RichTextTest, HexColoursReadEveryChannel) {
+    Color c;
+    ASSERT_TRUE(ParseHexColor("#10204080", c));
+    EXPECT_FLOAT_EQ(c.r, 16 / 255.0f);
+    EXPECT_FLOAT_EQ(c.g, 32 / 255.0f);
+    EXPECT_FLOAT_EQ(c.b, 64 / 255.0f);
+    EXPECT_FLOAT_EQ(c.a, 128 / 255.0f);
+    for (const char* bad : {"102040", "#1020G0", "#12345", "#1234567890"}) EXPECT_FALSE(ParseHexColor(bad, c)) << bad;
+}
+
+TEST(FontTest, DecodesUtf8AndReplacesBrokenBytes) {
+    EXPECT_EQ(DecodeUtf8("Gold"), U"Gold");
+    EXPECT_EQ(DecodeUtf8("10\xC3\x97"), U"10\u00D7");
+    EXPECT_EQ(DecodeUtf8("\xE2\x9C\x93!"), U"\u2713!");
+    EXPECT_EQ(DecodeUtf8("a\xC3"), U"a\uFFFD") << "a sequence cut short";
+    EXPECT_EQ(DecodeUtf8("\xFFz"), U"\uFFFDz");
+}
+
+class TextTest : public ::testing::Test {
+protected:
+    UIWorld ui;
+    Text* Label(const std::string& text, Vector2 size, float fontSize = 30) {
+        auto* rt = ui.CentredBox("Label", nullptr, {}, size);
+        auto* label = rt->gameObject().AddComponent<Text>();
+        label->text = text;
+        label->fontSize = fontSize;
+        return label;
+    }
+    std::vector<UIQuad> Draw(Text* label) {
+        UIDrawList list;
+        label->Populate(list, label->GetComponent<RectTransform>()->placement(), 1);
+        return list.quads();
+    }
+    static UIRect Bounds(const std::vector<UIQuad>& quads) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const UIQuad& q : quads) {
+            x0 = std::min(x0, q.corners[0].position.x);
+            y0 = std::min(y0, q.corners[0].position.y);
+            x1 = std::max(x1, q.corners[3].position.x);
+            y1 = std::max(y1, q.corners[3].position.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+TEST_F(TextTest, TheGameFontMeasuresLinearlyAndStacksLines) {
+    ASSERT_NE(Text::DefaultFont(), nullptr) << "the build copies the font into the assets";
+    Text* label = Label("Gold 200", {400, 100});
+    Vector2 at30 = label->MeasureAt(30), at60 = label->MeasureAt(60);
+    EXPECT_GT(at30.x, 60);
+    EXPECT_NEAR(at60.x, 2 * at30.x, 0.01f);
+    EXPECT_NEAR(at30.y, 30, 0.01f) << "one line is as tall as the font size";
+    label->text = "Gold\n200";
+    Font* font = Text::DefaultFont();
+    EXPECT_NEAR(label->MeasureAt(30).y, 30 + font->LineHeight(30), 0.01f);
+    EXPECT_LT(label->MeasureAt(30).x, at30.x) << "the widest line sets the width";
+    label->text = "<color=#FF0000FF>Gold</color> 200";
+    EXPECT_NEAR(label->MeasureAt(30).x, at30.x, 0.01f) << "tags take no room";
+}
+
+TEST_F(TextTest, BestFitShrinksOnlyTextThatDoesNotFit) {
+    Text* label = Label("RESOURCES", {120, 40}, 30);
+    label->bestFit = true;
+    float fitted = label->FittedFontSize({120, 40});
+    ASSERT_LT(fitted, 30);
+    EXPECT_NEAR(label->MeasureAt(fitted).x, 120, 0.05f);
+    label->text = "OK";
+    EXPECT_FLOAT_EQ(label->FittedFontSize({120, 40}), 30);
+    label->text = "A much longer label than the box";
+    label->minFontSize = 12;
+    EXPECT_FLOAT_EQ(label->FittedFontSize({120, 40}), 12) << "never below the smallest size";
+}
+
+TEST_F(TextTest, GlyphsLandInsideTheBoxWhereTheAlignmentPutsThem) {
+    struct Case {
+        TextAnchor anchor;
+        float leftGap, rightGap;  // expected as a share of the free width
+    } cases[] = {{TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::UpperRight, 1, 0}};
+    for (const Case& c : cases) {
+        Text* label = Label("Victory", {400, 80}, 40);
+        label->alignment = c.anchor;
+        std::vector<UIQuad> quads = Draw(label);
+        ASSERT_EQ(quads.size(), 7u) << "one quad per letter";
+        UIRect box = label->GetComponent<RectTransform>()->ScreenRect();
+        UIRect ink = Bounds(quads);
+        EXPECT_TRUE(box.Encloses(ink, 1)) << "ink " << ink.x << "," << ink.y << " " << ink.width << "x" << ink.height;
+        float free = box.width - ink.width;
+        EXPECT_NEAR(ink.x - box.x, free * c.leftGap, 4) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(box.xMax() - ink.xMax(), free * c.rightGap, 4) << static_cast<int>(c.anchor);
+        World::Destroy(&label->gameObject());
+        ui.Frame();
+    }
+}
+
+TEST_F(TextTest, MarkupColoursTheGlyphsAndEffectsDrawCopiesFirst) {
+    Text* label = Label("<color=#FF0000FF>A</color>B", {200, 60});
+    label->color = {0, 0, 1, 1};
+    std::vector<UIQuad> quads = Draw(label);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].corners[0].color, kRed);
+    EXPECT_EQ(quads[1].corners[0].color, (Color{0, 0, 1, 1}));
+    EXPECT_NE(quads[0].texture, nullptr) << "glyphs come from the font's atlas";
+
+    label->effect = Text::Effect::Shadow;
+    quads = Draw(label);
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[0].corners[0].color, label->effectColor);
+    EXPECT_EQ(quads[2].corners[0].color, kRed);
+    EXPECT_NEAR(quads[0].corners[0].position.x - quads[2].corners[0].position.x, 2, 1) << "offset by the distance";
+
+    label->effect = Text::Effect::Outline;
+    EXPECT_EQ(Draw(label).size(), 10u) << "four copies around the text, then the text";
+}
+
+}  // namespace
