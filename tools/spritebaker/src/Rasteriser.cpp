@@ -122,6 +122,56 @@ Vec3 ShadowOnGround(Vec3 p) {
     return p - l * (p.y / l.y);
 }
 
+SunShadowMap::SunShadowMap(const Mesh& mesh, double texelsPerUnit) : _texelsPerUnit(texelsPerUnit) {
+    const Vec3& l = view::kToLight;
+    _across = Normalize(Cross(l, {0, 1, 0}));
+    _along = Cross(_across, l);
+    double minU = 1e30, minV = 1e30, maxU = -1e30, maxV = -1e30;
+    for (const Triangle& t : mesh.triangles)
+        for (const Vertex& v : t.v) {
+            minU = std::min(minU, Dot(v.position, _across));
+            maxU = std::max(maxU, Dot(v.position, _across));
+            minV = std::min(minV, Dot(v.position, _along));
+            maxV = std::max(maxV, Dot(v.position, _along));
+        }
+    if (minU > maxU) return;
+    _minU = minU - 2 / texelsPerUnit;
+    _minV = minV - 2 / texelsPerUnit;
+    _width = std::min(4096, int((maxU - _minU) * texelsPerUnit) + 4);
+    _height = std::min(4096, int((maxV - _minV) * texelsPerUnit) + 4);
+    _nearest.assign(size_t(_width) * _height, -1e30f);
+    for (const Triangle& t : mesh.triangles) {
+        if (!t.surface.casts) continue;
+        SamplePoint p[3];
+        for (int i = 0; i < 3; ++i) {
+            Vec3 q = t.v[i].position;
+            p[i] = {(Dot(q, _across) - _minU) * texelsPerUnit, (Dot(q, _along) - _minV) * texelsPerUnit, Dot(q, l)};
+        }
+        RasteriseTriangle(p, _width, _height, [&](int x, int y, double w0, double w1, double w2) {
+            float toward = float(w0 * p[0].depth + w1 * p[1].depth + w2 * p[2].depth);
+            float& nearest = _nearest[size_t(y) * _width + x];
+            nearest = std::max(nearest, toward);
+        });
+    }
+}
+
+double SunShadowMap::Lit(Vec3 p, Vec3 normal) const {
+    if (_nearest.empty()) return 1;
+    // Pushing the point off its surface a little keeps faces from shadowing themselves.
+    Vec3 q = p + normal * (1.5 / _texelsPerUnit);
+    double u = (Dot(q, _across) - _minU) * _texelsPerUnit, v = (Dot(q, _along) - _minV) * _texelsPerUnit;
+    double toward = Dot(q, view::kToLight) + 1.0 / _texelsPerUnit;
+    int cx = int(std::floor(u)), cy = int(std::floor(v));
+    int lit = 0, count = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int x = cx + dx, y = cy + dy;
+            ++count;
+            if (x < 0 || y < 0 || x >= _width || y >= _height || _nearest[size_t(y) * _width + x] <= toward) ++lit;
+        }
+    return double(lit) / count;
+}
+
 Canvas::Canvas(const Frame& frame, int supersample)
     : _frame(frame),
       _supersample(supersample),
@@ -129,10 +179,10 @@ Canvas::Canvas(const Frame& frame, int supersample)
       _height(frame.height * supersample),
       _samples(size_t(_width) * _height) {}
 
-Rgb Canvas::Shade(const Surface& surface, Vec3 normal) const {
+Rgb Canvas::Shade(const Surface& surface, Vec3 normal, double sunlight) const {
     if (surface.unlit) return surface.colour;
     // Warm sun, cool sky fill from above, a little bounce from the grass below.
-    double sun = std::max(0.0, Dot(normal, view::kToLight));
+    double sun = std::max(0.0, Dot(normal, view::kToLight)) * sunlight;
     double sky = 0.5 + 0.5 * normal.y;
     Rgb ambient = Mix(Rgb{0.47, 0.48, 0.42}, Rgb{0.56, 0.59, 0.66}, sky);
     Rgb light{ambient.r + 0.56 * sun * 1.00, ambient.g + 0.56 * sun * 0.96, ambient.b + 0.56 * sun * 0.86};
@@ -142,8 +192,16 @@ Rgb Canvas::Shade(const Surface& surface, Vec3 normal) const {
     return {surface.colour.r * (light.r + lift), surface.colour.g * (light.g + lift), surface.colour.b * (light.b + lift)};
 }
 
+Vec3 Canvas::WorldAt(int x, int y, float depth) const {
+    double k = _frame.pixelsPerUnit * _supersample;
+    double sx = _frame.left + (x + 0.5) / k, sy = _frame.top - (y + 0.5) / k;
+    return view::kRight * sx + view::kUp * sy + view::kForward * double(depth);
+}
+
 void Canvas::DrawMesh(const Mesh& mesh) {
     for (const Triangle& t : mesh.triangles) {
+        int index = int(_triangles.triangles.size());
+        _triangles.triangles.push_back(t);
         SamplePoint p[3];
         for (int i = 0; i < 3; ++i) p[i] = ToSamples(t.v[i].position, _frame, _supersample);
         RasteriseTriangle(p, _width, _height, [&](int x, int y, double w0, double w1, double w2) {
@@ -151,22 +209,18 @@ void Canvas::DrawMesh(const Mesh& mesh) {
             Sample& s = _samples[size_t(y) * _width + x];
             if (depth >= s.depth) return;
             Vec3 n = Normalize(t.v[0].normal * w0 + t.v[1].normal * w1 + t.v[2].normal * w2);
-            Rgb c = Shade(t.surface, n);
-            s.depth = depth;
-            s.r = float(c.r);
-            s.g = float(c.g);
-            s.b = float(c.b);
-            s.part = t.surface.partId;
+            s = {depth, float(n.x), float(n.y), float(n.z), index};
         });
     }
 }
 
 Image Canvas::Resolve(const OutlineStyle& outline) const {
     std::vector<uint8_t> covered(_samples.size());
-    for (size_t i = 0; i < _samples.size(); ++i) covered[i] = _samples[i].part >= 0;
+    for (size_t i = 0; i < _samples.size(); ++i) covered[i] = _samples[i].triangle >= 0;
     int radius = int(std::lround(outline.widthPixels * _supersample));
     std::vector<uint8_t> rim = radius > 0 ? Dilate(covered, _width, _height, radius) : covered;
     int step = std::max(1, radius * 2 / 3);
+    SunShadowMap sun(_triangles, _frame.pixelsPerUnit * _supersample / 2);
 
     Image out(_frame.width, _frame.height);
     const double norm = 1.0 / (_supersample * _supersample);
@@ -180,7 +234,10 @@ Image Canvas::Resolve(const OutlineStyle& outline) const {
                     Rgb c;
                     if (covered[i]) {
                         const Sample& s = _samples[i];
-                        c = {s.r, s.g, s.b};
+                        const Surface& surface = _triangles.triangles[size_t(s.triangle)].surface;
+                        Vec3 n{s.nx, s.ny, s.nz};
+                        double sunlight = surface.unlit ? 1.0 : sun.Lit(WorldAt(x, y, s.depth), n);
+                        c = Shade(surface, n, sunlight);
                         if (radius > 0 && IsCrease(x, y, step, outline.creaseDepth))
                             c = Mix(c, outline.colour, 0.55);
                     } else if (rim[i]) {
@@ -203,12 +260,14 @@ Image Canvas::Resolve(const OutlineStyle& outline) const {
 
 bool Canvas::IsCrease(int x, int y, int step, double creaseDepth) const {
     const Sample& s = _samples[size_t(y) * _width + x];
+    int part = PartAt(s);
     const int offsets[4][2] = {{step, 0}, {-step, 0}, {0, step}, {0, -step}};
     for (const auto& o : offsets) {
         int nx = x + o[0], ny = y + o[1];
         if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
         const Sample& n = _samples[size_t(ny) * _width + nx];
-        if (n.part >= 0 && n.part != s.part && n.depth < s.depth - creaseDepth) return true;
+        int other = PartAt(n);
+        if (other >= 0 && other != part && n.depth < s.depth - creaseDepth) return true;
     }
     return false;
 }

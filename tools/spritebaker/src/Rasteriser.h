@@ -42,6 +42,21 @@ struct OutlineStyle {
     double creaseDepth = 0.12;  // depth step (world units) between parts that draws an inner line
 };
 
+// How much sunlight reaches each point of a mesh: a depth map seen from the sun, so that roofs
+// shade walls and canopies shade trunks.
+class SunShadowMap {
+public:
+    SunShadowMap(const Mesh& mesh, double texelsPerUnit);
+    // Fraction 0..1 of the sun reaching point p on a surface with normal n (softened over 3 x 3 texels).
+    double Lit(Vec3 p, Vec3 normal) const;
+
+private:
+    Vec3 _across, _along;  // axes of the map, both square to the sunlight
+    double _minU = 0, _minV = 0, _texelsPerUnit = 1;
+    int _width = 0, _height = 0;
+    std::vector<float> _nearest;  // per texel: how far toward the sun the nearest surface lies
+};
+
 class Canvas {
 public:
     Canvas(const Frame& frame, int supersample);
@@ -52,16 +67,19 @@ public:
 private:
     struct Sample {
         float depth = 1e30f;
-        float r = 0, g = 0, b = 0;
-        int part = -1;
+        float nx = 0, ny = 0, nz = 0;
+        int triangle = -1;  // index into _triangles; -1 where nothing was drawn
     };
-    Rgb Shade(const Surface& surface, Vec3 normal) const;
+    Rgb Shade(const Surface& surface, Vec3 normal, double sunlight) const;
     bool IsCrease(int x, int y, int step, double creaseDepth) const;
+    int PartAt(const Sample& s) const { return s.triangle < 0 ? -1 : _triangles.triangles[size_t(s.triangle)].surface.partId; }
+    Vec3 WorldAt(int x, int y, float depth) const;
 
     Frame _frame;
     int _supersample;
     int _width, _height;  // in samples
     std::vector<Sample> _samples;
+    Mesh _triangles;  // everything drawn, for shading and the sun's shadow map
 };
 
 // Soft ground shadow: the mesh flattened onto the ground along the sunlight, blurred.
