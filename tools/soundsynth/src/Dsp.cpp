@@ -131,13 +131,13 @@ double Room::ProcessSide(Side& side, double x) {
         const double out = comb.line[comb.pos];
         comb.store = out * (1.0 - _damping) + comb.store * _damping;
         comb.line[comb.pos] = x + comb.store * _feedback;
-        comb.pos = (comb.pos + 1) % comb.line.size();
+        if (++comb.pos == comb.line.size()) comb.pos = 0;
         sum += out;
     }
     for (auto& allpass : side.allpasses) {
         const double delayed = allpass.line[allpass.pos];
         allpass.line[allpass.pos] = sum + delayed * 0.5;
-        allpass.pos = (allpass.pos + 1) % allpass.line.size();
+        if (++allpass.pos == allpass.line.size()) allpass.pos = 0;
         sum = delayed - sum;
     }
     return sum / static_cast<double>(side.combs.size());

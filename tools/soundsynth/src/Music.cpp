@@ -114,9 +114,13 @@ void RenderTrack(const json& track, const VoiceSpec& voice, const Song& song, ui
         const auto sound = RenderVoice(voice, NoteHertz(event.noteNumber), event.beats * song.secondsPerBeat,
                                        velocity, seed * 100003 + noteIndex++);
         const auto start = static_cast<size_t>(std::lround(event.beat * song.secondsPerBeat * SAMPLE_RATE));
-        for (size_t i = 0; i < sound.size(); ++i) {
-            dry.Add(start + i, sound[i] * left, sound[i] * right);
-            send.Add(start + i, sound[i] * left * sendLevel, sound[i] * right * sendLevel);
+        size_t frame = start % song.loopFrames;
+        for (double s : sound) {
+            dry.left[frame] += s * left;
+            dry.right[frame] += s * right;
+            send.left[frame] += s * left * sendLevel;
+            send.right[frame] += s * right * sendLevel;
+            if (++frame == song.loopFrames) frame = 0;
         }
     }
 }

@@ -136,8 +136,9 @@ std::vector<double> RenderVoice(const VoiceSpec& voice, double noteHertz, double
             RefreshFilters(filters, voice.filters, t);
             RefreshFilters(formants, voice.formants, t);
         }
-        const double vibrato = voice.vibratoDepth * std::sin(2.0 * std::numbers::pi * voice.vibratoRate * t);
-        const double hertz = pitch.At(t) * std::exp2(vibrato / 12.0);
+        double hertz = pitch.At(t);
+        if (voice.vibratoDepth != 0.0)
+            hertz *= std::exp2(voice.vibratoDepth / 12.0 * std::sin(2.0 * std::numbers::pi * voice.vibratoRate * t));
         double x = 0.0;
         if (voice.wave == Wave::NOISE) {
             x = noise.NextSigned();
@@ -150,7 +151,8 @@ std::vector<double> RenderVoice(const VoiceSpec& voice, double noteHertz, double
                 if (step >= 0.5) continue; // above the audible band for this rate: leave it out
                 const double fade = partial.decay > 0.0 ? std::exp(-t / partial.decay) : 1.0;
                 x += partial.amplitude * fade * WaveSample(voice.wave, phases[p], step);
-                phases[p] = std::fmod(phases[p] + step, 1.0);
+                phases[p] += step;
+                if (phases[p] >= 1.0) phases[p] -= 1.0;
             }
         }
         for (auto& filter : filters) x = filter.Process(x);

@@ -14,11 +14,11 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: gridhold-soundsynth --recipes DIR --out DIR\n"
-    "  Renders each DIR/*.json sound recipe to OUT/sounds/<name>.wav (16-bit, 44100 Hz).\n";
+    "  Renders each *.json sound recipe under DIR to OUT/sounds/<name>.wav (16-bit, 44100 Hz).\n";
 
 std::vector<fs::path> RecipeFiles(const fs::path& folder) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;

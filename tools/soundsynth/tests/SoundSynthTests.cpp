@@ -56,7 +56,7 @@ uint16_t ReadU16(const std::vector<uint8_t>& bytes, size_t at) {
 
 TEST(SoundRecipes, EveryClipTheGamePlaysHasARecipe) {
     std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(RECIPES))
+    for (const auto& entry : fs::recursive_directory_iterator(RECIPES))
         if (entry.path().extension() == ".json") found.insert(entry.path().stem().string());
     const std::set<std::string> needed{"BGM", "Tap1", "Tap2", "TapOnItem", "Collect", "Yeah", "Sword", "Bow"};
     EXPECT_EQ(found, needed);
