@@ -275,7 +275,9 @@ TEST(UIAnimatorTest, ShowAndHideTweensEndOnTheirLooksAndCallBackOnce) {
         EXPECT_EQ(done, 1);
         EXPECT_EQ(panel->transform().localScale(), (Vector3{1, 1, 1}));
         EXPECT_EQ(panel->anchoredPosition, (Vector2{0, 40})) << "back at rest";
-        if (auto* g = panel->GetComponent<CanvasGroup>()) EXPECT_FLOAT_EQ(g->alpha, 1);
+        if (auto* g = panel->GetComponent<CanvasGroup>()) {
+            EXPECT_FLOAT_EQ(g->alpha, 1);
+        }
 
         animator->SetTrigger("hide", [&done] { ++done; });
         ui.Frames(20);
