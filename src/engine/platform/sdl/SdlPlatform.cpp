@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/platform/sdl/GlRenderer.h"
+#include "engine/platform/sdl/SdlAudio.h"
 
 namespace engine {
 namespace {
@@ -49,6 +51,7 @@ int SDLCALL LifecycleFilter(void* userdata, SDL_Event* event) {
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override {
+        Audio::SetBackend(nullptr);  // the mixer closes before SDL does
         _gl.reset();  // its GL objects go before the context
         if (_context) SDL_GL_DeleteContext(_context);
         if (_window) SDL_DestroyWindow(_window);
@@ -85,6 +88,7 @@ public:
         SDL_SetEventFilter(LifecycleFilter, &_paused);
         Resources::SetReader(ReadThroughRWops);
         UpdateScreenSize();
+        Audio::SetBackend(CreateSdlAudio());
         Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return true;
     }
