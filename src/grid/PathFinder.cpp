@@ -68,7 +68,13 @@ void PathFinder::OrderCandidates(std::span<int> candidates, std::span<const Node
         exchange(1, 2);
         return;
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return f(a) < f(b); });
+    // Insertion sort: stable, and no buffer to allocate for at most eight candidates.
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        int moving = candidates[i];
+        std::size_t j = i;
+        for (; j > 0 && f(candidates[j - 1]) > f(moving); --j) candidates[j] = candidates[j - 1];
+        candidates[j] = moving;
+    }
 }
 
 // Closes the cell and collects the neighbours worth trying from it: untested walkable cells, and
