@@ -18,7 +18,7 @@ double LayerHertz(const json& layer) {
 }
 
 void MixLayer(std::vector<double>& mix, const json& layer, uint64_t seed) {
-    const VoiceSpec voice = ParseVoice(layer);
+    const VoiceRecipe voice = ParseVoice(layer);
     const auto sound = RenderVoice(voice, LayerHertz(layer), layer.at("length").get<double>(),
                                    layer.value("velocity", 1.0), seed);
     const auto start = static_cast<size_t>(std::lround(layer.value("start", 0.0) * SAMPLE_RATE));

@@ -96,7 +96,7 @@ struct Song {
     size_t loopFrames = 0;
 };
 
-void RenderTrack(const json& track, const VoiceSpec& voice, const Song& song, uint64_t seed,
+void RenderTrack(const json& track, const VoiceRecipe& voice, const Song& song, uint64_t seed,
                  LoopBuffer& dry, LoopBuffer& send) {
     const double totalBeats = static_cast<double>(song.chords.size() * static_cast<size_t>(song.beatsPerBar));
     const auto events = track.contains("melody") ? MelodyEvents(track, totalBeats)
@@ -154,7 +154,7 @@ Clip RenderMusic(const json& recipe, const std::string& name) {
     const double loopSeconds = static_cast<double>(song.chords.size() * static_cast<size_t>(song.beatsPerBar)) * song.secondsPerBeat;
     song.loopFrames = static_cast<size_t>(std::lround(loopSeconds * SAMPLE_RATE));
 
-    std::map<std::string, VoiceSpec> instruments;
+    std::map<std::string, VoiceRecipe> instruments;
     for (const auto& [instrument, voice] : recipe.at("instruments").items()) instruments[instrument] = ParseVoice(voice);
 
     LoopBuffer dry(song.loopFrames), send(song.loopFrames);

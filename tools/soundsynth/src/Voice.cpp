@@ -30,8 +30,8 @@ FilterType ParseFilterType(const std::string& name) {
     throw std::runtime_error("unknown filter \"" + name + "\"");
 }
 
-FilterSpec ParseFilter(const json& recipe) {
-    FilterSpec filter;
+FilterRecipe ParseFilter(const json& recipe) {
+    FilterRecipe filter;
     filter.type = ParseFilterType(recipe.value("type", "bandpass"));
     filter.cutoff = ParseCurve(recipe.at("cutoff"));
     filter.q = recipe.value("q", 0.707);
@@ -75,13 +75,13 @@ private:
 
 constexpr int FILTER_REFRESH = 32; // samples between cutoff updates
 
-void RefreshFilters(std::vector<Biquad>& filters, const std::vector<FilterSpec>& specs, double t) {
-    for (size_t i = 0; i < filters.size(); ++i) filters[i].SetCutoff(specs[i].cutoff.At(t));
+void RefreshFilters(std::vector<Biquad>& filters, const std::vector<FilterRecipe>& recipes, double t) {
+    for (size_t i = 0; i < filters.size(); ++i) filters[i].SetCutoff(recipes[i].cutoff.At(t));
 }
 
-std::vector<Biquad> MakeFilters(const std::vector<FilterSpec>& specs) {
+std::vector<Biquad> MakeFilters(const std::vector<FilterRecipe>& recipes) {
     std::vector<Biquad> filters;
-    for (const auto& spec : specs) filters.emplace_back(spec.type, spec.q);
+    for (const auto& recipe : recipes) filters.emplace_back(recipe.type, recipe.q);
     return filters;
 }
 
@@ -95,8 +95,8 @@ Curve ParseCurve(const json& value) {
     return Curve(std::move(points));
 }
 
-VoiceSpec ParseVoice(const json& recipe) {
-    VoiceSpec voice;
+VoiceRecipe ParseVoice(const json& recipe) {
+    VoiceRecipe voice;
     voice.wave = ParseWave(recipe.value("wave", "sine"));
     if (recipe.contains("freq")) voice.frequency = ParseCurve(recipe["freq"]);
     if (recipe.contains("bend")) voice.pitchBend = ParseCurve(recipe["bend"]);
@@ -118,7 +118,7 @@ VoiceSpec ParseVoice(const json& recipe) {
     return voice;
 }
 
-std::vector<double> RenderVoice(const VoiceSpec& voice, double noteHertz, double noteSeconds,
+std::vector<double> RenderVoice(const VoiceRecipe& voice, double noteHertz, double noteSeconds,
                                 double velocity, uint64_t seed) {
     const auto count = static_cast<size_t>((noteSeconds + voice.envelope.release) * SAMPLE_RATE) + 1;
     std::vector<double> out(count, 0.0);

@@ -16,14 +16,14 @@ struct Partial {
     double decay = 0.0; // own time constant in seconds on top of the envelope; 0 = none
 };
 
-struct FilterSpec {
+struct FilterRecipe {
     FilterType type = FilterType::LOWPASS;
     Curve cutoff;
     double q = 0.707;
     double gain = 1.0; // used by formant banks
 };
 
-struct VoiceSpec {
+struct VoiceRecipe {
     Wave wave = Wave::SINE;
     Curve frequency;            // absolute pitch (drums, effects); empty means "the note's pitch"
     Curve pitchBend{1.0};       // multiplies the note's pitch over time
@@ -32,17 +32,17 @@ struct VoiceSpec {
     double pluckBrightness = 0.5;                 // 0 dull .. 1 bright, for PLUCK
     double pluckSustain = 0.996;                  // per-period loss, for PLUCK
     Envelope envelope;
-    std::vector<FilterSpec> filters;  // in series
-    std::vector<FilterSpec> formants; // bandpasses in parallel (vowel colour)
+    std::vector<FilterRecipe> filters;  // in series
+    std::vector<FilterRecipe> formants; // bandpasses in parallel (vowel colour)
     double gain = 1.0;
 };
 
 // Reads a voice from a recipe object; throws std::runtime_error naming the bad field.
-VoiceSpec ParseVoice(const nlohmann::json& recipe);
+VoiceRecipe ParseVoice(const nlohmann::json& recipe);
 Curve ParseCurve(const nlohmann::json& value);
 
 // Renders one note: noteSeconds of held sound plus the envelope's release.
-std::vector<double> RenderVoice(const VoiceSpec& voice, double noteHertz, double noteSeconds,
+std::vector<double> RenderVoice(const VoiceRecipe& voice, double noteHertz, double noteSeconds,
                                 double velocity, uint64_t seed);
 
 } // namespace soundsynth

@@ -16,28 +16,28 @@ namespace uiart {
 
 const Placement* Atlas::Find(const std::string& name) const {
     for (const auto& placement : placements)
-        if (placement.spec.name == name) return &placement;
+        if (placement.layout.name == name) return &placement;
     return nullptr;
 }
 
-int GutterOf(const PictureSpec& spec) { return spec.Sliced() ? 4 : 2; }
+int GutterOf(const PictureLayout& layout) { return layout.Sliced() ? 4 : 2; }
 
-std::vector<PictureSpec> ParsePictureList(const nlohmann::json& list) {
-    std::vector<PictureSpec> pictures;
+std::vector<PictureLayout> ParsePictureList(const nlohmann::json& list) {
+    std::vector<PictureLayout> pictures;
     for (const auto& entry : list.at("pictures")) {
-        PictureSpec spec;
-        spec.name = entry.at("name").get<std::string>();
-        spec.width = entry.at("size").at(0).get<int>();
-        spec.height = entry.at("size").at(1).get<int>();
-        if (entry.contains("border")) spec.border = entry["border"].get<std::array<int, 4>>();
-        if (spec.border[0] + spec.border[2] >= spec.width || spec.border[1] + spec.border[3] >= spec.height)
-            throw std::runtime_error("the nine-slice border of \"" + spec.name + "\" leaves no middle");
-        pictures.push_back(spec);
+        PictureLayout layout;
+        layout.name = entry.at("name").get<std::string>();
+        layout.width = entry.at("size").at(0).get<int>();
+        layout.height = entry.at("size").at(1).get<int>();
+        if (entry.contains("border")) layout.border = entry["border"].get<std::array<int, 4>>();
+        if (layout.border[0] + layout.border[2] >= layout.width || layout.border[1] + layout.border[3] >= layout.height)
+            throw std::runtime_error("the nine-slice border of \"" + layout.name + "\" leaves no middle");
+        pictures.push_back(layout);
     }
     return pictures;
 }
 
-std::vector<PictureSpec> ReadPictureList(const std::filesystem::path& file) {
+std::vector<PictureLayout> ReadPictureList(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read " + file.string());
     return ParsePictureList(nlohmann::json::parse(in));
@@ -98,24 +98,24 @@ void BleedColour(std::vector<uint8_t>& rgba, int width, int height, int passes) 
 
 } // namespace
 
-Atlas Pack(const std::vector<PictureSpec>& pictures, int pageWidth) {
-    std::vector<PictureSpec> order = pictures;
-    std::stable_sort(order.begin(), order.end(), [](const PictureSpec& a, const PictureSpec& b) {
+Atlas Pack(const std::vector<PictureLayout>& pictures, int pageWidth) {
+    std::vector<PictureLayout> order = pictures;
+    std::stable_sort(order.begin(), order.end(), [](const PictureLayout& a, const PictureLayout& b) {
         return a.height + 2 * GutterOf(a) > b.height + 2 * GutterOf(b);
     });
     Atlas atlas;
     atlas.width = pageWidth;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
-    for (const auto& spec : order) {
-        const int gutter = GutterOf(spec);
-        const int w = spec.width + 2 * gutter, h = spec.height + 2 * gutter;
-        if (w > pageWidth) throw std::runtime_error("\"" + spec.name + "\" is wider than the atlas page");
+    for (const auto& layout : order) {
+        const int gutter = GutterOf(layout);
+        const int w = layout.width + 2 * gutter, h = layout.height + 2 * gutter;
+        if (w > pageWidth) throw std::runtime_error("\"" + layout.name + "\" is wider than the atlas page");
         if (shelfX + w > pageWidth) {
             shelfY += shelfHeight;
             shelfX = 0;
             shelfHeight = 0;
         }
-        atlas.placements.push_back({spec, shelfX + gutter, shelfY + gutter});
+        atlas.placements.push_back({layout, shelfX + gutter, shelfY + gutter});
         shelfX += w;
         shelfHeight = std::max(shelfHeight, h);
     }
@@ -124,15 +124,15 @@ Atlas Pack(const std::vector<PictureSpec>& pictures, int pageWidth) {
     return atlas;
 }
 
-Atlas BuildAtlas(const std::vector<PictureSpec>& pictures) {
+Atlas BuildAtlas(const std::vector<PictureLayout>& pictures) {
     const auto& painters = AllPainters();
-    for (const auto& spec : pictures)
-        if (!painters.contains(spec.name)) throw std::runtime_error("no painter for UI picture \"" + spec.name + "\"");
+    for (const auto& layout : pictures)
+        if (!painters.contains(layout.name)) throw std::runtime_error("no painter for UI picture \"" + layout.name + "\"");
     Atlas atlas = Pack(pictures, 1024);
     atlas.rgba.assign(static_cast<size_t>(atlas.width * atlas.height * 4), 0);
     for (const auto& placement : atlas.placements) {
-        Canvas canvas(placement.spec.width, placement.spec.height);
-        painters.at(placement.spec.name)(canvas);
+        Canvas canvas(placement.layout.width, placement.layout.height);
+        painters.at(placement.layout.name)(canvas);
         const auto pixels = ToStraightRgba(canvas);
         for (int row = 0; row < canvas.Height(); ++row) {
             const auto from = pixels.begin() + static_cast<long>(row * canvas.Width() * 4);
@@ -147,11 +147,11 @@ Atlas BuildAtlas(const std::vector<PictureSpec>& pictures) {
 nlohmann::ordered_json DescribeAtlas(const Atlas& atlas) {
     nlohmann::ordered_json pictures = nlohmann::ordered_json::array();
     std::vector<Placement> byName = atlas.placements;
-    std::sort(byName.begin(), byName.end(), [](const Placement& a, const Placement& b) { return a.spec.name < b.spec.name; });
+    std::sort(byName.begin(), byName.end(), [](const Placement& a, const Placement& b) { return a.layout.name < b.layout.name; });
     for (const auto& placement : byName) {
-        pictures.push_back({{"name", placement.spec.name}, {"page", 0}, {"x", placement.x}, {"y", placement.y},
-                            {"width", placement.spec.width}, {"height", placement.spec.height},
-                            {"border", placement.spec.border}});
+        pictures.push_back({{"name", placement.layout.name}, {"page", 0}, {"x", placement.x}, {"y", placement.y},
+                            {"width", placement.layout.width}, {"height", placement.layout.height},
+                            {"border", placement.layout.border}});
     }
     nlohmann::ordered_json page{{"file", "ui/page0.png"}, {"width", atlas.width}, {"height", atlas.height}};
     return {{"pages", nlohmann::ordered_json::array({page})}, {"pictures", pictures}};

@@ -12,7 +12,7 @@
 
 namespace uiart {
 
-struct PictureSpec {
+struct PictureLayout {
     std::string name;
     int width = 0, height = 0;
     std::array<int, 4> border{}; // nine-slice insets: left, top, right, bottom; all 0 when not sliced
@@ -20,7 +20,7 @@ struct PictureSpec {
 };
 
 struct Placement {
-    PictureSpec spec;
+    PictureLayout layout;
     int x = 0, y = 0; // top-left in the page
 };
 
@@ -36,16 +36,16 @@ inline constexpr int MAX_PAGE_SIZE = 2048;
 
 // Transparent pixels kept around a picture on every side: wider for sliced pictures, whose
 // stretched edges are sampled right up to their rim.
-int GutterOf(const PictureSpec& spec);
+int GutterOf(const PictureLayout& layout);
 
-std::vector<PictureSpec> ReadPictureList(const std::filesystem::path& file);
-std::vector<PictureSpec> ParsePictureList(const nlohmann::json& list);
+std::vector<PictureLayout> ReadPictureList(const std::filesystem::path& file);
+std::vector<PictureLayout> ParsePictureList(const nlohmann::json& list);
 
 // Shelf packing, tallest first; the page height is rounded up to a multiple of 16.
-Atlas Pack(const std::vector<PictureSpec>& pictures, int pageWidth);
+Atlas Pack(const std::vector<PictureLayout>& pictures, int pageWidth);
 
 // Paints every picture with its painter and packs the page; throws for a name without a painter.
-Atlas BuildAtlas(const std::vector<PictureSpec>& pictures);
+Atlas BuildAtlas(const std::vector<PictureLayout>& pictures);
 
 nlohmann::ordered_json DescribeAtlas(const Atlas& atlas);
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);

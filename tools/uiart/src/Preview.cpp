@@ -34,8 +34,8 @@ public:
     void Draw(const std::string& name, float x, float y, float w, float h, Color tint = Hex(0xFFFFFF)) {
         const Placement* p = _atlas.Find(name);
         if (!p) throw std::runtime_error("preview: no picture " + name);
-        const auto& b = p->spec.border;
-        const float sw = static_cast<float>(p->spec.width), sh = static_cast<float>(p->spec.height);
+        const auto& b = p->layout.border;
+        const float sw = static_cast<float>(p->layout.width), sh = static_cast<float>(p->layout.height);
         const float srcX[4] = {0, static_cast<float>(b[0]), sw - static_cast<float>(b[2]), sw};
         const float srcY[4] = {0, static_cast<float>(b[1]), sh - static_cast<float>(b[3]), sh};
         const float dstX[4] = {x, x + static_cast<float>(b[0]) * ART_SCALE, x + w - static_cast<float>(b[2]) * ART_SCALE, x + w};
@@ -47,7 +47,7 @@ public:
     // A picture at its natural display size, centred on (cx, cy).
     void Icon(const std::string& name, float cx, float cy, float scale = 1.0f) {
         const Placement* p = _atlas.Find(name);
-        const float w = static_cast<float>(p->spec.width) * ART_SCALE * scale, h = static_cast<float>(p->spec.height) * ART_SCALE * scale;
+        const float w = static_cast<float>(p->layout.width) * ART_SCALE * scale, h = static_cast<float>(p->layout.height) * ART_SCALE * scale;
         Draw(name, cx - w / 2, cy - h / 2, w, h);
     }
 

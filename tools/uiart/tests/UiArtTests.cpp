@@ -51,7 +51,7 @@ TEST(UiAtlas, HoldsEveryPictureTheGameUses) {
         "ribbon", "tile", "toggle_on", "toggle_off", "white", "grid_cell_ok", "grid_cell_bad", "health_bg",
         "health_fill"};
     std::set<std::string> baked;
-    for (const auto& placement : Baked().placements) baked.insert(placement.spec.name);
+    for (const auto& placement : Baked().placements) baked.insert(placement.layout.name);
     EXPECT_EQ(baked, needed);
     const auto description = DescribeAtlas(Baked());
     EXPECT_EQ(description["pictures"].size(), needed.size());
@@ -65,28 +65,28 @@ TEST(UiAtlas, PicturesStayOnThePageApartFromEachOther) {
     const auto& all = atlas.placements;
     for (size_t i = 0; i < all.size(); ++i) {
         const auto& a = all[i];
-        const int g = GutterOf(a.spec);
-        EXPECT_GE(a.x, g) << a.spec.name;
-        EXPECT_GE(a.y, g) << a.spec.name;
-        EXPECT_LE(a.x + a.spec.width + g, atlas.width) << a.spec.name;
-        EXPECT_LE(a.y + a.spec.height + g, atlas.height) << a.spec.name;
+        const int g = GutterOf(a.layout);
+        EXPECT_GE(a.x, g) << a.layout.name;
+        EXPECT_GE(a.y, g) << a.layout.name;
+        EXPECT_LE(a.x + a.layout.width + g, atlas.width) << a.layout.name;
+        EXPECT_LE(a.y + a.layout.height + g, atlas.height) << a.layout.name;
         for (size_t j = i + 1; j < all.size(); ++j) {
             const auto& b = all[j];
-            const int gap = std::max(g, GutterOf(b.spec));
-            const bool apart = a.x + a.spec.width + gap <= b.x || b.x + b.spec.width + gap <= a.x ||
-                               a.y + a.spec.height + gap <= b.y || b.y + b.spec.height + gap <= a.y;
-            EXPECT_TRUE(apart) << a.spec.name << " and " << b.spec.name << " are closer than their gutter";
+            const int gap = std::max(g, GutterOf(b.layout));
+            const bool apart = a.x + a.layout.width + gap <= b.x || b.x + b.layout.width + gap <= a.x ||
+                               a.y + a.layout.height + gap <= b.y || b.y + b.layout.height + gap <= a.y;
+            EXPECT_TRUE(apart) << a.layout.name << " and " << b.layout.name << " are closer than their gutter";
         }
     }
 }
 
 TEST(UiAtlas, GuttersAroundPicturesAreTransparent) {
     for (const auto& p : Baked().placements) {
-        const int g = GutterOf(p.spec);
-        for (int y = p.y - g; y < p.y + p.spec.height + g; ++y)
-            for (int x = p.x - g; x < p.x + p.spec.width + g; ++x) {
-                const bool inside = x >= p.x && x < p.x + p.spec.width && y >= p.y && y < p.y + p.spec.height;
-                if (!inside) ASSERT_EQ(PixelOf(Baked(), x, y).a, 0) << p.spec.name << " gutter at " << x << "," << y;
+        const int g = GutterOf(p.layout);
+        for (int y = p.y - g; y < p.y + p.layout.height + g; ++y)
+            for (int x = p.x - g; x < p.x + p.layout.width + g; ++x) {
+                const bool inside = x >= p.x && x < p.x + p.layout.width && y >= p.y && y < p.y + p.layout.height;
+                if (!inside) ASSERT_EQ(PixelOf(Baked(), x, y).a, 0) << p.layout.name << " gutter at " << x << "," << y;
             }
     }
 }
@@ -94,29 +94,29 @@ TEST(UiAtlas, GuttersAroundPicturesAreTransparent) {
 // Shapes and shadows must fit their canvas; only the full-bleed fill and the tiling cover reach the rim.
 TEST(UiAtlas, NothingIsCutOffAtAPictureEdge) {
     for (const auto& p : Baked().placements) {
-        if (p.spec.name == "cover" || p.spec.name == "white") continue;
+        if (p.layout.name == "cover" || p.layout.name == "white") continue;
         int strongest = 0;
-        for (int x = 0; x < p.spec.width; ++x)
-            strongest = std::max({strongest, PixelOf(p, x, 0).a, PixelOf(p, x, p.spec.height - 1).a});
-        for (int y = 0; y < p.spec.height; ++y)
-            strongest = std::max({strongest, PixelOf(p, 0, y).a, PixelOf(p, p.spec.width - 1, y).a});
-        EXPECT_LE(strongest, 8) << p.spec.name << " touches the edge of its picture";
+        for (int x = 0; x < p.layout.width; ++x)
+            strongest = std::max({strongest, PixelOf(p, x, 0).a, PixelOf(p, x, p.layout.height - 1).a});
+        for (int y = 0; y < p.layout.height; ++y)
+            strongest = std::max({strongest, PixelOf(p, 0, y).a, PixelOf(p, p.layout.width - 1, y).a});
+        EXPECT_LE(strongest, 8) << p.layout.name << " touches the edge of its picture";
     }
 }
 
 TEST(NineSlice, BordersLeaveAMiddleAndTheMiddleStretchesCleanly) {
     for (const auto& p : Baked().placements) {
-        if (!p.spec.Sliced()) continue;
-        const auto [left, top, right, bottom] = p.spec.border;
-        EXPECT_LT(left + right, p.spec.width) << p.spec.name;
-        EXPECT_LT(top + bottom, p.spec.height) << p.spec.name;
+        if (!p.layout.Sliced()) continue;
+        const auto [left, top, right, bottom] = p.layout.border;
+        EXPECT_LT(left + right, p.layout.width) << p.layout.name;
+        EXPECT_LT(top + bottom, p.layout.height) << p.layout.name;
         // Stretching repeats the middle columns, so in each row they must all look alike.
-        for (int y = 0; y < p.spec.height; ++y) {
+        for (int y = 0; y < p.layout.height; ++y) {
             const Pixel first = PixelOf(p, left, y);
-            for (int x = left + 1; x < p.spec.width - right; ++x) {
+            for (int x = left + 1; x < p.layout.width - right; ++x) {
                 const Pixel here = PixelOf(p, x, y);
                 ASSERT_LE(std::abs(here.a - first.a) + std::abs(Grey(here) - Grey(first)), 6)
-                    << p.spec.name << " varies along its stretched middle at " << x << "," << y;
+                    << p.layout.name << " varies along its stretched middle at " << x << "," << y;
             }
         }
     }
@@ -131,8 +131,8 @@ TEST(UiPictures, TintablePicturesAreNeutralWhite) {
     for (const char* name : {"bar_fill", "health_fill", "white"}) {
         const auto& p = Picture(name);
         int brightest = 0;
-        for (int y = 0; y < p.spec.height; ++y)
-            for (int x = 0; x < p.spec.width; ++x) {
+        for (int y = 0; y < p.layout.height; ++y)
+            for (int x = 0; x < p.layout.width; ++x) {
                 const Pixel px = PixelOf(p, x, y);
                 if (px.a == 0) continue;
                 ASSERT_TRUE(px.r == px.g && px.g == px.b) << name << " has a colour cast at " << x << "," << y;
@@ -141,7 +141,7 @@ TEST(UiPictures, TintablePicturesAreNeutralWhite) {
         EXPECT_EQ(brightest, 255) << name;
     }
     const auto& white = Picture("white");
-    const Pixel centre = PixelOf(white, white.spec.width / 2, white.spec.height / 2);
+    const Pixel centre = PixelOf(white, white.layout.width / 2, white.layout.height / 2);
     EXPECT_EQ(centre.a, 255);
 }
 
@@ -149,17 +149,17 @@ TEST(UiPictures, TintablePicturesAreNeutralWhite) {
 TEST(UiPictures, BlockedCellDiffersFromFreeCellInGrey) {
     const auto& ok = Picture("grid_cell_ok");
     const auto& bad = Picture("grid_cell_bad");
-    ASSERT_EQ(ok.spec.width, bad.spec.width);
+    ASSERT_EQ(ok.layout.width, bad.layout.width);
     int different = 0;
-    for (int y = 0; y < ok.spec.height; ++y)
-        for (int x = 0; x < ok.spec.width; ++x)
+    for (int y = 0; y < ok.layout.height; ++y)
+        for (int x = 0; x < ok.layout.width; ++x)
             if (std::abs(Grey(PixelOf(ok, x, y)) - Grey(PixelOf(bad, x, y))) > 40) ++different;
-    EXPECT_GT(different, ok.spec.width * ok.spec.height / 20);
+    EXPECT_GT(different, ok.layout.width * ok.layout.height / 20);
 }
 
 TEST(UiPictures, CoverTilesWithoutASeam) {
     const auto& cover = Picture("cover");
-    const int w = cover.spec.width, h = cover.spec.height;
+    const int w = cover.layout.width, h = cover.layout.height;
     const auto stepAcross = [&](int x0, int x1) {
         double sum = 0;
         for (int y = 0; y < h; ++y) sum += std::abs(Grey(PixelOf(cover, x0, y)) - Grey(PixelOf(cover, x1, y)));
@@ -183,7 +183,7 @@ TEST(UiAtlas, BakeIsByteIdentical) {
 }
 
 TEST(UiAtlas, UnknownPictureIsReported) {
-    EXPECT_THROW(BuildAtlas({PictureSpec{"icon_unknown", 32, 32, {}}}), std::runtime_error);
+    EXPECT_THROW(BuildAtlas({PictureLayout{"icon_unknown", 32, 32, {}}}), std::runtime_error);
 }
 
 TEST(Shapes, DistancesAreSignedInPixels) {
