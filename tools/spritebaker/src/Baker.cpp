@@ -54,6 +54,18 @@ Image RenderBody(const Mesh& mesh, Rgb outline, const Frame& frame, int supersam
     return canvas.Resolve(style);
 }
 
+// Multiplies alpha down to zero over the outer `border` pixels.
+void FadeTowardEdges(Image& image, int border) {
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            int edge = std::min({x, y, image.Width() - 1 - x, image.Height() - 1 - y});
+            if (edge >= border) continue;
+            Rgba c = image.Get(x, y);
+            c.a *= double(edge) / border;
+            image.Set(x, y, c);
+        }
+}
+
 int ColumnsFor(int cells) {
     if (cells <= 1) return 1;
     if (cells == 4) return 2;
@@ -220,13 +232,20 @@ private:
         return it->second;
     }
 
-    // A thumbnail: the kind's layers composed and fitted into a square.
-    void AddThumbnail(const KindEntry& kind, std::vector<Source> layers) {
+    // A thumbnail: the kind's layers composed into a square, fitted to its ground patch and body.
+    // Shadows may reach past the square; they fade out before its edge instead of being cut.
+    struct ThumbLayer {
+        Source source;
+        bool shadow = false;
+    };
+    void AddThumbnail(const KindEntry& kind, std::vector<ThumbLayer> layers) {
         Bounds bounds;
-        for (const Source& layer : layers) bounds.Add(layer.bounds(0));
+        for (const ThumbLayer& layer : layers)
+            if (!layer.shadow) bounds.Add(layer.source.bounds(0));
         int size = _manifest.thumbSize;
+        const int border = 10;
         double extent = std::max(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
-        double ppu = (size - 16) / extent;
+        double ppu = (size - 2 * border) / extent;
         Frame frame;
         frame.pixelsPerUnit = ppu;
         frame.width = frame.height = size;
@@ -236,9 +255,13 @@ private:
         sheet.name = "thumb/" + std::to_string(kind.itemId);
         sheet.group = PackGroup::INTERFACE;
         sheet.frame = frame;
-        sheet.paintCell = [layers, frame](int) {
+        sheet.paintCell = [layers, frame, border](int) {
             Image out(frame.width, frame.height);
-            for (const Source& layer : layers) out.DrawOver(layer.paint(0, frame), 0, 0);
+            for (const ThumbLayer& layer : layers) {
+                Image picture = layer.source.paint(0, frame);
+                if (layer.shadow) FadeTowardEdges(picture, border);
+                out.DrawOver(picture, 0, 0);
+            }
             return out;
         };
         AddRawSheet(std::move(sheet));
@@ -248,24 +271,24 @@ private:
         const Model& model = _models.Get(kind.model);
         ItemSprites item{kind.itemId, {}, {}, {}, {}};
         std::vector<int> under;  // ground patch and shadow, shared by every state that stands
-        std::vector<Source> thumbLayers;
+        std::vector<ThumbLayer> thumbLayers;
         if (!kind.ground.empty()) {
             Source ground = GroundSource(kind);
             int sheet = AddSheet(kind.key + "/ground", PackGroup::BUILDINGS, ground, 1);
             under.push_back(AddSprite(Id(kind, "ground"), kind.key + " ground patch", kind.gridSize, 0, 0, sheet));
-            thumbLayers.push_back(ground);
+            thumbLayers.push_back({ground});
         }
         std::vector<int> standing = under;
         if (kind.shadow) {
             Source shadow = ShadowSource(model);
             int sheet = AddSheet(kind.key + "/shadow", PackGroup::BUILDINGS, shadow, 1);
             standing.push_back(AddSprite(Id(kind, "shadow"), kind.key + " shadow", kind.gridSize, 1, 0, sheet));
-            thumbLayers.push_back(shadow);
+            thumbLayers.push_back({shadow, true});
         }
         Source idle = BodySource(model, "idle", std::nullopt, false);
         int idleSheet = AddSheet(kind.key + "/idle", PackGroup::BUILDINGS, idle, model.Fps("idle"));
         int idleId = AddSprite(Id(kind, "idle"), kind.key + " idle", kind.gridSize, 2, kind.order, idleSheet, kind.shift);
-        thumbLayers.push_back(idle);
+        thumbLayers.push_back({idle});
         item.idle = standing;
         item.idle.push_back(idleId);
 
@@ -279,7 +302,7 @@ private:
             item.attack.push_back(idleId);  // defences that only turn to shoot look the same while shooting
         }
 
-        if (!kind.rider.empty()) thumbLayers.push_back(RiderSource(kind));
+        if (!kind.rider.empty()) thumbLayers.push_back({RiderSource(kind)});
 
         int rubbleSheet = AddSheet(kind.key + "/destroyed", PackGroup::BUILDINGS, RubbleSource(kind, false), 1);
         item.destroyed = under;
@@ -304,18 +327,18 @@ private:
         Source corner = body;
         corner.bounds = [body](int) { return body.bounds(3); };
         corner.paint = [body](int, const Frame& frame) { return body.paint(3, frame); };
-        AddThumbnail(kind, {corner});
+        AddThumbnail(kind, {{corner}});
     }
 
     void AddCharacter(const KindEntry& kind) {
         const Model& model = _models.Get(kind.model);
         ItemSprites item{kind.itemId, {}, {}, {}, {}};
         std::vector<int> under;
-        std::vector<Source> thumbLayers;
+        std::vector<ThumbLayer> thumbLayers;
         if (kind.shadow) {
             int sheet = AddSheet("Character/shadow", PackGroup::CHARACTERS, BlobSource(), 1);
             under.push_back(AddSprite(Id(kind, "shadow"), kind.key + " shadow", kind.gridSize, 1, 0, sheet));
-            thumbLayers.push_back(BlobSource());
+            thumbLayers.push_back({BlobSource(), true});
         }
         for (const char* clip : {"idle", "walk", "attack"}) {
             if (!model.HasClip(clip)) throw std::runtime_error(kind.model + ": characters need a " + clip + " clip");
@@ -330,7 +353,7 @@ private:
                 Source body = BodySource(model, clip, facing, false);
                 std::string name = kind.key + "/" + clip + "/" + kDirections[d].name;
                 def.textures[d] = {AddSheet(name, PackGroup::CHARACTERS, body, model.Fps(clip)), kind.shift};
-                if (std::string(clip) == "idle" && d == 0) thumbLayers.push_back(body);
+                if (std::string(clip) == "idle" && d == 0) thumbLayers.push_back({body});
             }
             _plan.sprites.push_back(def);
             std::vector<int>& list = std::string(clip) == "idle" ? item.idle : std::string(clip) == "walk" ? item.walk : item.attack;
