@@ -1,0 +1,167 @@
+#include "catalogue/ItemsCollection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "engine/Random.h"
+
+namespace gridhold {
+
+namespace {
+constexpr int kFirstItemId = 1000;
+constexpr int kLastItemId = 9998;
+
+using Json = nlohmann::ordered_json;
+
+// A float written as the shortest decimal that reads back as the same float (1.6, not 1.600000023841858).
+double FloatForJson(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof(text), value);
+    *result.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
+// Reads an optional field, keeping the default when the key is absent; a wrong type throws.
+template <typename T>
+void ReadField(const Json& object, const char* key, T& out) {
+    auto it = object.find(key);
+    if (it != object.end() && !it->is_null()) out = it->template get<T>();
+}
+
+ItemsCollection::Configuration ReadConfiguration(const Json& json) {
+    ItemsCollection::Configuration c;
+    if (!json.is_object()) throw std::runtime_error("configuration is not an object");
+    ReadField(json, "buildTime", c.buildTime);
+    ReadField(json, "isCharacter", c.isCharacter);
+    ReadField(json, "speed", c.speed);
+    ReadField(json, "attackRange", c.attackRange);
+    ReadField(json, "defenceRange", c.defenceRange);
+    ReadField(json, "healthPoints", c.healthPoints);
+    ReadField(json, "hitPoints", c.hitPoints);
+    ReadField(json, "productionRate", c.productionRate);
+    ReadField(json, "product", c.product);
+    return c;
+}
+
+ItemsCollection::ItemData ReadItem(const Json& json) {
+    if (!json.is_object()) throw std::runtime_error("an entry of list is not an object");
+    if (!json.contains("id")) throw std::runtime_error("an entry of list has no id");
+    ItemsCollection::ItemData item;
+    ReadField(json, "id", item.id);
+    ReadField(json, "name", item.name);
+    ReadField(json, "thumb", item.thumb);
+    ReadField(json, "gridSize", item.gridSize);
+    if (auto it = json.find("configuration"); it != json.end()) item.configuration = ReadConfiguration(*it);
+    ReadField(json, "idleSprites", item.idleSprites);
+    ReadField(json, "walkSprites", item.walkSprites);
+    ReadField(json, "attackSprites", item.attackSprites);
+    ReadField(json, "destroyedSprites", item.destroyedSprites);
+    return item;
+}
+
+Json WriteConfiguration(const ItemsCollection::Configuration& c) {
+    Json json = Json::object();
+    json["buildTime"] = FloatForJson(c.buildTime);
+    json["isCharacter"] = c.isCharacter;
+    json["speed"] = FloatForJson(c.speed);
+    json["attackRange"] = FloatForJson(c.attackRange);
+    json["defenceRange"] = FloatForJson(c.defenceRange);
+    json["healthPoints"] = FloatForJson(c.healthPoints);
+    json["hitPoints"] = FloatForJson(c.hitPoints);
+    json["productionRate"] = FloatForJson(c.productionRate);
+    json["product"] = c.product;
+    return json;
+}
+
+Json WriteItem(const ItemsCollection::ItemData& item) {
+    Json json = Json::object();
+    json["id"] = item.id;
+    json["name"] = item.name;
+    json["thumb"] = item.thumb;
+    json["gridSize"] = item.gridSize;
+    json["configuration"] = WriteConfiguration(item.configuration);
+    json["idleSprites"] = item.idleSprites;
+    json["walkSprites"] = item.walkSprites;
+    json["attackSprites"] = item.attackSprites;
+    json["destroyedSprites"] = item.destroyedSprites;
+    return json;
+}
+}  // namespace
+
+std::vector<int>& ItemsCollection::ItemData::GetSprites(Common::State state) {
+    switch (state) {
+        case Common::State::WALK: return walkSprites;
+        case Common::State::ATTACK: return attackSprites;
+        case Common::State::DESTROYED: return destroyedSprites;
+        default: return idleSprites;
+    }
+}
+
+const std::vector<int>& ItemsCollection::ItemData::GetSprites(Common::State state) const {
+    return const_cast<ItemData*>(this)->GetSprites(state);
+}
+
+void ItemsCollection::ItemData::AddSprite(int spriteId, Common::State state) {
+    std::vector<int>& sprites = GetSprites(state);
+    if (std::find(sprites.begin(), sprites.end(), spriteId) == sprites.end()) sprites.push_back(spriteId);
+}
+
+void ItemsCollection::ItemData::RemoveSprite(int spriteId, Common::State state) {
+    std::vector<int>& sprites = GetSprites(state);
+    auto it = std::find(sprites.begin(), sprites.end(), spriteId);
+    if (it != sprites.end()) sprites.erase(it);
+}
+
+int ItemsCollection::_GetUnusedId() const {
+    std::unordered_set<int> used;
+    for (const ItemData& item : list)
+        if (item.id >= kFirstItemId && item.id <= kLastItemId) used.insert(item.id);
+    // Drawing forever would hang the editor once the whole range is taken.
+    if (used.size() == static_cast<std::size_t>(kLastItemId - kFirstItemId + 1)) return -1;
+    while (true) {
+        int id = engine::Random::Range(kFirstItemId, kLastItemId + 1);
+        if (!used.contains(id)) return id;
+    }
+}
+
+ItemsCollection::ItemData* ItemsCollection::AddNewItem() {
+    int id = _GetUnusedId();
+    if (id < 0) return nullptr;
+    ItemData item;
+    item.id = id;
+    item.name = "New Item";
+    list.push_back(std::move(item));
+    return &list.back();
+}
+
+bool ItemsCollection::RemoveItem(int index) {
+    if (index < 1 || index > static_cast<int>(list.size())) return false;
+    list.erase(list.begin() + (index - 1));
+    return true;
+}
+
+std::optional<ItemsCollection> ItemsCollection::FromJson(const Json& json, std::string& error) {
+    try {
+        if (!json.is_object()) throw std::runtime_error("the document is not an object");
+        auto it = json.find("list");
+        if (it == json.end() || !it->is_array()) throw std::runtime_error("the document has no list");
+        ItemsCollection collection;
+        for (const Json& entry : *it) collection.list.push_back(ReadItem(entry));
+        return collection;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+nlohmann::ordered_json ItemsCollection::ToJson() const {
+    Json items = Json::array();
+    for (const ItemData& item : list) items.push_back(WriteItem(item));
+    Json json = Json::object();
+    json["list"] = std::move(items);
+    return json;
+}
+
+}  // namespace gridhold

@@ -1,0 +1,64 @@
+// The item catalogue asset: one definition per kind of item (its id, name key, footprint, gameplay
+// numbers and the sprites that draw it in each state), and the editing operations of the item editor.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/Common.h"
+
+namespace gridhold {
+
+struct ItemsCollection {
+    // The gameplay numbers of one kind; a new configuration holds 0, false and no text.
+    struct Configuration {
+        float buildTime = 0;  // seconds a builder works on it; for a troop, its training time
+        bool isCharacter = false;
+        float speed = 0;
+        float attackRange = 0;   // grid cells
+        float defenceRange = 0;  // grid cells; > 0 makes the item a defender
+        float healthPoints = 0;
+        float hitPoints = 0;       // health one hit of this item takes from its target
+        float productionRate = 0;  // > 0 makes the item a producer
+        std::string product;       // "gold" or "elixir" for producers
+    };
+
+    struct ItemData {
+        int id = 0;
+        std::string name;   // the name key the game recognises some kinds by
+        std::string thumb;  // resource name of the thumbnail picture
+        int gridSize = 4;   // side of the square footprint in cells
+        Configuration configuration;
+        std::vector<int> idleSprites;
+        std::vector<int> walkSprites;
+        std::vector<int> attackSprites;
+        std::vector<int> destroyedSprites;
+
+        // The definition's own sprite list for a state; any state but WALK, ATTACK and DESTROYED
+        // gives the idle list.
+        std::vector<int>& GetSprites(Common::State state);
+        const std::vector<int>& GetSprites(Common::State state) const;
+        // A sprite id occurs at most once in each list.
+        void AddSprite(int spriteId, Common::State state);
+        void RemoveSprite(int spriteId, Common::State state);
+    };
+
+    std::vector<ItemData> list;
+
+    // Appends a definition named "New Item" with a fresh id; none when every id is taken.
+    ItemData* AddNewItem();
+    // A random id from 1000 to 9998 that no definition has; -1 when there is none left.
+    int _GetUnusedId() const;
+    // Removes the definition at position index, counted from 1; false when there is none.
+    bool RemoveItem(int index);
+
+    // Reads the asset's JSON form; none (with the reason) when it is not a catalogue.
+    static std::optional<ItemsCollection> FromJson(const nlohmann::ordered_json& json, std::string& error);
+    // The asset's JSON form, keys in a fixed order so that saved files diff cleanly.
+    nlohmann::ordered_json ToJson() const;
+};
+
+}  // namespace gridhold

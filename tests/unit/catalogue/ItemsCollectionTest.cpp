@@ -1,0 +1,157 @@
+// The catalogue's editing operations and its JSON form: sprite lists per state, fresh ids, removal
+// by position counted from 1, and a save that reads back unchanged.
+#include <gtest/gtest.h>
+
+#include "catalogue/ItemsCollection.h"
+#include "engine/Random.h"
+
+using namespace gridhold;
+using State = Common::State;
+
+namespace {
+ItemsCollection::ItemData ItemWithSprites() {
+    ItemsCollection::ItemData item;
+    item.idleSprites = {101};
+    item.walkSprites = {201};
+    item.attackSprites = {301};
+    item.destroyedSprites = {401};
+    return item;
+}
+}  // namespace
+
+TEST(ItemsCollectionTest, GetSpritesPicksTheListOfTheStateAndIdleForAnyOtherValue) {
+    struct Case {
+        int state;
+        int firstSprite;
+    } cases[] = {{0, 101}, {1, 201}, {2, 301}, {3, 401}, {4, 101}, {-1, 101}, {99, 101}};
+    ItemsCollection::ItemData item = ItemWithSprites();
+    for (const Case& c : cases) {
+        EXPECT_EQ(item.GetSprites(static_cast<State>(c.state)).front(), c.firstSprite) << "state " << c.state;
+    }
+    // The live list, not a copy.
+    item.GetSprites(State::WALK).push_back(202);
+    EXPECT_EQ(item.walkSprites, (std::vector<int>{201, 202}));
+}
+
+TEST(ItemsCollectionTest, AddSpriteKeepsEachIdOnceAndRemoveSpriteIgnoresUnlistedIds) {
+    ItemsCollection::ItemData item = ItemWithSprites();
+    item.AddSprite(102, State::IDLE);
+    item.AddSprite(102, State::IDLE);
+    item.AddSprite(101, State::IDLE);
+    EXPECT_EQ(item.idleSprites, (std::vector<int>{101, 102}));
+    item.AddSprite(102, State::DESTROYED);  // another state has its own list
+    EXPECT_EQ(item.destroyedSprites, (std::vector<int>{401, 102}));
+
+    item.RemoveSprite(999, State::IDLE);
+    item.RemoveSprite(201, State::IDLE);  // listed for WALK, not for IDLE
+    EXPECT_EQ(item.idleSprites, (std::vector<int>{101, 102}));
+    EXPECT_EQ(item.walkSprites, (std::vector<int>{201}));
+    item.RemoveSprite(101, State::IDLE);
+    EXPECT_EQ(item.idleSprites, (std::vector<int>{102}));
+}
+
+TEST(ItemsCollectionTest, UnusedIdOnAnEmptyCatalogueIsTheFirstDrawFromTheRange) {
+    for (std::uint64_t seed : {1u, 2u, 77u}) {
+        engine::Random::InitState(seed);
+        int expected = engine::Random::Range(1000, 9999);
+        engine::Random::InitState(seed);
+        EXPECT_EQ(ItemsCollection{}._GetUnusedId(), expected) << "seed " << seed;
+    }
+}
+
+TEST(ItemsCollectionTest, UnusedIdFindsTheOnlyFreeIdAndGivesUpWhenNoneIsLeft) {
+    ItemsCollection collection;
+    for (int id = 1000; id <= 9998; ++id)
+        if (id != 4321) collection.list.push_back({.id = id});
+    engine::Random::InitState(5);
+    EXPECT_EQ(collection._GetUnusedId(), 4321);
+
+    collection.list.push_back({.id = 4321});
+    EXPECT_EQ(collection._GetUnusedId(), -1);
+    EXPECT_EQ(collection.AddNewItem(), nullptr);
+    EXPECT_EQ(collection.list.size(), 8999u);
+}
+
+TEST(ItemsCollectionTest, AddNewItemAppendsADefaultDefinitionWithAFreshId) {
+    ItemsCollection collection;
+    collection.list.push_back({.id = 2496, .name = "Town Center"});
+    engine::Random::InitState(3);
+    ItemsCollection::ItemData* added = collection.AddNewItem();
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(collection.list.size(), 2u);
+    EXPECT_EQ(added, &collection.list.back());
+    EXPECT_EQ(added->name, "New Item");
+    EXPECT_GE(added->id, 1000);
+    EXPECT_LE(added->id, 9998);
+    EXPECT_NE(added->id, 2496);
+    EXPECT_EQ(added->gridSize, 4);
+    EXPECT_EQ(added->configuration.healthPoints, 0);
+    EXPECT_FALSE(added->configuration.isCharacter);
+    EXPECT_TRUE(added->idleSprites.empty());
+}
+
+TEST(ItemsCollectionTest, RemoveItemCountsPositionsFromOne) {
+    struct Case {
+        int index;
+        bool removed;
+        std::vector<int> left;
+    } cases[] = {{1, true, {2, 3}}, {3, true, {1, 2}}, {2, true, {1, 3}}, {0, false, {1, 2, 3}},
+                 {4, false, {1, 2, 3}}, {-1, false, {1, 2, 3}}};
+    for (const Case& c : cases) {
+        ItemsCollection collection;
+        for (int id : {1, 2, 3}) collection.list.push_back({.id = id});
+        EXPECT_EQ(collection.RemoveItem(c.index), c.removed) << "index " << c.index;
+        std::vector<int> left;
+        for (const auto& item : collection.list) left.push_back(item.id);
+        EXPECT_EQ(left, c.left) << "index " << c.index;
+    }
+}
+
+TEST(ItemsCollectionTest, JsonKeepsEveryFieldInAFixedKeyOrder) {
+    ItemsCollection collection;
+    ItemsCollection::ItemData item = ItemWithSprites();
+    item.id = 6704;
+    item.name = "SwordMan";
+    item.thumb = "thumb/6704";
+    item.gridSize = 1;
+    item.configuration = {.buildTime = 10, .isCharacter = true, .speed = 1.6f, .attackRange = 1,
+                          .healthPoints = 120, .hitPoints = 30, .product = ""};
+    collection.list.push_back(item);
+
+    std::string text = collection.ToJson().dump();
+    EXPECT_EQ(text,
+              R"({"list":[{"id":6704,"name":"SwordMan","thumb":"thumb/6704","gridSize":1,"configuration":{)"
+              R"("buildTime":10.0,"isCharacter":true,"speed":1.6,"attackRange":1.0,"defenceRange":0.0,)"
+              R"("healthPoints":120.0,"hitPoints":30.0,"productionRate":0.0,"product":""},)"
+              R"("idleSprites":[101],"walkSprites":[201],"attackSprites":[301],"destroyedSprites":[401]}]})");
+
+    std::string error;
+    auto back = ItemsCollection::FromJson(nlohmann::ordered_json::parse(text), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->ToJson().dump(), text);
+    EXPECT_FLOAT_EQ(back->list[0].configuration.speed, 1.6f);
+}
+
+TEST(ItemsCollectionTest, MissingFieldsTakeTheDefaultsAndWrongShapesAreRefused) {
+    std::string error;
+    auto minimal = ItemsCollection::FromJson(nlohmann::ordered_json::parse(R"({"list":[{"id":7}]})"), error);
+    ASSERT_TRUE(minimal) << error;
+    EXPECT_EQ(minimal->list[0].gridSize, 4);
+    EXPECT_EQ(minimal->list[0].name, "");
+
+    const char* refused[] = {
+        R"([])",
+        R"({"items":[]})",
+        R"({"list":{}})",
+        R"({"list":[{"name":"no id"}]})",
+        R"({"list":[3]})",
+        R"({"list":[{"id":"seven"}]})",
+        R"({"list":[{"id":7,"configuration":[]}]})",
+        R"({"list":[{"id":7,"idleSprites":["a"]}]})",
+    };
+    for (const char* text : refused) {
+        error.clear();
+        EXPECT_FALSE(ItemsCollection::FromJson(nlohmann::ordered_json::parse(text), error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}

@@ -1,0 +1,234 @@
+#include "ItemsCommand.h"
+
+#include <iomanip>
+#include <map>
+
+#include "engine/Files.h"
+
+namespace gridhold::tool {
+
+namespace {
+using ItemData = ItemsCollection::ItemData;
+using Configuration = ItemsCollection::Configuration;
+
+constexpr int kGridSide = 44;
+
+std::optional<Common::State> ParseState(const std::string& text) {
+    static const std::map<std::string, Common::State> states = {
+        {"idle", Common::State::IDLE}, {"walk", Common::State::WALK},
+        {"attack", Common::State::ATTACK}, {"destroyed", Common::State::DESTROYED}};
+    auto it = states.find(text);
+    if (it == states.end()) return std::nullopt;
+    return it->second;
+}
+
+// Position of the definition in the list, counted from 1 as the catalogue's RemoveItem counts; 0 when absent.
+int PositionOf(const ItemsCollection& collection, int id) {
+    for (std::size_t i = 0; i < collection.list.size(); ++i)
+        if (collection.list[i].id == id) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// Sets one field from its text form; false (with a message) when the field or the value is wrong.
+bool SetField(ItemData& item, const std::string& field, const std::string& value, std::ostream& err) {
+    if (field == "name") {
+        if (value.empty()) {
+            err << "an item needs a name\n";
+            return false;
+        }
+        item.name = value;
+        return true;
+    }
+    if (field == "thumb") {
+        item.thumb = value;
+        return true;
+    }
+    if (field == "product") {
+        item.configuration.product = value;
+        return true;
+    }
+    if (field == "gridSize") {
+        auto size = ParseInt(value);
+        if (!size || *size < 1 || *size > kGridSide) {
+            err << "gridSize needs a whole number from 1 to " << kGridSide << ", not '" << value << "'\n";
+            return false;
+        }
+        item.gridSize = *size;
+        return true;
+    }
+    if (field == "isCharacter") {
+        if (value != "true" && value != "false") {
+            err << "isCharacter needs true or false, not '" << value << "'\n";
+            return false;
+        }
+        item.configuration.isCharacter = value == "true";
+        return true;
+    }
+    static const std::map<std::string, float Configuration::*> numbers = {
+        {"buildTime", &Configuration::buildTime},       {"speed", &Configuration::speed},
+        {"attackRange", &Configuration::attackRange},   {"defenceRange", &Configuration::defenceRange},
+        {"healthPoints", &Configuration::healthPoints}, {"hitPoints", &Configuration::hitPoints},
+        {"productionRate", &Configuration::productionRate}};
+    auto it = numbers.find(field);
+    if (it == numbers.end()) {
+        err << "unknown field '" << field << "'\n";
+        return false;
+    }
+    auto number = ParseFloat(value);
+    if (!number || *number < 0) {
+        err << field << " needs a number of 0 or more, not '" << value << "'\n";
+        return false;
+    }
+    item.configuration.*(it->second) = *number;
+    return true;
+}
+
+void List(const ItemsCollection& collection, std::ostream& out) {
+    out << std::left << std::setw(4) << "#" << std::setw(6) << "id" << std::setw(20) << "name" << std::setw(6)
+        << "size" << std::setw(8) << "build" << std::setw(8) << "health" << "sprites idle/walk/attack/destroyed\n";
+    int position = 0;
+    for (const ItemData& item : collection.list) {
+        out << std::setw(4) << ++position << std::setw(6) << item.id << std::setw(20) << item.name << std::setw(6)
+            << (std::to_string(item.gridSize) + "x" + std::to_string(item.gridSize)) << std::setw(8)
+            << item.configuration.buildTime << std::setw(8) << item.configuration.healthPoints
+            << item.idleSprites.size() << "/" << item.walkSprites.size() << "/" << item.attackSprites.size() << "/"
+            << item.destroyedSprites.size() << (item.configuration.isCharacter ? "  character" : "") << "\n";
+    }
+}
+
+bool Save(const ItemsCollection& collection, const std::string& path, std::ostream& err) {
+    if (engine::Files::WriteAllText(path, CatalogueText(collection))) return true;
+    err << "cannot write " << path << "\n";
+    return false;
+}
+
+struct ItemsCall {
+    ItemsCollection& collection;
+    std::vector<std::string>& args;  // after the action
+    ToolIo& io;
+};
+
+// The definition named by the first argument; none (with a message) when there is no such id.
+ItemData* FindItem(ItemsCall& call) {
+    auto id = ParseInt(call.args[0]);
+    int position = id ? PositionOf(call.collection, *id) : 0;
+    if (position == 0) {
+        call.io.err << "no item with id '" << call.args[0] << "'\n";
+        return nullptr;
+    }
+    return &call.collection.list[position - 1];
+}
+
+int Add(ItemsCall& call) {
+    ItemData* item = call.collection.AddNewItem();
+    if (!item) {
+        call.io.err << "every item id from 1000 to 9998 is taken\n";
+        return kFailed;
+    }
+    if (!call.args.empty() && !SetField(*item, "name", call.args[0], call.io.err)) return kFailed;
+    call.io.out << "added " << item->id << " " << item->name << "\n";
+    return kOk;
+}
+
+int Remove(ItemsCall& call) {
+    ItemData* item = FindItem(call);
+    if (!item) return kFailed;
+    call.io.out << "removed " << item->id << " " << item->name << "\n";
+    call.collection.RemoveItem(PositionOf(call.collection, item->id));
+    return kOk;
+}
+
+int Set(ItemsCall& call) {
+    ItemData* item = FindItem(call);
+    if (!item || !SetField(*item, call.args[1], call.args[2], call.io.err)) return kFailed;
+    return kOk;
+}
+
+int EditSprite(ItemsCall& call, bool add) {
+    ItemData* item = FindItem(call);
+    if (!item) return kFailed;
+    auto state = ParseState(call.args[1]);
+    auto sprite = ParseInt(call.args[2]);
+    if (!state) {
+        call.io.err << "the state is one of idle, walk, attack, destroyed, not '" << call.args[1] << "'\n";
+        return kFailed;
+    }
+    if (!sprite || *sprite <= 0) {
+        call.io.err << "a sprite id is a positive whole number, not '" << call.args[2] << "'\n";
+        return kFailed;
+    }
+    if (add)
+        item->AddSprite(*sprite, *state);
+    else
+        item->RemoveSprite(*sprite, *state);
+    return kOk;
+}
+
+struct Action {
+    std::size_t fewestArguments;
+    std::size_t mostArguments;
+    bool changes;  // saves the catalogue afterwards
+    std::function<int(ItemsCall&)> run;
+};
+
+const std::map<std::string, Action>& Actions() {
+    static const std::map<std::string, Action> actions = {
+        {"list", {0, 0, false, [](ItemsCall& c) { List(c.collection, c.io.out); return kOk; }}},
+        {"add", {0, 1, true, Add}},
+        {"remove", {1, 1, true, Remove}},
+        {"set", {3, 3, true, Set}},
+        {"add-sprite", {3, 3, true, [](ItemsCall& c) { return EditSprite(c, true); }}},
+        {"remove-sprite", {3, 3, true, [](ItemsCall& c) { return EditSprite(c, false); }}},
+    };
+    return actions;
+}
+}  // namespace
+
+std::string ItemsUsage() {
+    return "gridhold-tool items list [--file CATALOGUE]\n"
+           "gridhold-tool items add [NAME] [--file CATALOGUE]\n"
+           "gridhold-tool items remove ID [--file CATALOGUE]\n"
+           "gridhold-tool items set ID FIELD VALUE [--file CATALOGUE]\n"
+           "    FIELD: name thumb gridSize buildTime isCharacter speed attackRange defenceRange\n"
+           "           healthPoints hitPoints productionRate product\n"
+           "gridhold-tool items add-sprite|remove-sprite ID idle|walk|attack|destroyed SPRITE_ID [--file CATALOGUE]\n"
+           "    CATALOGUE defaults to " + std::string(kDefaultCataloguePath) + "\n";
+}
+
+std::string CatalogueText(const ItemsCollection& collection) { return collection.ToJson().dump(2) + "\n"; }
+
+std::optional<ItemsCollection> ReadCatalogueFile(const std::string& path, std::ostream& err) {
+    auto text = engine::Files::ReadAllText(path);
+    if (!text) {
+        err << "cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+    std::string error = "it is not JSON";
+    auto collection = json.is_discarded() ? std::nullopt : ItemsCollection::FromJson(json, error);
+    if (!collection) err << path << " is not an item catalogue: " << error << "\n";
+    return collection;
+}
+
+int RunItems(std::vector<std::string> args, ToolIo& io) {
+    auto path = TakeOption(args, "--file", kDefaultCataloguePath);
+    if (!path || args.empty()) {
+        io.err << ItemsUsage();
+        return kUsage;
+    }
+    auto action = Actions().find(args[0]);
+    args.erase(args.begin());
+    if (action == Actions().end() || args.size() < action->second.fewestArguments ||
+        args.size() > action->second.mostArguments) {
+        io.err << ItemsUsage();
+        return kUsage;
+    }
+    auto collection = ReadCatalogueFile(*path, io.err);
+    if (!collection) return kFailed;
+    ItemsCall call{*collection, args, io};
+    int status = action->second.run(call);
+    if (status != kOk || !action->second.changes) return status;
+    return Save(*collection, *path, io.err) ? kOk : kFailed;
+}
+
+}  // namespace gridhold::tool

@@ -1,0 +1,82 @@
+#include "Tool.h"
+
+#include <charconv>
+#include <cmath>
+#include <random>
+
+#include "ItemsCommand.h"
+#include "engine/Random.h"
+
+namespace gridhold::tool {
+
+const std::vector<ToolCommand>& ToolCommands() {
+    static const std::vector<ToolCommand> commands = {
+        {"items", ItemsUsage(), RunItems},
+    };
+    return commands;
+}
+
+namespace {
+void PrintUsage(std::ostream& out) {
+    out << "usage: gridhold-tool [--seed N] <command> ...\n";
+    for (const ToolCommand& command : ToolCommands()) out << command.usage;
+}
+}  // namespace
+
+int RunTool(std::vector<std::string> args, ToolIo& io) {
+    auto seed = TakeOption(args, "--seed", "");
+    if (!seed) {
+        io.err << "--seed needs a number\n";
+        return kUsage;
+    }
+    if (seed->empty()) {
+        engine::Random::InitState(std::random_device{}());
+    } else if (auto value = ParseInt(*seed); value && *value >= 0) {
+        engine::Random::InitState(static_cast<std::uint64_t>(*value));
+    } else {
+        io.err << "--seed needs a whole number, not '" << *seed << "'\n";
+        return kUsage;
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "help") {
+        PrintUsage(args.empty() ? io.err : io.out);
+        return args.empty() ? kUsage : kOk;
+    }
+    for (const ToolCommand& command : ToolCommands()) {
+        if (command.name != args[0]) continue;
+        args.erase(args.begin());
+        return command.run(std::move(args), io);
+    }
+    io.err << "unknown command '" << args[0] << "'\n";
+    PrintUsage(io.err);
+    return kUsage;
+}
+
+std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
+                                      const std::string& fallback) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != name) continue;
+        if (i + 1 >= args.size()) return std::nullopt;
+        std::string value = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return value;
+    }
+    return fallback;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<float> ParseFloat(const std::string& text) {
+    float value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace gridhold::tool
