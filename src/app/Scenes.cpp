@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "grid/GroundManager.h"
 #include "persistence/DataBaseManager.h"
+#include "rendering/WorldView.h"
 #include "scene/SceneManager.h"
 #include "sound/SoundManager.h"
 #include "ui/UIManager.h"
@@ -27,7 +28,7 @@ void BuildMainScene() {
     CreateManager<Main>("Main");
     CreateManager<DataBaseManager>("DataBaseManager");
     GameObject* camera = GameObject::Create("Main Camera");
-    camera->AddComponent<engine::Camera>();
+    WorldView::PlaceMainCamera(*camera->AddComponent<engine::Camera>());
     camera->AddComponent<CameraManager>();
     CreateManager<GroundManager>("GroundManager");
     CreateManager<UIManager>("UIManager");

@@ -16,7 +16,8 @@ History& TheHistory() {
 std::string RenderStats::Line() const {
     return "frame stats: draw calls " + std::to_string(drawCalls) + " (world " + std::to_string(worldDrawCalls) +
            ", ui " + std::to_string(uiDrawCalls) + "), quads " + std::to_string(quads) + ", materials " +
-           std::to_string(materials) + ", texture pages " + std::to_string(texturePages);
+           std::to_string(materials) + ", texture pages " + std::to_string(texturePages) + ", page runs " +
+           std::to_string(pageRuns);
 }
 
 nlohmann::json RenderStats::ToJson() const {
@@ -24,6 +25,7 @@ nlohmann::json RenderStats::ToJson() const {
             {"uiDrawCalls", uiDrawCalls}, {"quads", quads},
             {"worldQuads", worldQuads}, {"uiQuads", uiQuads},
             {"materials", materials},   {"texturePages", texturePages},
+            {"pageRuns", pageRuns},
             {"submitMicros", submitMicros}};
 }
 

@@ -19,9 +19,10 @@ struct RenderStats {
     int uiQuads = 0;
     int materials = 0;     // distinct materials of the world quads drawn
     int texturePages = 0;  // distinct textures of the world quads drawn
+    int pageRuns = 0;      // runs of one page in strict drawing order: the world's draw calls without reordering
     double submitMicros = 0;  // building the frame plus handing it to the backend
 
-    // "frame stats: draw calls N (world N, ui N), quads N, materials N, texture pages N"
+    // "frame stats: draw calls N (world N, ui N), quads N, materials N, texture pages N, page runs N"
     std::string Line() const;
     nlohmann::json ToJson() const;
 

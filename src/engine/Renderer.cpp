@@ -84,15 +84,61 @@ void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
 
 void RenderFrame::AppendWorld(const Camera& camera) {
     Matrix4x4 viewProjection = camera.ViewProjection();
-    _vertices.reserve(_entries.size() * 4);
+    _visible.clear();
+    _visible.reserve(_entries.size());
+    const Texture* previousPage = nullptr;
     for (const Entry& entry : _entries) {
         const WorldQuad& quad = _quads[entry.quad];
-        std::array<Vector3, 4> clip;
-        for (int i = 0; i < 4; ++i) clip[i] = viewProjection.MultiplyPoint(quad.corners[i]);
-        if (OutsideView(clip)) continue;
-        for (int i = 0; i < 4; ++i) _vertices.push_back(MakeVertex(clip[i], quad.uv[i], quad.color));
-        _drawn.push_back(&quad);
-        AddToBatch(quad.texture, UIClip{}, false);
+        VisibleQuad visible{&quad, {}, {}};
+        for (int i = 0; i < 4; ++i) visible.clip[i] = viewProjection.MultiplyPoint(quad.corners[i]);
+        if (OutsideView(visible.clip)) continue;
+        visible.box = {visible.clip[0].x, visible.clip[0].y, visible.clip[0].x, visible.clip[0].y};
+        for (const Vector3& p : visible.clip) visible.box.Grow({p.x, p.y, p.x, p.y});
+        if (_visible.empty() || quad.texture != previousPage) ++_stats.pageRuns;
+        previousPage = quad.texture;
+        _visible.push_back(visible);
+    }
+    BatchWorld();
+    _vertices.reserve(_visible.size() * 4);
+    for (const WorldBatch& batch : _worldBatches) {
+        _batches.push_back({batch.texture, static_cast<std::uint32_t>(_vertices.size() / 4),
+                            static_cast<std::uint32_t>(batch.quads.size()), UIClip{}, false});
+        for (std::uint32_t index : batch.quads) {
+            const VisibleQuad& v = _visible[index];
+            for (int i = 0; i < 4; ++i) _vertices.push_back(MakeVertex(v.clip[i], v.quad->uv[i], v.quad->color));
+            _drawn.push_back(v.quad);
+        }
+    }
+}
+
+void RenderFrame::ScreenBox::Grow(const ScreenBox& o) {
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+}
+
+void RenderFrame::BatchWorld() {
+    // How many batches back a quad may look for one of its page; bounds the cost per quad.
+    constexpr std::size_t kLookBack = 32;
+    _worldBatches.clear();
+    for (std::uint32_t index = 0; index < _visible.size(); ++index) {
+        const VisibleQuad& v = _visible[index];
+        WorldBatch* target = nullptr;
+        if (batchMode == BatchMode::SharedPage) {
+            std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
+            for (std::size_t i = _worldBatches.size(); i-- > stop;) {
+                if (_worldBatches[i].texture == v.quad->texture) {
+                    target = &_worldBatches[i];
+                    break;
+                }
+                // This quad may not move below anything it overlaps.
+                if (_worldBatches[i].box.Overlaps(v.box)) break;
+            }
+        }
+        if (!target) target = &_worldBatches.emplace_back(WorldBatch{v.quad->texture, {}, v.box});
+        target->quads.push_back(index);
+        target->box.Grow(v.box);
     }
 }
 
@@ -100,24 +146,19 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
     float sx = 2.0f / static_cast<float>(width > 0 ? width : 1);
     float sy = 2.0f / static_cast<float>(height > 0 ? height : 1);
     for (const UIQuad& quad : ui.quads()) {
+        auto first = static_cast<std::uint32_t>(_vertices.size() / 4);
         for (const UIVertex& corner : quad.corners) {
             Vector3 clip{corner.position.x * sx - 1.0f, corner.position.y * sy - 1.0f, 0};
             _vertices.push_back(MakeVertex(clip, corner.uv, corner.color));
         }
-        AddToBatch(quad.texture, quad.clip, true);
+        // The interface is drawn in list order: only neighbours on one texture and clip share a call.
+        DrawBatch* open = _batches.empty() ? nullptr : &_batches.back();
+        if (batchMode == BatchMode::SharedPage && open && open->screenSpace && open->texture == quad.texture &&
+            open->clip == quad.clip)
+            ++open->quadCount;
+        else
+            _batches.push_back({quad.texture, first, 1, quad.clip, true});
     }
-}
-
-void RenderFrame::AddToBatch(const Texture* texture, const UIClip& clip, bool screenSpace) {
-    auto quadIndex = static_cast<std::uint32_t>(_vertices.size() / 4 - 1);
-    if (batchMode == BatchMode::SharedPage && !_batches.empty()) {
-        DrawBatch& open = _batches.back();
-        if (open.texture == texture && open.screenSpace == screenSpace && open.clip == clip) {
-            ++open.quadCount;
-            return;
-        }
-    }
-    _batches.push_back({texture, quadIndex, 1, clip, screenSpace});
 }
 
 void RenderFrame::Count() {

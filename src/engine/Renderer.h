@@ -2,9 +2,14 @@
 // (mesh, sprite and particle renderers); RenderFrame is the CPU half of every backend: it collects
 // the quads of the enabled renderers, orders them (render queue, then back to front along the
 // camera's view, then creation order), turns them into one vertex array in clip space and cuts it
-// into draw batches, one per run of quads on the same texture page; the interface's quads follow
-// the world. The GL backend uploads the result with one buffer write and one draw call per batch;
-// the null backend stops after counting.
+// into draw batches of quads on one texture page; the interface's quads follow the world. The GL
+// backend uploads the result with one buffer write and one draw call per batch; the null backend
+// stops after counting.
+//
+// Batching: a quad joins the latest batch of its page when no quad drawn after that batch overlaps
+// it on screen. Order only matters where quads overlap, so the picture is the same as drawing in
+// strict order, with far fewer page changes (sprites of one page interleave with another page's
+// all over the village).
 #pragma once
 
 #include <array>
@@ -69,7 +74,7 @@ struct DrawBatch {
 };
 
 enum class BatchMode {
-    SharedPage,  // one draw call per run of quads on one texture page
+    SharedPage,  // quads on one page share draw calls as far as overlaps allow
     PerQuad,     // one draw call per quad (the unbatched baseline measured by the benchmark)
 };
 
@@ -88,15 +93,15 @@ public:
 
     const std::vector<RenderVertex>& vertices() const { return _vertices; }
     const std::vector<DrawBatch>& batches() const { return _batches; }
-    // The world quads in drawing order, after culling.
+    // The world quads in drawing order (batched), after culling.
     const std::vector<const WorldQuad*>& drawnQuads() const { return _drawn; }
     const RenderStats& stats() const { return _stats; }
 
 private:
     void CollectWorld(const World& world, const Camera& camera);
     void AppendWorld(const Camera& camera);
+    void BatchWorld();
     void AppendInterface(const UIDrawList& ui, int width, int height);
-    void AddToBatch(const Texture* texture, const UIClip& clip, bool screenSpace);
     void Count();
 
     struct Entry {
@@ -105,9 +110,26 @@ private:
         float depth;
         std::uint64_t order;
     };
+    struct ScreenBox {
+        float x0, y0, x1, y1;
+        bool Overlaps(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        void Grow(const ScreenBox& o);
+    };
+    struct VisibleQuad {
+        const WorldQuad* quad;
+        std::array<Vector3, 4> clip;
+        ScreenBox box;
+    };
+    struct WorldBatch {
+        const Texture* texture;
+        std::vector<std::uint32_t> quads;  // indices into _visible, in drawing order
+        ScreenBox box;
+    };
     std::vector<WorldQuad> _quads;
     std::vector<std::uint64_t> _quadOwners;
     std::vector<Entry> _entries;
+    std::vector<VisibleQuad> _visible;
+    std::vector<WorldBatch> _worldBatches;
     std::vector<const WorldQuad*> _drawn;
     std::vector<RenderVertex> _vertices;
     std::vector<DrawBatch> _batches;

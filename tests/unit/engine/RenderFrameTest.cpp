@@ -2,6 +2,7 @@
 // interface pass and the counters that the null backend records like the window does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,11 +44,13 @@ protected:
         cameraObject->transform().SetPosition(kTarget - cameraObject->transform().forward() * 200.0f);
     }
 
-    // A quad on a picture of the named page at world position p, drawn with its own material.
-    MeshRenderer* AddQuad(const std::string& page, Vector3 p, int queue, int pictureIndex = 0) {
+    // A quad on a picture of the named page at world position p, drawn with its own material
+    // (named after the label, or else the page).
+    MeshRenderer* AddQuad(const std::string& page, Vector3 p, int queue, int pictureIndex = 0,
+                          const std::string& label = "") {
         const Texture& texture = TestPage(page);
         auto picture = std::make_unique<Picture>(Picture::InPage(page, texture, pictureIndex * 16, 0, 16, 16));
-        auto material = std::make_unique<Material>(page, picture.get(), queue);
+        auto material = std::make_unique<Material>(label.empty() ? page : label, picture.get(), queue);
         GameObject* object = GameObject::Create("Quad " + page);
         object->AddComponent<MeshFilter>();
         auto* renderer = object->AddComponent<MeshRenderer>();
@@ -61,9 +64,10 @@ protected:
 
     void Build() { frame.Build(world, camera, ui, 1280, 720); }
 
-    std::vector<std::string> DrawnPages() const {
+    // The material names of the drawn quads, in drawing order.
+    std::vector<std::string> Drawn() const {
         std::vector<std::string> names;
-        for (const WorldQuad* quad : frame.drawnQuads()) names.push_back(quad->texture->name.substr(5));
+        for (const WorldQuad* quad : frame.drawnQuads()) names.push_back(quad->material->name);
         return names;
     }
 
@@ -76,31 +80,58 @@ protected:
     std::vector<std::unique_ptr<Material>> materials;
 };
 
-TEST_F(RenderFrameTest, OneDrawCallPerRunOfQuadsOnOnePage) {
+TEST_F(RenderFrameTest, QuadsOfOnePageShareDrawCallsAsFarAsOverlapsAllow) {
     struct Case {
-        std::string pagesInDrawOrder;  // one letter per quad
+        std::string name;
+        std::string pages;  // one letter per quad, in strict drawing order
+        std::string slots;  // one digit per quad: its place on the screen, three units apart
         BatchMode mode;
         int drawCalls;
-        int pages;
+        int pageRuns;
     };
     const Case cases[] = {
-        {"AAAA", BatchMode::SharedPage, 1, 1}, {"ABAB", BatchMode::SharedPage, 4, 2},
-        {"AABB", BatchMode::SharedPage, 2, 2}, {"ABBBA", BatchMode::SharedPage, 3, 2},
-        {"AAAA", BatchMode::PerQuad, 4, 1},
+        {"one page", "AAAA", "0000", BatchMode::SharedPage, 1, 1},
+        {"stacked pages alternate", "ABAB", "0000", BatchMode::SharedPage, 4, 4},
+        {"two runs", "AABB", "0000", BatchMode::SharedPage, 2, 2},
+        {"apart, pages regroup", "ABAB", "0123", BatchMode::SharedPage, 2, 4},
+        {"the third covers the second", "ABA", "011", BatchMode::SharedPage, 3, 3},
+        {"the third is clear of the second", "ABA", "012", BatchMode::SharedPage, 2, 3},
+        {"unbatched", "AAAA", "0123", BatchMode::PerQuad, 4, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pagesInDrawOrder);
+        SCOPED_TRACE(c.name);
         World local;
         SetUp();
-        for (std::size_t i = 0; i < c.pagesInDrawOrder.size(); ++i)
-            AddQuad(std::string(1, c.pagesInDrawOrder[i]), kTarget, static_cast<int>(3000 + i));
+        Vector3 step = camera->transform().right() * 3.0f;
+        for (std::size_t i = 0; i < c.pages.size(); ++i)
+            AddQuad(std::string(1, c.pages[i]), kTarget + step * static_cast<float>(c.slots[i] - '0'),
+                    static_cast<int>(3000 + i));
         frame.batchMode = c.mode;
         frame.Build(local, camera, ui, 1280, 720);
         EXPECT_EQ(frame.stats().worldDrawCalls, c.drawCalls);
-        EXPECT_EQ(frame.stats().texturePages, c.pages);
-        EXPECT_EQ(frame.stats().worldQuads, static_cast<int>(c.pagesInDrawOrder.size()));
-        EXPECT_EQ(frame.stats().materials, static_cast<int>(c.pagesInDrawOrder.size()));
+        EXPECT_EQ(frame.stats().pageRuns, c.pageRuns);
+        EXPECT_EQ(frame.stats().worldQuads, static_cast<int>(c.pages.size()));
+        EXPECT_EQ(frame.stats().materials, static_cast<int>(c.pages.size()));
+        std::uint32_t quadsInBatches = 0;
+        for (const DrawBatch& b : frame.batches()) quadsInBatches += b.quadCount;
+        EXPECT_EQ(quadsInBatches, c.pages.size());
     }
+}
+
+TEST_F(RenderFrameTest, RegroupingKeepsTheOrderOfOverlappingQuads) {
+    // Queue order A1 B1 A2 B2; A2 lies on B1, so it must still come after it.
+    Vector3 step = camera->transform().right() * 3.0f;
+    AddQuad("A", kTarget, 3000, 0, "A1");
+    AddQuad("B", kTarget + step, 3001, 0, "B1");
+    AddQuad("A", kTarget + step, 3002, 0, "A2");
+    AddQuad("B", kTarget + step * 2.0f, 3003, 0, "B2");
+    Build();
+    EXPECT_EQ(frame.stats().worldDrawCalls, 3) << "B2 joins B1; A2 cannot join A1";
+    std::vector<std::string> order = Drawn();
+    auto at = [&order](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("B1"), at("A2"));
+    EXPECT_LT(at("A1"), at("A2"));
+    EXPECT_LT(at("B1"), at("B2"));
 }
 
 TEST_F(RenderFrameTest, DifferentPicturesOfOnePageShareADrawCall) {
@@ -121,7 +152,7 @@ TEST_F(RenderFrameTest, OrdersByQueueThenFarthestFirstThenCreation) {
     AddQuad("tie1", kTarget, 3200);
     AddQuad("tie2", kTarget, 3200);
     Build();
-    EXPECT_EQ(DrawnPages(), (std::vector<std::string>{"ground", "far", "tie1", "tie2", "near"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"ground", "far", "tie1", "tie2", "near"}));
 }
 
 TEST_F(RenderFrameTest, SkipsQuadsOutsideTheViewAndInactiveOrDestroyedRenderers) {
@@ -133,7 +164,7 @@ TEST_F(RenderFrameTest, SkipsQuadsOutsideTheViewAndInactiveOrDestroyedRenderers)
     Time::BeginFrame(0.1f);
     world.Step();
     Build();
-    EXPECT_EQ(DrawnPages(), (std::vector<std::string>{"seen"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"seen"}));
 }
 
 TEST_F(RenderFrameTest, VerticesAreClipSpaceWithPageCoordinatesAndPremultipliedColour) {
