@@ -200,6 +200,19 @@ Image PaintGrassTexture(int size, uint32_t seed) {
             }
         }
     }
+    // A few tiny flowers for cheer; sparse enough that the tiling never shows a pattern.
+    for (int flower = 0; flower < size * size / 12000; ++flower) {
+        int cx = int(random.Range(0, size)), cy = int(random.Range(0, size));
+        Rgb petal = random.Unit() < 0.6 ? Hex(0xfaf6e8) : Hex(0xffd84a);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int px = ((cx + dx) % size + size) % size, py = ((cy + dy) % size + size) % size;
+                bool centre = dx == 0 && dy == 0;
+                double a = centre ? 1.0 : (dx != 0 && dy != 0 ? 0.35 : 0.85);
+                Rgb c = centre ? Hex(0xe8a030) : petal;
+                out.Blend(px, py, {c.r, c.g, c.b, a});
+            }
+    }
     return out;
 }
 

@@ -56,15 +56,6 @@ void Image::Paste(const Image& source, int x, int y) {
     }
 }
 
-Image Image::Crop(int x, int y, int width, int height) const {
-    Image out(width, height);
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i)
-            if (x + i >= 0 && y + j >= 0 && x + i < _width && y + j < _height)
-                std::copy_n(&_pixels[(size_t(y + j) * _width + x + i) * 4], 4, &out._pixels[(size_t(j) * width + i) * 4]);
-    return out;
-}
-
 Image Image::WithBledEdges(int passes) const {
     Image out = *this;
     std::vector<uint8_t> filled(size_t(_width) * _height);

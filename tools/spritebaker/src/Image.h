@@ -28,7 +28,7 @@ public:
     int Height() const { return _height; }
     bool Empty() const { return _width == 0 || _height == 0; }
 
-    Rgba Get(int x, int y) const;
+    Rgba Get(int x, int y) const;  // x, y must lie inside the picture
     void Set(int x, int y, Rgba colour);
     // Draws colour over the pixel (source-over, straight alpha).
     void Blend(int x, int y, Rgba colour);
@@ -36,12 +36,10 @@ public:
     void DrawOver(const Image& source, int x, int y);
     // Copies another picture's pixels unchanged into this one at (x, y).
     void Paste(const Image& source, int x, int y);
-    Image Crop(int x, int y, int width, int height) const;
     // A copy with transparent pixels' colours pulled from their opaque neighbours, so that filtering
     // and mipmapping in the game never bleed black into edges.
     Image WithBledEdges(int passes) const;
 
-    const std::vector<uint8_t>& Bytes() const { return _pixels; }
     bool SavePng(const std::string& path) const;
     static Image LoadPng(const std::string& path);
 

@@ -16,8 +16,6 @@ struct Frame {
     double pixelsPerUnit = 80;
     int width = 0, height = 0;
 
-    double Right() const { return left + width / pixelsPerUnit; }
-    double Bottom() const { return top - height / pixelsPerUnit; }
     double CentreX() const { return left + width / pixelsPerUnit / 2; }
     double CentreY() const { return top - height / pixelsPerUnit / 2; }
 };
