@@ -15,17 +15,19 @@ namespace {
 // x, y in -1..1 (y up); returns straight-alpha colour.
 using Shape = std::function<Rgba(double x, double y, double pixel)>;
 
+// Paints the shape's -1..1 square inside a transparent margin, 4 x 4 samples per pixel.
 Image Paint(int size, const Shape& shape) {
     Image out(size, size);
-    const int k = 4;
-    double pixel = 2.0 / size;
+    const int k = 4, margin = 4;
+    double pixel = 2.0 / (size - 2 * margin);
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {
             double r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < k; ++sy)
                 for (int sx = 0; sx < k; ++sx) {
-                    double x = -1 + (px + (sx + 0.5) / k) * pixel;
-                    double y = 1 - (py + (sy + 0.5) / k) * pixel;
+                    double x = -1 + (px - margin + (sx + 0.5) / k) * pixel;
+                    double y = 1 - (py - margin + (sy + 0.5) / k) * pixel;
+                    if (std::abs(x) > 1 || std::abs(y) > 1) continue;
                     Rgba c = shape(x, y, pixel);
                     r += c.r * c.a;
                     g += c.g * c.a;
@@ -106,7 +108,9 @@ Rgba Debris(double x, double y, double pixel) {
 
 Rgba Glow(double x, double y, double) {
     double r = std::hypot(x, y);
-    double a = std::pow(std::max(0.0, 1 - r), 2.2);
+    // Soft rays around the core, so that the game's slow turning of the glow can be seen.
+    double rays = std::pow(std::max(0.0, std::cos(6 * std::atan2(y, x))), 6) * 0.35 * std::max(0.0, 1 - r);
+    double a = std::min(1.0, std::pow(std::max(0.0, 1 - r), 2.2) + rays);
     Rgb c = Mix(Rgb{1.0, 0.85, 0.45}, Rgb{1, 1, 0.92}, SmoothStep(0.6, 0.0, r));
     return {c.r, c.g, c.b, a};
 }
