@@ -1,16 +1,121 @@
-// Turns touches and mouse input into the scene events and moves the camera.
+// Turns touches and mouse input into the scene events and moves the camera: the fixed frame step
+// (UI test, item tap, item drag, ground tap, pan with glide, zoom), the ray casts into the world,
+// the clamp to the camera bound and the shake when a building falls.
 #pragma once
 
+#include <limits>
+#include <memory>
+
+#include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Physics.h"
 
 namespace gridhold {
 
+class BaseItemScript;
+
+// What a scene event carries: the ground point under the pointer and the item concerned.
+struct CameraEvent {
+    engine::Vector3 point;
+    engine::Handle<BaseItemScript> baseItem;
+};
+// Made new for every event; receivers may keep it. OnItemDragStop passes none.
+using CameraEventPtr = std::shared_ptr<const CameraEvent>;
+
 class CameraManager : public engine::Component {
 public:
+    using CameraEvent = gridhold::CameraEvent;
+    enum class RaycastTarget { BASE_ITEM = 0, GROUND = 1 };
+
     static inline engine::Handle<CameraManager> instance;
 
+    // The camera that shows the world (the one on this object).
+    engine::Handle<engine::Camera> MainCamera;
+
+    engine::Event<CameraEventPtr> OnItemTap, OnItemDragStart, OnItemDrag, OnItemDragStop, OnTapGround;
+
+    // Screen width over height in whole numbers: the pinch sensitivity divisor.
+    int screenRatio = 1;
+
     void Awake() override;
+    void Update() override;
+
+    bool IsUsingUI() const;
+
+    void UpdateScenePan();
+    void OnChangeTouchCountScenePan(const CameraEvent& evt);
+    void OnScenePan(const CameraEvent& evt);
+    void UpdatePanInertia();
+    void UpdateSceneZoom();
+    void ClampCamera();
+    void ShakeCamera(float amount, float duration);
+    void ShakeCamera() { ShakeCamera(0.5f, 0.5f); }
+
+    // Read-only views for tests, the state dump and the benchmark.
+    BaseItemScript* selectedBaseItem() const;
+    bool isDraggingBaseItem() const { return _isDraggingBaseItem; }
+    bool isPanningSceneStarted() const { return _isPanningSceneStarted; }
+    bool isShaking() const { return _isShaking; }
+    engine::Vector3 panVelocity() const { return _panVelocity; }
+
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    static constexpr engine::Vector3 positiveInfinityVector{kInfinity, kInfinity, kInfinity};
+
+private:
+    static constexpr float kRaycastLength = 1000;
+
+    void UpdateBaseItemTap();
+    void UpdateBaseItemMove();
+    void UpdateGroundTap();
+    void _RefreshTouchValues();
+    bool _TryGetRaycastHit(engine::Vector3 touch, engine::RaycastHit& hit, RaycastTarget target) const;
+    BaseItemScript* _TryGetRaycastHitBaseItem(engine::Vector3 touch) const;
+    engine::Vector3 _TryGetRaycastHitBaseGround(engine::Vector3 touch) const;
+    engine::Camera* camera() const;
+    engine::Transform& cameraTransform() const;
+    engine::Coroutine Shake();
+
+    int _layerMaskBaseItemCollider = 0;
+    int _layerMaskGroundCollider = 0;
+
+    // Gestures.
+    const float _minimumMoveDistanceForItemMove = 0.2f;
+    engine::Vector3 _tapItemStartPos = positiveInfinityVector;
+    engine::Handle<BaseItemScript> _tapStartRaycastedItem;
+    bool _isTappedBaseItem = false;
+    engine::Handle<BaseItemScript> _selectedBaseItem;
+    bool _isDragItemStarted = false;
+    bool _isDraggingBaseItem = false;
+    engine::Vector3 _touchPosition;  // screen pixels; z stays 0
+    int _previousTouchCount = 0;
+    bool _touchCountChanged = false;
+    bool _canPan = false;
+
+    // Pan and glide.
+    const float _minimumMoveDistanceForScenePan = 1.0f;
+    engine::Vector3 _tapGroundStartPosition;
+    engine::Vector3 _previousPanPoint;
+    engine::Vector3 _panVelocity;
+    bool _isPanningSceneStarted = false;
+    bool _isPanningScene = false;
+
+    // Zoom.
+    const float _maxZoomFactor = 30;
+    const float _minZoomFactor = 3;
+    const float _clampZoomOffset = 2;
+    bool _isZoomingStarted = false;
+    engine::Vector3 _touchPoint1, _touchPoint2;
+    float _previousPinchDistance = 0;
+    float _oldZoom = -1;
+
+    // Shake.
+    float _shakeAmount = 5;
+    float _shakeDuration = 1;
+    bool _isShaking = false;
+    engine::Vector3 _originalPos;
 };
 
 }  // namespace gridhold

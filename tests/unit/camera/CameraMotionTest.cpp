@@ -1,0 +1,338 @@
+// Camera motion: the glide after a pan, two-finger pans, pinch and wheel zoom with the soft band,
+// the clamp to the bound (and that the bound lets the whole grid be seen), the shake, and pans or
+// pinches whose rays miss the ground.
+#include <cmath>
+
+#include "camera/CameraBoundScript.h"
+#include "engine/Random.h"
+#include "unit/camera/CameraTestFixture.h"
+
+namespace gridhold::testing {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+class CameraMotionTest : public CameraTestFixture {
+protected:
+    void Finger(const char* phase, int id, Vector2 at) {
+        std::string p = phase;
+        if (p == "down") engine::InputFeed::FingerDown(id, at.x, at.y);
+        if (p == "move") engine::InputFeed::FingerMove(id, at.x, at.y);
+        if (p == "up") engine::InputFeed::FingerUp(id, at.x, at.y);
+    }
+    engine::BoxCollider* groundCollider() const {
+        return world.Find("GroundCollider")->GetComponent<engine::BoxCollider>();
+    }
+    // Screen pixels (bottom-left origin) of the bound's two corners.
+    Vector3 Screen(Vector3 world) const { return cam->WorldToScreenPoint(world); }
+};
+
+TEST_F(CameraMotionTest, TheGlideShrinksEachFrameByTheFrameDeltaAndStopsBelowAFiftiethUnit) {
+    const float dt = 0.05f;
+    Vector2 at = Window({14, 0, 22});
+    Press(at);
+    Vector2 step = Window({14.5f, 0, 22.5f}) - at;  // 0.7 units per frame toward the top of the screen
+    for (int i = 0; i < 4; ++i) MoveTo(at = at + step);
+    ASSERT_TRUE(manager->isPanningSceneStarted());
+    float lastPan = manager->panVelocity().Length();
+    ASSERT_GT(lastPan, 0.5f);
+
+    std::vector<float> moves;
+    Vector3 previous = cameraPosition();
+    auto glideFrame = [&](const std::function<void()>& feed) {
+        Frame(feed, dt);
+        moves.push_back(Vector3::Distance(cameraPosition(), previous));
+        previous = cameraPosition();
+    };
+    glideFrame([at] { engine::InputFeed::MouseUp(at.x, at.y); });
+    for (int i = 0; i < 5; ++i) glideFrame({});
+    // A finger resting on the screen does not stop the glide (while the glide carries the ground
+    // under it less than the pan threshold).
+    glideFrame([at] { engine::InputFeed::MouseDown(at.x, at.y); });
+    for (int i = 0; i < 2; ++i) glideFrame({});
+    glideFrame([at] { engine::InputFeed::MouseUp(at.x, at.y); });
+    for (int i = 0; i < 60; ++i) glideFrame({});
+
+    const float factor = 1 - 2 * dt;
+    float expected = lastPan;
+    std::size_t i = 0;
+    for (; i < moves.size() && expected >= 0.05f; ++i) {
+        expected *= factor;
+        ASSERT_NEAR(moves[i], expected, 1e-4f) << "glide frame " << i;
+    }
+    for (; i < moves.size(); ++i) EXPECT_EQ(moves[i], 0) << "after the glide ended, frame " << i;
+    EXPECT_EQ(manager->panVelocity(), Vector3{});
+}
+
+TEST_F(CameraMotionTest, TwoFingersPanByTheirMidpointAndLiftingTheSecondMakesNoJump) {
+    Vector2 a = Window({20, 0, 20}), b = Window({24, 0, 24});
+    Vector2 step = Window({20.6f, 0, 19.4f}) - a;  // 0.85 units toward the screen's right per frame
+    Frame([&] {
+        Finger("down", 0, a);
+        Finger("down", 1, b);
+    });
+    for (int i = 0; i < 3; ++i) {
+        a = a + step;
+        b = b + step;
+        Frame([&] {
+            Finger("move", 0, a);
+            Finger("move", 1, b);
+        });
+    }
+    ASSERT_TRUE(manager->isPanningSceneStarted());
+    Vector3 anchor = GroundAt((a + b) * 0.5f);
+    a = a + step;
+    b = b + step;
+    Frame([&] {
+        Finger("move", 0, a);
+        Finger("move", 1, b);
+    });
+    EXPECT_NEAR(Vector3::Distance(GroundAt((a + b) * 0.5f), anchor), 0, 1e-3f) << "the midpoint keeps its ground point";
+
+    // Lifting the second finger re-anchors at the first: no jump, and the pan goes on at once.
+    Vector3 beforeLift = cameraPosition();
+    Frame([&] { Finger("up", 1, b); });
+    EXPECT_NEAR(Vector3::Distance(cameraPosition(), beforeLift), 0, 1e-4f);
+    Hold();  // the first frame with one finger anchors at it
+    EXPECT_NEAR(Vector3::Distance(cameraPosition(), beforeLift), 0, 1e-4f);
+    Vector3 underFinger = GroundAt(a);
+    a = a + step;
+    Frame([&] { Finger("move", 0, a); });
+    EXPECT_TRUE(manager->isPanningSceneStarted());
+    EXPECT_NEAR(Vector3::Distance(GroundAt(a), underFinger), 0, 1e-3f);
+}
+
+TEST_F(CameraMotionTest, LiftingTheFirstFingerEndsThePanAndTheOtherMustMoveAUnitAgain) {
+    Vector2 a = Window({20, 0, 20}), b = Window({24, 0, 24});
+    Vector2 step = Window({20.6f, 0, 19.4f}) - a;
+    Frame([&] {
+        Finger("down", 0, a);
+        Finger("down", 1, b);
+    });
+    for (int i = 0; i < 3; ++i) {
+        a = a + step;
+        b = b + step;
+        Frame([&] {
+            Finger("move", 0, a);
+            Finger("move", 1, b);
+        });
+    }
+    ASSERT_TRUE(manager->isPanningSceneStarted());
+    // A last creep of 0.03 units leaves too little speed for a glide.
+    a = a + step * 0.035f;
+    b = b + step * 0.035f;
+    Frame([&] {
+        Finger("move", 0, a);
+        Finger("move", 1, b);
+    });
+    Frame([&] { Finger("up", 0, a); });
+    EXPECT_FALSE(manager->isPanningSceneStarted()) << "no pointer counts as down in that frame";
+    EXPECT_EQ(manager->panVelocity(), Vector3{});
+    Vector3 rest = cameraPosition();
+    Hold();  // the remaining finger counts afresh and anchors where it rests
+    b = b + step;
+    Frame([&] { Finger("move", 1, b); });
+    EXPECT_EQ(cameraPosition(), rest) << "0.85 units is under the pan threshold";
+    b = b + step;
+    Frame([&] { Finger("move", 1, b); });
+    EXPECT_TRUE(manager->isPanningSceneStarted());
+}
+
+TEST_F(CameraMotionTest, TheWheelZoomsByTwiceItsAxisAndTheSoftBandEasesBackInside) {
+    struct Case {
+        float size;
+        float notches;
+        float expected;
+    };
+    const float f = 2 * kDelta;
+    const Case cases[] = {
+        {10, 1, 9.8f},                            // away from the player: closer
+        {10, -5, 11},                             // toward the player: wider
+        {5.1f, 1, 4.9f + (5 - 4.9f) * f},         // into the lower band: eased toward 5
+        {27.9f, -1, 28.1f + (28 - 28.1f) * f},    // into the upper band: eased toward 28
+        {20, -100, 30 + (28 - 30) * f},           // never beyond 30
+        {20, 100, 3 + (5 - 3) * f},               // never below 3
+        {4, 0, 4 + (5 - 4) * f},                  // left inside the band, the size drifts back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + ", notches " + std::to_string(c.notches));
+        cam->orthographicSize = c.size;
+        Frame([&] { engine::InputFeed::Wheel(c.notches); });
+        EXPECT_NEAR(cam->orthographicSize, c.expected, 1e-4f);
+    }
+    // The last case left the size inside the band: it keeps drifting back.
+    for (int i = 0; i < 600; ++i) Hold();
+    EXPECT_NEAR(cam->orthographicSize, 5, 1e-3f);
+}
+
+TEST_F(CameraMotionTest, SpreadingTwoFingersZoomsInUntilTheirGroundPointsAreBackAtTheStartDistance) {
+    // Fingers 2 units either side of the screen centre, spread to where 3 units were at size 10.
+    Vector3 centre = GroundAt({640, 360});
+    Vector3 across{0.7071f, 0, -0.7071f};  // the screen's right on the ground
+    Vector2 a = Window(centre - across * 2), b = Window(centre + across * 2);
+    Frame([&] {
+        Finger("down", 0, a);
+        Finger("down", 1, b);
+    });
+    Vector2 a2 = Window(centre - across * 3), b2 = Window(centre + across * 3);
+    Frame([&] {
+        Finger("move", 0, a2);
+        Finger("move", 1, b2);
+    });
+    EXPECT_NEAR(cam->orthographicSize, 10 + (4 - 6) / 2.0f, 1e-3f) << "start distance 4, now 6, screen ratio 1";
+    for (int i = 0; i < 400; ++i) Hold();
+    EXPECT_NEAR(cam->orthographicSize, 10 * 4.0f / 6, 1e-2f);
+    EXPECT_FALSE(manager->isPanningSceneStarted()) << "the midpoint stayed put";
+
+    // Lifting both ends the pinch; a new pinch starts from its own distance.
+    Frame([&] {
+        Finger("up", 0, a2);
+        Finger("up", 1, b2);
+    });
+    float settled = cam->orthographicSize;
+    Frame([&] {
+        Finger("down", 0, a2);
+        Finger("down", 1, b2);
+    });
+    EXPECT_NEAR(cam->orthographicSize, settled, 1e-4f);
+}
+
+TEST_F(CameraMotionTest, APanOrPinchWhoseGroundRayMissesChangesNothingThatFrame) {
+    Vector2 at = Window({16, 0, 16});
+    Vector2 step = Window({16.5f, 0, 16.5f}) - at;
+    Press(at);
+    for (int i = 0; i < 4; ++i) MoveTo(at = at + step);
+    ASSERT_TRUE(manager->isPanningSceneStarted());
+    Vector3 anchor = GroundAt(at);
+
+    groundCollider()->SetEnabled(false);
+    Vector3 before = cameraPosition();
+    MoveTo(at = at + step);
+    EXPECT_EQ(cameraPosition(), before);
+    MoveTo(at = at + step);
+    EXPECT_EQ(cameraPosition(), before);
+
+    groundCollider()->SetEnabled(true);
+    MoveTo(at);
+    EXPECT_NEAR(Vector3::Distance(GroundAt(at), anchor), 0, 1e-3f) << "the pan picks up its anchor again";
+    Release(at);
+    for (int i = 0; i < 300 && manager->panVelocity() != Vector3{}; ++i) Hold();
+
+    // A second finger arriving while the ground is missed is anchored once it is seen again.
+    Vector2 a = Window({20, 0, 20}), b = Window({24, 0, 24});
+    groundCollider()->SetEnabled(false);
+    Frame([&] {
+        Finger("down", 0, a);
+        Finger("down", 1, b);
+    });
+    float size = cam->orthographicSize;
+    Vector3 rest = cameraPosition();
+    Frame([&] {
+        Finger("move", 0, a + Vector2{-60, 0});
+        Finger("move", 1, b + Vector2{60, 0});
+    });
+    EXPECT_EQ(cam->orthographicSize, size) << "no pinch on a missed ray";
+    groundCollider()->SetEnabled(true);
+    Hold();
+    Hold();
+    EXPECT_EQ(cameraPosition(), rest) << "no jump when the ground is seen again";
+}
+
+TEST_F(CameraMotionTest, ThePinchDividesByTheWholeScreenRatioAndAPortraitWindowCountsAsOne) {
+    struct Case {
+        int width, height, ratio;
+    };
+    for (const Case& c : {Case{1280, 720, 1}, Case{2560, 1080, 2}, Case{720, 1280, 1}, Case{1080, 1080, 1}}) {
+        engine::Screen::Set(c.width, c.height, 1);
+        auto* probe = engine::GameObject::Create("probe")->AddComponent<CameraManager>();
+        EXPECT_EQ(probe->screenRatio, c.ratio) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(CameraMotionTest, TheClampKeepsTheViewInsideTheBoundAndTheBoundShowsTheWholeGrid) {
+    CameraBoundScript* bound = CameraBoundScript::instance.get();
+    ASSERT_NE(bound, nullptr);
+    const Vector3 home = cameraPosition();
+    const float W = 1280, H = 720;
+    // At the closest, the starting and the widest settled zoom, every corner of the grid can be
+    // brought on screen, and a view pushed far past it is brought back inside the bound.
+    const Vector3 gridCorners[] = {{0, 0, 0}, {44, 0, 0}, {0, 0, 44}, {44, 0, 44}};
+    for (float size : {5.0f, 10.0f, 28.0f}) {
+        for (Vector3 corner : gridCorners) {
+            SCOPED_TRACE("size " + std::to_string(size) + " corner " + std::to_string(corner.x) + "," +
+                         std::to_string(corner.z));
+            cam->orthographicSize = size;
+            cam->transform().SetLocalPosition(home + (corner - kGridCentre));  // centred on the corner
+            for (int i = 0; i < 40; ++i) manager->ClampCamera();
+            Vector3 c = Screen(corner);
+            EXPECT_GE(c.x, 0);
+            EXPECT_LE(c.x, W);
+            EXPECT_GE(c.y, 0);
+            EXPECT_LE(c.y, H);
+
+            cam->transform().SetLocalPosition(home + (corner - kGridCentre) * 4);
+            for (int i = 0; i < 40; ++i) manager->ClampCamera();
+            Vector3 tl = Screen(bound->CameraClampTopLeftPosition), br = Screen(bound->CameraClampBottomRightPosition);
+            EXPECT_LE(tl.x, 0.5f);
+            EXPECT_GE(tl.y, H - 0.5f);
+            EXPECT_GE(br.x, W - 0.5f);
+            EXPECT_LE(br.y, 0.5f);
+        }
+    }
+    // The sideways steps are exact in one call; a view inside the bound is left alone.
+    cam->orthographicSize = 10;
+    cam->transform().SetLocalPosition(home - cam->transform().right() * 50);
+    manager->ClampCamera();
+    EXPECT_NEAR(Screen(bound->CameraClampTopLeftPosition).x, 0, 1e-2f);
+    cam->transform().SetLocalPosition(home);
+    manager->ClampCamera();
+    EXPECT_EQ(cameraPosition(), home);
+
+    // A view wider than the bound (size 30 on a 21:9 screen): the bottom-right steps come last and win.
+    engine::Screen::Set(2560, 1080, 1);
+    cam->orthographicSize = 30;
+    manager->ClampCamera();
+    const float wide = 2560;
+    EXPECT_NEAR(Screen(bound->CameraClampBottomRightPosition).x, wide, 1e-2f);
+    EXPECT_GT(Screen(bound->CameraClampTopLeftPosition).x, 0);
+}
+
+TEST_F(CameraMotionTest, TheBoundCornersFollowItsObject) {
+    CameraBoundScript* bound = CameraBoundScript::instance.get();
+    Vector3 topLeft = bound->CameraClampTopLeftPosition;
+    EXPECT_NEAR(Screen(topLeft).x, Screen(bound->transform().position()).x - 55 * 36, 1)
+        << "half the bound's width (110) left of its centre, at 36 pixels per unit";
+    bound->transform().SetLocalPosition(bound->transform().localPosition() + Vector3{3, 0, 1});
+    EXPECT_EQ(bound->CameraClampTopLeftPosition, topLeft) << "not before the frame's updates have run";
+    Hold();
+    EXPECT_NEAR(bound->CameraClampTopLeftPosition.x, topLeft.x + 3, 1e-4f);
+    EXPECT_NEAR(bound->CameraClampTopLeftPosition.z, topLeft.z + 1, 1e-4f);
+}
+
+TEST_F(CameraMotionTest, TwoShakesApartLastUntilHalfASecondAfterTheSecondAndEndWhereTheyBegan) {
+    const float dt = 0.05f;
+    engine::Random::InitState(4);
+    Vector3 rest = manager->transform().localPosition();
+    manager->ShakeCamera(0.5f, 0.5f);
+    bool moved = false;
+    for (int i = 0; i < 4; ++i) {  // 0.2 s
+        Frame({}, dt);
+        float offset = Vector3::Distance(manager->transform().localPosition(), rest);
+        EXPECT_LE(offset, 0.5f + 1e-4f);
+        moved = moved || offset > 0;
+    }
+    EXPECT_TRUE(moved);
+    manager->ShakeCamera(0.5f, 0.5f);
+    int frames = 0;
+    while (manager->isShaking() && frames < 100) {
+        Frame({}, dt);
+        ++frames;
+    }
+    // The last shaken frame is 0.5 s after the second call; the frame after it puts the camera back.
+    EXPECT_EQ(frames, 11);
+    EXPECT_EQ(manager->transform().localPosition(), rest);
+}
+
+}  // namespace
+}  // namespace gridhold::testing
