@@ -54,14 +54,14 @@ Image RenderBody(const Mesh& mesh, Rgb outline, const Frame& frame, int supersam
     return canvas.Resolve(style);
 }
 
-// Multiplies alpha down to zero over the outer `border` pixels.
-void FadeTowardEdges(Image& image, int border) {
+// Multiplies alpha down over the outer `border` pixels, to nothing in the outermost `clear` pixels.
+void FadeTowardEdges(Image& image, int border, int clear) {
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
             int edge = std::min({x, y, image.Width() - 1 - x, image.Height() - 1 - y});
             if (edge >= border) continue;
             Rgba c = image.Get(x, y);
-            c.a *= double(edge) / border;
+            c.a *= std::max(0.0, double(edge - clear) / (border - clear));
             image.Set(x, y, c);
         }
 }
@@ -255,11 +255,12 @@ private:
         sheet.name = "thumb/" + std::to_string(kind.itemId);
         sheet.group = PackGroup::INTERFACE;
         sheet.frame = frame;
-        sheet.paintCell = [layers, frame, border](int) {
+        int clear = _manifest.margin;
+        sheet.paintCell = [layers, frame, border, clear](int) {
             Image out(frame.width, frame.height);
             for (const ThumbLayer& layer : layers) {
                 Image picture = layer.source.paint(0, frame);
-                if (layer.shadow) FadeTowardEdges(picture, border);
+                if (layer.shadow) FadeTowardEdges(picture, border, clear);
                 out.DrawOver(picture, 0, 0);
             }
             return out;

@@ -227,7 +227,7 @@ TEST_F(BakeOutput, PicturesLieInsideTheirPagesWithoutOverlap) {
             EXPECT_EQ(sprite.at(field).size(), 8u) << sprite["id"] << " " << field;
 }
 
-TEST_F(BakeOutput, SheetCellsKeepATransparentMargin) {
+TEST_F(BakeOutput, EveryCellKeepsATransparentMargin) {
     fs::path out = Bake("d");
     json doc = ReadJson((out / "SpriteCollection.json").string());
     std::map<std::string, json> entries;
@@ -235,9 +235,10 @@ TEST_F(BakeOutput, SheetCellsKeepATransparentMargin) {
     int checked = 0;
     for (const json& p : doc["pictures"]) {
         std::string name = p["name"];
-        if (!entries.count(name)) continue;
         Image page = Image::LoadPng((out / doc["pages"][p["page"].get<size_t>()]["file"].get<std::string>()).string());
-        int cols = entries[name]["numberOfColumns"], rows = entries[name]["numberOfRows"];
+        // Sheets are cut into their cells; thumbnails and effect pictures are single cells.
+        int cols = entries.count(name) ? entries[name]["numberOfColumns"].get<int>() : 1;
+        int rows = entries.count(name) ? entries[name]["numberOfRows"].get<int>() : 1;
         int cw = p["width"].get<int>() / cols, ch = p["height"].get<int>() / rows;
         for (int cell = 0; cell < cols * rows; ++cell) {
             int x0 = p["x"].get<int>() + (cell % cols) * cw, y0 = p["y"].get<int>() + (cell / cols) * ch;
@@ -249,7 +250,7 @@ TEST_F(BakeOutput, SheetCellsKeepATransparentMargin) {
         }
         ++checked;
     }
-    EXPECT_GE(checked, 5);
+    EXPECT_GE(checked, 12);  // sheets, thumbnails and the five effects
 }
 
 TEST(CatalogueLinker, WritesOnlySpriteListsAndThumbnails) {
