@@ -6,6 +6,7 @@
 
 #include "Geometry.h"
 #include "Image.h"
+#include "SurfacePattern.h"
 
 namespace spritebaker {
 
@@ -20,6 +21,7 @@ struct Surface {
     int partId = 0;        // parts with different ids get a thin line where one hides the other
     bool unlit = false;    // flames, glows: shown at full colour
     bool casts = true;     // false for things that throw no ground shadow (ground decals, glows)
+    Pattern pattern = Pattern::NONE;
 };
 
 struct Triangle {

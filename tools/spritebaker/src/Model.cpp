@@ -125,6 +125,7 @@ Model Model::Parse(const json& doc, const Palette& shared) {
         part.surface.colour = palette.Resolve(p.at("color").get<std::string>());
         part.surface.unlit = p.value("unlit", false);
         part.surface.casts = p.value("shadow", true);
+        part.surface.pattern = ParsePattern(p.value("pattern", ""));
         part.surface.partId = p.value("group", ++partId);
         part.when = p.value("when", "");
         part.copies = Copies(p);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Noise.h"
+
 namespace spritebaker {
 
 void Bounds::Add(double x, double y) {
@@ -179,8 +181,10 @@ Canvas::Canvas(const Frame& frame, int supersample)
       _height(frame.height * supersample),
       _samples(size_t(_width) * _height) {}
 
-Rgb Canvas::Shade(const Surface& surface, Vec3 normal, double sunlight) const {
+Rgb Canvas::Shade(const Surface& surface, Vec3 position, Vec3 normal, double sunlight) const {
     if (surface.unlit) return surface.colour;
+    // Material lines, and a little darkness where things meet the ground, so nothing floats.
+    double detail = PatternShade(surface.pattern, position, normal) * (0.84 + 0.16 * SmoothStep(0.0, 0.3, position.y));
     // Warm sun, cool sky fill from above, a little bounce from the grass below.
     double sun = std::max(0.0, Dot(normal, view::kToLight)) * sunlight;
     double sky = 0.5 + 0.5 * normal.y;
@@ -189,7 +193,8 @@ Rgb Canvas::Shade(const Surface& surface, Vec3 normal, double sunlight) const {
     // Faces turned toward the viewer read a touch brighter: keeps front walls from going muddy.
     double facing = std::max(0.0, -Dot(normal, view::kForward));
     double lift = 0.07 * facing;
-    return {surface.colour.r * (light.r + lift), surface.colour.g * (light.g + lift), surface.colour.b * (light.b + lift)};
+    return {surface.colour.r * (light.r + lift) * detail, surface.colour.g * (light.g + lift) * detail,
+            surface.colour.b * (light.b + lift) * detail};
 }
 
 Vec3 Canvas::WorldAt(int x, int y, float depth) const {
@@ -236,8 +241,9 @@ Image Canvas::Resolve(const OutlineStyle& outline) const {
                         const Sample& s = _samples[i];
                         const Surface& surface = _triangles.triangles[size_t(s.triangle)].surface;
                         Vec3 n{s.nx, s.ny, s.nz};
-                        double sunlight = surface.unlit ? 1.0 : sun.Lit(WorldAt(x, y, s.depth), n);
-                        c = Shade(surface, n, sunlight);
+                        Vec3 p = WorldAt(x, y, s.depth);
+                        double sunlight = surface.unlit ? 1.0 : sun.Lit(p, n);
+                        c = Shade(surface, p, n, sunlight);
                         if (radius > 0 && IsCrease(x, y, step, outline.creaseDepth))
                             c = Mix(c, outline.colour, 0.55);
                     } else if (rim[i]) {

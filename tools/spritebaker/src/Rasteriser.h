@@ -68,7 +68,7 @@ private:
         float nx = 0, ny = 0, nz = 0;
         int triangle = -1;  // index into _triangles; -1 where nothing was drawn
     };
-    Rgb Shade(const Surface& surface, Vec3 normal, double sunlight) const;
+    Rgb Shade(const Surface& surface, Vec3 position, Vec3 normal, double sunlight) const;
     bool IsCrease(int x, int y, int step, double creaseDepth) const;
     int PartAt(const Sample& s) const { return s.triangle < 0 ? -1 : _triangles.triangles[size_t(s.triangle)].surface.partId; }
     Vec3 WorldAt(int x, int y, float depth) const;
