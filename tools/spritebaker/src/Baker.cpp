@@ -100,20 +100,10 @@ private:
     double Ppu() const { return _manifest.pixelsPerUnit; }
     int Supersample() const { return _manifest.supersample; }
 
-    Source BodySource(const Model& model, const std::string& clip, std::optional<Vec3> facing, bool bakedShadow,
-                      Vec3 offset = {}) {
-        bool variants = model.VariantCount() > 1;
+    // Cells of rendered meshes, optionally with their own soft shadow underneath (walls).
+    Source MeshSource(int cells, std::function<Mesh(int)> meshOf, Rgb outline, bool bakedShadow) const {
         Source s;
-        s.cells = variants ? model.VariantCount() : model.FrameCount(clip);
-        s.variants = variants;
-        auto meshOf = [&model, clip, facing, variants, offset](int cell) {
-            Pose pose;
-            pose.clip = clip;
-            pose.facing = facing;
-            pose.offset = offset;
-            (variants ? pose.variant : pose.frame) = cell;
-            return model.Build(pose);
-        };
+        s.cells = cells;
         int ss = Supersample();
         double grow = (kOutlinePixels + 1) / Ppu();
         s.bounds = [meshOf, grow, bakedShadow](int cell) {
@@ -122,7 +112,6 @@ private:
             if (bakedShadow) b.Add(CastShadowBounds(mesh));
             return b;
         };
-        Rgb outline = model.OutlineColour();
         s.paint = [meshOf, outline, ss, bakedShadow](int cell, const Frame& frame) {
             Mesh mesh = meshOf(cell);
             Image body = RenderBody(mesh, outline, frame, ss);
@@ -131,6 +120,24 @@ private:
             out.DrawOver(body, 0, 0);
             return out;
         };
+        return s;
+    }
+
+    // A model's clip (or its variants, for walls), one cell per frame.
+    Source BodySource(const Model& model, const std::string& clip, std::optional<Vec3> facing, bool bakedShadow,
+                      Vec3 offset = {}) const {
+        bool variants = model.VariantCount() > 1;
+        auto meshOf = [&model, clip, facing, variants, offset](int cell) {
+            Pose pose;
+            pose.clip = clip;
+            pose.facing = facing;
+            pose.offset = offset;
+            (variants ? pose.variant : pose.frame) = cell;
+            return model.Build(pose);
+        };
+        Source s = MeshSource(variants ? model.VariantCount() : model.FrameCount(clip), meshOf, model.OutlineColour(),
+                              bakedShadow);
+        s.variants = variants;
         return s;
     }
 
@@ -161,22 +168,7 @@ private:
         style.seed = kind.rubbleSeed;
         for (const std::string& c : kind.rubbleColours) style.colours.push_back(_models.Colours().Resolve(c));
         Mesh mesh = MakeRubble(style);
-        int ss = Supersample();
-        double grow = (kOutlinePixels + 1) / Ppu();
-        Rgb outline = _models.Get(kind.model).OutlineColour();
-        return {1,
-                [mesh, grow, bakedShadow](int) {
-                    Bounds b = ScreenBounds(mesh).Grown(grow);
-                    if (bakedShadow) b.Add(CastShadowBounds(mesh));
-                    return b;
-                },
-                [mesh, outline, ss, bakedShadow](int, const Frame& frame) {
-                    Image body = RenderBody(mesh, outline, frame, ss);
-                    if (!bakedShadow) return body;
-                    Image out = PaintCastShadow(mesh, frame, ss);
-                    out.DrawOver(body, 0, 0);
-                    return out;
-                }};
+        return MeshSource(1, [mesh](int) { return mesh; }, _models.Get(kind.model).OutlineColour(), bakedShadow);
     }
 
     // The unit that stands on a building, facing the viewer, for the building's thumbnail.
