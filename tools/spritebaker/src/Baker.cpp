@@ -441,8 +441,8 @@ json ModelLibrary::Document(const std::string& name) const {
     json recolour = doc.value("recolor", json::object());
     for (json& part : merged["parts"]) {
         std::string colour = part.value("color", "");
-        std::string name = colour.substr(0, colour.find('*'));
-        if (recolour.contains(name)) part["color"] = recolour[name].get<std::string>() + colour.substr(name.size());
+        std::string base = colour.substr(0, colour.find('*'));
+        if (recolour.contains(base)) part["color"] = recolour[base].get<std::string>() + colour.substr(base.size());
     }
     for (const json& part : doc.value("parts", json::array())) merged["parts"].push_back(part);
     for (auto& [key, value] : doc.items())

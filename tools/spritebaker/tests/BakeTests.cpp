@@ -80,7 +80,9 @@ TEST_F(ShippedArt, EveryCatalogueItemIsDrawnInEveryState) {
         EXPECT_FALSE(sprites->idle.empty()) << id;
         EXPECT_FALSE(sprites->destroyed.empty()) << id;
         EXPECT_FALSE(sprites->attack.empty()) << id << ": defences shoot and builders work in ATTACK";
-        if (item.at("configuration").at("isCharacter").get<bool>()) EXPECT_FALSE(sprites->walk.empty()) << id;
+        if (item.at("configuration").at("isCharacter").get<bool>()) {
+            EXPECT_FALSE(sprites->walk.empty()) << id;
+        }
         for (const auto* list : {&sprites->idle, &sprites->walk, &sprites->attack, &sprites->destroyed})
             for (int spriteId : *list) EXPECT_NE(Sprite(spriteId), nullptr) << "item " << id << " lists " << spriteId;
         const KindEntry* kind = manifest->Find(id);
@@ -98,7 +100,9 @@ TEST_F(ShippedArt, CharactersHaveAllFiveDirectionsAndLongEnoughCycles) {
             for (int d = 0; d < 5; ++d) {
                 ASSERT_GE(sprite->textures[d].sheet, 0) << kind.key << " " << role << " direction " << d;
                 const Sheet& sheet = plan->sheets[size_t(sprite->textures[d].sheet)];
-                if (std::string(role) != "idle") EXPECT_GE(sheet.frames, 6) << sheet.name;
+                if (std::string(role) != "idle") {
+                    EXPECT_GE(sheet.frames, 6) << sheet.name;
+                }
             }
         }
     }
@@ -245,7 +249,9 @@ TEST_F(BakeOutput, EveryCellKeepsATransparentMargin) {
             for (int y = 0; y < ch; ++y)
                 for (int x = 0; x < cw; ++x) {
                     bool border = x < 4 || y < 4 || x >= cw - 4 || y >= ch - 4;
-                    if (border) ASSERT_EQ(page.Get(x0 + x, y0 + y).a, 0.0) << name << " cell " << cell;
+                    if (border) {
+                        ASSERT_EQ(page.Get(x0 + x, y0 + y).a, 0.0) << name << " cell " << cell;
+                    }
                 }
         }
         ++checked;
