@@ -53,7 +53,9 @@ const KindEntry* FindKey(const Manifest& manifest, const std::string& key) {
     return nullptr;
 }
 
-std::vector<Placed> LayOut(const Manifest& manifest) {
+// Every building, a fence with all four joins, and each troop facing all eight ways; with
+// `ruins`, the same village after a raid.
+std::vector<Placed> LayOut(const Manifest& manifest, bool ruins) {
     std::vector<Placed> placed;
     int x = 1, z = 1, rowDepth = 0;
     for (const KindEntry& k : manifest.kinds) {
@@ -63,25 +65,27 @@ std::vector<Placed> LayOut(const Manifest& manifest) {
             z += rowDepth + 1;
             rowDepth = 0;
         }
-        placed.push_back({&k, double(x), double(z), 0, 0, 0});
+        placed.push_back({&k, double(x), double(z), ruins ? 3 : 0, 0, 0});
         // A rider stands on the building's centre, placed the way the game places a tower's unit.
         if (const KindEntry* rider = FindKey(manifest, k.rider))
-            placed.push_back({rider, x + k.gridSize / 2.0, z + k.gridSize / 2.0, 2, 1, 3, k.riderHeight});
+            placed.push_back({rider, x + k.gridSize / 2.0, z + k.gridSize / 2.0, ruins ? 3 : 2, 1, 3, k.riderHeight});
         x += k.gridSize + 1;
         rowDepth = std::max(rowDepth, k.gridSize);
     }
     z += rowDepth + 2;
     for (const KindEntry& k : manifest.kinds) {
         if (k.type == "wall") {
-            for (int i = 0; i < 6; ++i) placed.push_back({&k, 1.0 + i, double(z), 0, 0, 0});
-            for (int i = 1; i < 4; ++i) placed.push_back({&k, 1.0, double(z + i), 0, 0, 0});
-            placed.push_back({&k, 4.0, z + 2.0, 0, 0, 0});
+            int state = ruins ? 3 : 0;
+            for (int i = 0; i < 6; ++i) placed.push_back({&k, 1.0 + i, double(z), state, 0, 0});
+            for (int i = 1; i < 4; ++i) placed.push_back({&k, 1.0, double(z + i), state, 0, 0});
+            placed.push_back({&k, 4.0, z + 2.0, state, 0, 0});
         }
     }
     int row = 0;
     for (const KindEntry& k : manifest.kinds) {
         if (k.type != "character" || k.shadow == false) continue;
-        for (int d = 0; d < 8; ++d) placed.push_back({&k, 9.0 + d * 2 - row, double(z + row), row % 3, d, 2});
+        for (int d = 0; d < 8; ++d)
+            placed.push_back({&k, 9.0 + d * 2 - row, double(z + row), ruins ? 3 : row % 3, d, 2});
         ++row;
     }
     return placed;
@@ -95,7 +99,7 @@ Rgba Sample(const Image& page, double u, double v) {
 }  // namespace
 
 bool WriteScenePreview(const BakePlan& plan, const Manifest& manifest, const std::string& bakedDir,
-                       const std::string& outPath) {
+                       const std::string& outPath, bool ruins) {
     std::vector<Image> pages;
     for (int i = 0;; ++i) {
         Image page = Image::LoadPng(bakedDir + "/sprites/page" + std::to_string(i) + ".png");
@@ -108,7 +112,7 @@ bool WriteScenePreview(const BakePlan& plan, const Manifest& manifest, const std
         return false;
     }
 
-    std::vector<Placed> placed = LayOut(manifest);
+    std::vector<Placed> placed = LayOut(manifest, ruins);
     int maxCoord = 0;
     for (const Placed& p : placed) maxCoord = std::max({maxCoord, int(p.x) + p.kind->gridSize, int(p.z) + p.kind->gridSize});
     Bounds area = GroundSquareBounds(maxCoord + 2);

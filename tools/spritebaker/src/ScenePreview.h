@@ -9,6 +9,6 @@
 namespace spritebaker {
 
 bool WriteScenePreview(const BakePlan& plan, const Manifest& manifest, const std::string& bakedDir,
-                       const std::string& outPath);
+                       const std::string& outPath, bool ruins);
 
 }  // namespace spritebaker

@@ -18,7 +18,8 @@ const char* kUsage =
     "  --out DIR          bake sprites/page*.png, SpriteCollection.json and ground/*.png into DIR\n"
     "  --link FILE        write the sprite lists and thumbnails into the item catalogue FILE\n"
     "  --only K1,K2       bake only these kinds (picture keys such as Wall,SwordMan)\n"
-    "  --preview FILE     after baking, compose a small village scene from the atlas into FILE\n";
+    "  --preview FILE     after baking, compose a small village scene from the atlas into FILE\n"
+    "  --ruins            show that village after a raid: every item in its destroyed state\n";
 
 std::set<std::string> SplitKeys(const std::string& text) {
     std::set<std::string> keys;
@@ -33,6 +34,7 @@ std::set<std::string> SplitKeys(const std::string& text) {
 int main(int argc, char** argv) {
     std::string artDir, outDir, linkPath, previewPath;
     std::set<std::string> only;
+    bool ruins = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
         else if (arg == "--link" && hasValue) linkPath = argv[++i];
         else if (arg == "--only" && hasValue) only = SplitKeys(argv[++i]);
         else if (arg == "--preview" && hasValue) previewPath = argv[++i];
+        else if (arg == "--ruins") ruins = true;
         else {
             std::fputs(kUsage, arg == "--help" ? stdout : stderr);
             return arg == "--help" ? 0 : 2;
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
             if (!WriteBake(plan, manifest, outDir)) return 1;
             std::printf("baked %zu pictures and %zu sprites into %s\n", plan.sheets.size(), plan.sprites.size(),
                         outDir.c_str());
-            if (!previewPath.empty() && !WriteScenePreview(plan, manifest, outDir, previewPath)) return 1;
+            if (!previewPath.empty() && !WriteScenePreview(plan, manifest, outDir, previewPath, ruins)) return 1;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gridhold-spritebaker: %s\n", e.what());
