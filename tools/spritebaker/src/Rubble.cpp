@@ -28,6 +28,15 @@ Mesh MakeRubble(const RubbleStyle& style) {
     Rgb heap = style.colours.empty() ? Rgb{0.55, 0.5, 0.45} : style.colours.front();
     int partId = 1;
 
+    // Soot on the ground around the heap: flat, and throwing no shadow of its own.
+    Mesh scorch = primitives::Sphere(1, 12, false, 0.12, style.seed + 99);
+    Surface soot;
+    soot.colour = {0.38, 0.31, 0.25};
+    soot.partId = partId++;
+    soot.casts = false;
+    scorch.SetSurface(soot);
+    mesh.Append(scorch, {half * 0.8, 0.015, half * 0.8}, Mat3{}, {0, 0, 0});
+
     // The heap: a few flattened, jittered lumps, highest near the middle.
     int lumps = 2 + int(style.gridSize * 1.5);
     for (int i = 0; i < lumps; ++i) {
