@@ -53,7 +53,7 @@ bool ParticleSystem::finished() const {
 
 void ParticleSystem::Emit(std::size_t emitter, int count) {
     const ParticleEmitter& e = emitters[emitter];
-    Vector3 origin = transform().position();
+    Vector3 origin = transform().position() + e.origin;
     auto randomInBall = [this](float radius) {
         // Rejection sampling keeps the points uniform in the ball.
         for (;;) {
@@ -85,6 +85,11 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += e.gravity * dt;
         p.velocity = p.velocity * std::max(0.0f, 1.0f - e.drag * dt);
         p.position += p.velocity * dt;
+        if (e.stopAtGround && p.position.y < 0) {
+            p.position.y = 0;
+            p.velocity = {};
+            p.spin = 0;
+        }
         p.angle += p.spin * dt;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });

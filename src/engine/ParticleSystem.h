@@ -27,9 +27,11 @@ struct ParticleEmitter {
     Vector2 lifetime{1, 1};   // seconds, a random value in the range
     Vector3 velocity{0, 1, 0};
     float velocitySpread = 0;  // adds a random vector of at most this length
-    float spawnRadius = 0;     // particles start anywhere in a ball of this radius
+    Vector3 origin{0, 0, 0};   // where particles start, relative to the object's position...
+    float spawnRadius = 0;     // ...anywhere in a ball of this radius around it
     Vector3 gravity{0, 0, 0};  // acceleration, world units per second squared
     float drag = 0;            // fraction of the velocity lost per second
+    bool stopAtGround = false;  // particles that reach the ground plane (y = 0) come to rest on it
     Vector2 size{0.2f, 0.2f};  // world units, a random value in the range
     LifeCurve sizeOverLife;
     Vector2 spin{0, 0};  // degrees per second, a random value in the range

@@ -43,23 +43,62 @@ Texture* Create(const std::string& name, int width, int height, const std::uint8
     return Registry().back().get();
 }
 
-Texture* Load(const std::string& assetPath, bool repeat) {
-    if (Texture* known = Find(assetPath)) return known;
+namespace {
+// Decodes a PNG of the asset folder into straight-alpha RGBA; empty (logged) when it cannot.
+std::vector<std::uint8_t> Decode(const std::string& assetPath, int& w, int& h) {
     auto bytes = Resources::ReadAsset(assetPath);
     if (!bytes) {
         Log::Error("Missing texture " + assetPath);
-        return nullptr;
+        return {};
     }
-    int w = 0, h = 0, channels = 0;
+    int channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
                                           static_cast<int>(bytes->size()), &w, &h, &channels, 4);
     if (!rgba) {
         Log::Error("Unreadable texture " + assetPath);
-        return nullptr;
+        return {};
     }
-    Texture* texture = Create(assetPath, w, h, rgba, repeat);
+    std::vector<std::uint8_t> pixels(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(rgba);
-    return texture;
+    return pixels;
+}
+}  // namespace
+
+Texture* Load(const std::string& assetPath, bool repeat) {
+    if (Texture* known = Find(assetPath)) {
+        if (known->deferred && !EnsurePixels(*known)) return nullptr;
+        return known;
+    }
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba = Decode(assetPath, w, h);
+    if (rgba.empty()) return nullptr;
+    return Create(assetPath, w, h, rgba.data(), repeat);
+}
+
+Texture* Declare(const std::string& assetPath, int width, int height, bool repeat) {
+    if (Texture* known = Find(assetPath)) return known;
+    auto texture = std::make_unique<Texture>();
+    texture->name = assetPath;
+    texture->width = width;
+    texture->height = height;
+    texture->repeat = repeat;
+    texture->deferred = true;
+    Registry().push_back(std::move(texture));
+    return Registry().back().get();
+}
+
+bool EnsurePixels(const Texture& texture) {
+    if (!texture.deferred) return true;
+    for (auto& owned : Registry()) {
+        if (owned.get() != &texture) continue;
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba = Decode(owned->name, w, h);
+        owned->deferred = false;  // one attempt: a missing file is reported once
+        if (rgba.empty()) return false;
+        Update(*owned, w, h, rgba.data());
+        return true;
+    }
+    return false;
 }
 
 const std::vector<std::unique_ptr<Texture>>& All() { return Registry(); }

@@ -18,11 +18,17 @@ struct Texture {
     std::uint32_t backendId = 0;  // the backend's handle; 0 until uploaded
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
     std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
+    bool deferred = false;             // declared: the pixels are still to be read from `name`
 };
 
 namespace Textures {
 // Loads (once) a PNG from the asset folder; none when it is missing or unreadable.
 Texture* Load(const std::string& assetPath, bool repeat = false);
+// Names a PNG of the asset folder and its size without reading it (once per path); its pixels are
+// read by EnsurePixels when a drawing backend first needs them, so headless runs never decode them.
+Texture* Declare(const std::string& assetPath, int width, int height, bool repeat = false);
+// Reads the pixels of a declared texture; false (logged) if the file is missing or unreadable.
+bool EnsurePixels(const Texture& texture);
 // Makes a texture from straight-alpha RGBA pixels (row 0 at the top), e.g. a glyph atlas.
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat = false);
 // Replaces a texture's pixels (same size rules as Create).

@@ -128,6 +128,7 @@ bool GlRenderer::Init() {
 }
 
 GLuint GlRenderer::TextureFor(const Texture* texture) {
+    if (texture && texture->deferred) Textures::EnsurePixels(*texture);
     if (!texture || texture->pixels.empty()) return _white;
     Uploaded& uploaded = _textures[texture];
     if (uploaded.id && uploaded.version == texture->version) return uploaded.id;

@@ -1,0 +1,88 @@
+#include "catalogue/Sprites.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Resources.h"
+#include "engine/Texture.h"
+
+namespace gridhold::Sprites {
+
+namespace {
+std::unique_ptr<SpriteCollection> g_collection;
+std::unordered_map<int, const SpriteCollection::SpriteData*> g_sprites;
+engine::Material g_renderQuadMaterial{"RenderQuadMaterial", nullptr, 3000};
+std::unordered_map<const engine::Picture*, std::unique_ptr<engine::Material>> g_textureMaterialMap;
+
+// Declares the atlas pages and registers every picture cut from them.
+void RegisterAtlas(const nlohmann::json& document) {
+    std::vector<const engine::Texture*> pages;
+    for (const auto& page : document.value("pages", nlohmann::json::array()))
+        pages.push_back(engine::Textures::Declare(page.at("file").get<std::string>(), page.at("width").get<int>(),
+                                                  page.at("height").get<int>()));
+    for (const auto& picture : document.value("pictures", nlohmann::json::array())) {
+        auto page = picture.at("page").get<std::size_t>();
+        if (page >= pages.size()) {
+            engine::Log::Error("SpriteCollection: picture " + picture.value("name", "") + " is on a missing page");
+            continue;
+        }
+        engine::Pictures::Add(engine::Picture::InPage(picture.at("name").get<std::string>(), *pages[page],
+                                                      picture.at("x").get<int>(), picture.at("y").get<int>(),
+                                                      picture.at("width").get<int>(), picture.at("height").get<int>()));
+    }
+}
+
+std::unique_ptr<SpriteCollection> ReadCollection() {
+    auto text = engine::Resources::LoadText("SpriteCollection");
+    if (!text) return nullptr;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) return nullptr;
+    try {
+        RegisterAtlas(json);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("SpriteCollection: unreadable atlas: ") + e.what());
+    }
+    std::string error;
+    auto collection = SpriteCollection::FromJson(json, error);
+    if (!collection) return nullptr;
+    return std::make_unique<SpriteCollection>(std::move(*collection));
+}
+}  // namespace
+
+void LoadSprites() {
+    g_sprites.clear();
+    g_collection = ReadCollection();
+    if (!g_collection) {
+        engine::Log::Error("SpriteCollection is missing! please go to 'Windows/Item Editor'");
+        return;
+    }
+    for (const SpriteCollection::SpriteData& sprite : g_collection->list)
+        if (!g_sprites.emplace(sprite.id, &sprite).second)
+            engine::Log::Error("SpriteCollection lists sprite id " + std::to_string(sprite.id) +
+                               " twice; the first definition is kept");
+}
+
+const SpriteCollection::SpriteData* GetSprite(int spriteId) {
+    auto it = g_sprites.find(spriteId);
+    return it == g_sprites.end() ? nullptr : it->second;
+}
+
+void SetRenderQuadMaterial(const engine::Material& material) { g_renderQuadMaterial = material; }
+
+engine::Material* GetTextureMaterial(const engine::Picture* texture, Common::RenderingLayer layer, int order) {
+    std::unique_ptr<engine::Material>& cached = g_textureMaterialMap[texture];
+    if (!cached) {
+        cached = std::make_unique<engine::Material>(g_renderQuadMaterial);
+        cached->mainTexture = texture;
+        if (texture) cached->name = texture->name;
+    }
+    cached->renderQueue = 3000 + 100 * static_cast<int>(layer) + order;
+    return cached.get();
+}
+
+std::size_t materialCount() { return g_textureMaterialMap.size(); }
+
+}  // namespace gridhold::Sprites

@@ -1,0 +1,72 @@
+#include "rendering/RenderStateDump.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/RenderStats.h"
+#include "engine/Screen.h"
+#include "engine/StateDump.h"
+#include "items/BaseItemScript.h"
+#include "rendering/BaseItemRendererScript.h"
+#include "rendering/RenderQuadScript.h"
+#include "scene/SceneManager.h"
+
+namespace gridhold::RenderStateDump {
+
+using Json = nlohmann::json;
+using engine::Vector3;
+
+namespace {
+Json Point(Vector3 p) { return Json::array({p.x, p.y}); }
+
+// The screen box of every quad of the item's stack; none when it has no quad.
+Json QuadBounds(const BaseItemScript& item, const engine::Camera& camera) {
+    if (!item.Renderer) return nullptr;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (RenderQuadScript* quad : item.Renderer->GetRenderQuads()) {
+        if (!quad->MeshFilter || !quad->gameObject().activeInHierarchy()) continue;
+        for (const Vector3& corner : quad->MeshFilter->mesh.vertices()) {
+            Vector3 s = camera.WorldToScreenPoint(quad->transform().TransformPoint(corner));
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+    }
+    if (x0 > x1) return nullptr;
+    return Json::array({x0, y0, x1, y1});
+}
+
+Json Items(const engine::Camera& camera) {
+    Json items = Json::array();
+    SceneManager* scene = SceneManager::instance.get();
+    if (!scene) return items;
+    for (BaseItemScript* item : scene->GetAllItems()) {
+        Vector3 centre = item->GetCenterPosition();
+        items.push_back({{"instanceId", item->instanceId},
+                         {"name", item->nameKey()},
+                         {"position", {item->GetPosition().x, item->GetPosition().y, item->GetPosition().z}},
+                         {"isCharacter", item->isCharacter()},
+                         {"quads", item->Renderer ? item->Renderer->GetRenderQuads().size() : 0},
+                         {"screenCentre", Point(camera.WorldToScreenPoint(centre))},
+                         {"screenBounds", QuadBounds(*item, camera)}});
+    }
+    return items;
+}
+
+Json Describe() {
+    Json section = {{"stats", engine::RenderStats::last().ToJson()},
+                    {"screen", {engine::Screen::width(), engine::Screen::height()}}};
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return section;
+    const engine::Transform& t = camera->transform();
+    section["camera"] = {{"position", {t.position().x, t.position().y, t.position().z}},
+                         {"euler", {t.localEulerAngles().x, t.localEulerAngles().y, t.localEulerAngles().z}},
+                         {"orthographicSize", camera->orthographicSize}};
+    section["items"] = Items(*camera);
+    return section;
+}
+}  // namespace
+
+void Register() { engine::StateDump::Register("render", Describe); }
+
+}  // namespace gridhold::RenderStateDump

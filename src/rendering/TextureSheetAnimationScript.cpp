@@ -1,0 +1,40 @@
+#include "rendering/TextureSheetAnimationScript.h"
+
+#include "engine/Mesh.h"
+#include "engine/Time.h"
+#include "rendering/RenderQuadScript.h"
+
+namespace gridhold {
+
+void TextureSheetAnimationScript::Awake() { _playStartTime = engine::Time::time(); }
+
+void TextureSheetAnimationScript::SetTextureSheetData(int tilesX, int tilesY, int frames, float fps) {
+    _tilesX = tilesX;
+    _tilesY = tilesY;
+    _framesCount = frames;
+    _fps = fps;
+    SetFrame(0);
+}
+
+void TextureSheetAnimationScript::SetFrame(int frame) {
+    if (_currentFrame == static_cast<float>(frame)) return;
+    if (!RenderQuad || !RenderQuad->MeshFilter || _tilesX < 1 || _tilesY < 1) return;
+    int column = frame % _tilesX;
+    int row = frame / _tilesX;
+    float du = 1.0f / static_cast<float>(_tilesX);
+    float dv = 1.0f / static_cast<float>(_tilesY);
+    float left = static_cast<float>(column) * du;
+    // Row 0 is the top of the sheet; texture coordinates grow upwards.
+    float bottom = static_cast<float>(_tilesY - row - 1) * dv;
+    RenderQuad->MeshFilter->mesh.SetUV(
+        {engine::Vector2{left, bottom}, {left + du, bottom}, {left, bottom + dv}, {left + du, bottom + dv}});
+    _currentFrame = static_cast<float>(frame);
+}
+
+void TextureSheetAnimationScript::Update() {
+    if (!RenderQuad || _framesCount < 2) return;
+    float t = (engine::Time::time() - _playStartTime) * _fps;
+    SetFrame(static_cast<int>(t) % _framesCount);
+}
+
+}  // namespace gridhold
