@@ -14,25 +14,11 @@
 #include "Image.h"
 #include "Manifest.h"
 #include "Model.h"
+#include "ModelLibrary.h"
 #include "Packer.h"
 #include "Rasteriser.h"
 
 namespace spritebaker {
-
-// Loads the shared palette and each model file once.
-class ModelLibrary {
-public:
-    explicit ModelLibrary(std::string artDir);
-    const Model& Get(const std::string& name);
-    const Palette& Colours() const { return _palette; }
-
-private:
-    nlohmann::json Document(const std::string& name) const;
-
-    std::string _artDir;
-    Palette _palette;
-    std::map<std::string, std::unique_ptr<Model>> _models;
-};
 
 enum class PackGroup { CHARACTERS = 0, BUILDINGS = 1, INTERFACE = 2 };
 

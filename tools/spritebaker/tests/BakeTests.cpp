@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "Baker.h"
 #include "CatalogueLinker.h"
 

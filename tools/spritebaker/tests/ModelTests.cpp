@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "Model.h"
+#include "ModelLibrary.h"
 
 namespace spritebaker {
 namespace {
@@ -117,6 +122,26 @@ TEST(Model, RingPlacesCopiesAroundTheUpAxis) {
         }
     EXPECT_NEAR(maxX, 2.05, 1e-9);
     EXPECT_NEAR(minZ, -2.05, 1e-9);
+}
+
+TEST(ModelLibrary, ExtendingAModelSwapsItsColoursAndAddsParts) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gridhold-models-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "models");
+    std::ofstream(dir / "palette.json") << R"({"stone": "#808080", "gold": "#ffc000"})";
+    std::ofstream(dir / "models" / "Base.json")
+        << R"({"parts": [{"shape": "box", "size": [1, 1, 1], "color": "stone*0.5"}]})";
+    std::ofstream(dir / "models" / "Golden.json") << R"({"extends": "Base", "recolor": {"stone": "gold"},
+        "parts": [{"shape": "box", "size": [0.2, 0.2, 0.2], "at": [0, 1, 0], "color": "stone"}]})";
+    ModelLibrary library(dir.string());
+    Mesh golden = library.Get("Golden").Build(Pose{});
+    fs::remove_all(dir);
+    ASSERT_EQ(golden.triangles.size(), 24u);  // the base's box and the added one
+    Rgb swapped = golden.triangles.front().surface.colour;
+    EXPECT_NEAR(swapped.r, 0.5, 1e-9);                 // gold, still darkened by the base's factor
+    EXPECT_NEAR(swapped.g, 0.5 * 0xc0 / 255.0, 1e-9);
+    Rgb added = golden.triangles.back().surface.colour;
+    EXPECT_NEAR(added.g, 0x80 / 255.0, 1e-9);          // the variant's own parts keep their colour
 }
 
 TEST(Palette, ResolvesNamesHexAndShadeFactors) {
