@@ -15,6 +15,11 @@ UIRect FitAspect(const UIRect& rect, Vector2 pictureSize) {
 }
 }  // namespace
 
+UIRect Image::DrawnRect(const UIRect& rect) const {
+    bool fitted = sprite && preserveAspect && (type == Type::Simple || !sprite->hasBorder());
+    return fitted ? FitAspect(rect, sprite->size) : rect;
+}
+
 void Image::SliceEdges(float start, float length, float lowBorder, float highBorder, float out[4]) {
     // Borders wider than the rectangle shrink together so the corners meet in the middle.
     float total = lowBorder + highBorder;
@@ -32,8 +37,13 @@ void Image::Populate(UIDrawList& list, const UIPlacement& placement, float alpha
         list.AddRect(nullptr, rect.x, rect.y, rect.width, rect.height, {0, 0}, {1, 1}, c);
         return;
     }
+    if (type == Type::Tiled) {
+        float unit = placement.scale.y / std::max(pixelsPerUnit, 0.01f);
+        PopulateTiled(list, rect, sprite->size.x * unit, sprite->size.y * unit, c);
+        return;
+    }
     if (type == Type::Simple || !sprite->hasBorder()) {
-        UIRect r = preserveAspect ? FitAspect(rect, sprite->size) : rect;
+        UIRect r = DrawnRect(rect);
         list.AddRect(sprite->texture, r.x, r.y, r.width, r.height, sprite->uv0, sprite->uv1, c);
         return;
     }
@@ -54,6 +64,20 @@ void Image::Populate(UIDrawList& list, const UIPlacement& placement, float alpha
             if (w <= 0 || h <= 0) continue;
             list.AddRect(sprite->texture, xs[col], ys[row], w, h, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, c);
         }
+}
+
+void Image::PopulateTiled(UIDrawList& list, const UIRect& rect, float tileWidth, float tileHeight, Color c) const {
+    if (tileWidth < 1 || tileHeight < 1) return;
+    // Whole tiles from the bottom-left corner; the last row and column are cut, with their pictures.
+    for (float y = rect.y; y < rect.yMax(); y += tileHeight) {
+        float h = std::min(tileHeight, rect.yMax() - y);
+        float v1 = sprite->uv0.y + (sprite->uv1.y - sprite->uv0.y) * (h / tileHeight);
+        for (float x = rect.x; x < rect.xMax(); x += tileWidth) {
+            float w = std::min(tileWidth, rect.xMax() - x);
+            float u1 = sprite->uv0.x + (sprite->uv1.x - sprite->uv0.x) * (w / tileWidth);
+            list.AddRect(sprite->texture, x, y, w, h, sprite->uv0, {u1, v1}, c);
+        }
+    }
 }
 
 void RawImage::Populate(UIDrawList& list, const UIPlacement& placement, float alpha) {

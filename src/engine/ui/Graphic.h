@@ -39,7 +39,8 @@ protected:
 
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Sliced };
+    // Tiled repeats the picture at its own size (pixelsPerUnit atlas pixels per canvas unit).
+    enum class Type { Simple, Sliced, Tiled };
 
     const UISprite* sprite = nullptr;  // none draws the colour alone
     Type type = Type::Sliced;          // sliced only changes pictures that have borders
@@ -48,8 +49,13 @@ public:
     float pixelsPerUnit = 1;
 
     void Populate(UIDrawList& list, const UIPlacement& placement, float alpha) override;
+    // Where the picture lands inside its rectangle (smaller when it keeps its proportions).
+    UIRect DrawnRect(const UIRect& rect) const;
     // Splits a span into the nine-slice edges: start, end of the low border, start of the high one, end.
     static void SliceEdges(float start, float length, float lowBorder, float highBorder, float out[4]);
+
+private:
+    void PopulateTiled(UIDrawList& list, const UIRect& rect, float tileWidth, float tileHeight, Color c) const;
 };
 
 class RawImage : public Graphic {

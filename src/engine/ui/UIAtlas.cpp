@@ -43,7 +43,10 @@ void UIAtlas::ParsePictures(const nlohmann::json& doc, const std::string& folder
     };
     std::vector<Page> pages;
     for (const auto& p : doc["pages"]) {
-        const Texture* texture = Textures::Load(folder + p.value("file", std::string()));
+        // A page file is named from the asset folder or from the description's own folder.
+        std::string file = p.value("file", std::string());
+        const Texture* texture = Textures::Find(folder + file);
+        if (!texture) texture = Resources::ReadAsset(folder + file) ? Textures::Load(folder + file) : Textures::Load(file);
         pages.push_back({texture, p.value("width", 1.0f), p.value("height", 1.0f)});
     }
     for (const auto& pic : doc["pictures"]) {

@@ -1,6 +1,7 @@
 // The pictures of the user interface, packed on atlas pages and described by a JSON file:
 // {"pages":[{"file","width","height"}], "pictures":[{"name","page","x","y","width","height",
-// "border":[left,top,right,bottom]}]} with x, y the top-left pixel of a picture on its page.
+// "border":[left,top,right,bottom]}]} with x, y the top-left pixel of a picture on its page and
+// each page file named from the asset folder (or from the description's folder).
 // A picture that is not there is logged once and reads as none, so callers fall back to colours.
 #pragma once
 

@@ -158,6 +158,20 @@ TEST(ImageTest, NineSliceKeepsCornersAtTheirScaledSize) {
     EXPECT_FLOAT_EQ(edges[1], 10);
     EXPECT_FLOAT_EQ(edges[2], 10);
 
+    // Tiled: a 64-pixel picture at 1.5 pixels per unit makes 96-pixel tiles over 300 x 150 pixels,
+    // four columns by two rows with the last of each cut.
+    panel.uv1 = {0.5f, 0.5f};
+    image->type = Image::Type::Tiled;
+    list.Clear();
+    image->Populate(list, box->placement(), 1);
+    ASSERT_EQ(list.quads().size(), 8u);
+    const UIQuad& lastColumn = list.quads()[3];
+    EXPECT_FLOAT_EQ(lastColumn.corners[3].position.x - lastColumn.corners[0].position.x, 300 - 3 * 96);
+    EXPECT_FLOAT_EQ(lastColumn.corners[3].uv.x, 0.5f * 12 / 96) << "a cut tile shows part of its picture";
+    const UIQuad& topRow = list.quads()[4];
+    EXPECT_FLOAT_EQ(topRow.corners[3].position.y - topRow.corners[0].position.y, 150 - 96);
+    image->type = Image::Type::Sliced;
+
     image->sprite = nullptr;  // a missing picture draws the colour alone
     list.Clear();
     image->Populate(list, box->placement(), 0.5f);
@@ -184,6 +198,13 @@ TEST(UIAtlasTest, PicturesTurnIntoTextureRectanglesAndMissingOnesAreLoggedOnce) 
     EXPECT_EQ(button->borderTop, 6);
     EXPECT_EQ(button->borderRight, 8);
     EXPECT_EQ(button->borderBottom, 10);
+
+    UIAtlas fromRoot;  // a page named from the asset folder rather than beside the description
+    ASSERT_TRUE(fromRoot.Parse(R"({"pages":[{"file":"ui-test/page.png","width":4,"height":4}],
+        "pictures":[{"name":"dot","page":0,"x":0,"y":0,"width":1,"height":1}]})",
+                               "ui/"));
+    ASSERT_NE(fromRoot.Find("dot"), nullptr);
+    EXPECT_EQ(fromRoot.Find("dot")->texture, page);
 
     LogCapture log;
     EXPECT_EQ(atlas.Find("nothing"), nullptr);

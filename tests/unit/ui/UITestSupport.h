@@ -22,12 +22,13 @@ namespace uitest {
 
 class UIWorld {
 public:
-    explicit UIWorld(int width = 1280, int height = 720, float density = 1) {
+    explicit UIWorld(int width = 1280, int height = 720, float density = 1, bool withCanvas = true) {
         engine::Time::Reset();
         engine::Input::Reset();
         engine::Screen::Set(width, height, density);
         engine::Resources::SetAssetFolder(GRIDHOLD_TEST_ASSET_DIR);
         engine::Text::SetDefaultFont(engine::Font::Load("fonts/GameFont.ttf"));
+        if (!withCanvas) return;  // the caller brings its own interface
         engine::GameObject* system = engine::GameObject::Create("EventSystem");
         system->AddComponent<engine::EventSystem>();
         system->AddComponent<engine::UIRoot>();
