@@ -225,7 +225,7 @@ Image PaintBorderTexture(int width, int height, uint32_t seed) {
             Rgba g = grass.Get(x, y % width);
             // The edge line wanders a little, with a period that divides the width so it tiles.
             double wobble = 0.05 * (ValueNoise(u * 8, 0.5, 8, seed + 3) - 0.5);
-            double edge = 0.45 + wobble;
+            double edge = 0.4 + wobble;  // the lower 60 % is paving
             double darker = 1.0 - 0.28 * SmoothStep(edge - 0.25, edge, t);
             Rgb c = Scale({g.r, g.g, g.b}, darker);
             double stone = SmoothStep(edge, edge + 0.04, t);

@@ -27,8 +27,8 @@ Image PaintBlobShadow(double radius, const Frame& frame);
 Bounds BlobShadowBounds(double radius);
 
 Image PaintGrassTexture(int size, uint32_t seed);
-// A strip for the edge of the field: the field side at the top, the outside at the bottom;
-// it tiles left to right.
+// A strip for the edge of the field: grass on the field side at the top, paving over the lower
+// 60 % toward the outside; it tiles left to right.
 Image PaintBorderTexture(int width, int height, uint32_t seed);
 
 }  // namespace spritebaker
