@@ -88,7 +88,7 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
 }
 
 bool EnsurePixels(const Texture& texture) {
-    if (!texture.deferred) return true;
+    if (!texture.deferred) return !texture.pixels.empty();
     for (auto& owned : Registry()) {
         if (owned.get() != &texture) continue;
         int w = 0, h = 0;

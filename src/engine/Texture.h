@@ -27,7 +27,8 @@ Texture* Load(const std::string& assetPath, bool repeat = false);
 // Names a PNG of the asset folder and its size without reading it (once per path); its pixels are
 // read by EnsurePixels when a drawing backend first needs them, so headless runs never decode them.
 Texture* Declare(const std::string& assetPath, int width, int height, bool repeat = false);
-// Reads the pixels of a declared texture; false (logged) if the file is missing or unreadable.
+// Reads the pixels of a declared texture (one attempt; a missing or unreadable file is logged);
+// true when the texture has its pixels.
 bool EnsurePixels(const Texture& texture);
 // Makes a texture from straight-alpha RGBA pixels (row 0 at the top), e.g. a glyph atlas.
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat = false);

@@ -18,7 +18,7 @@ using engine::Vector3;
 
 namespace {
 // Effects rise from the footprint centre; their glow and sparks sit about a building's mid-height.
-constexpr Vector3 kAboveGround{0, 1.0f, 0};
+constexpr Vector3 kAboveGround{0, 1.5f, 0};
 
 ParticleEmitter Emitter(const char* picture) {
     ParticleEmitter e;
@@ -46,13 +46,13 @@ GameObject* BuildGoldCollection() {
     GameObject* effect = GameObject::Create("GoldCollectionParticle");
     auto* system = effect->AddComponent<engine::ParticleSystem>();
     ParticleEmitter sparks = Emitter("fx/spark");
-    sparks.burst = 18;
+    sparks.burst = 24;
     sparks.origin = kAboveGround;
-    sparks.lifetime = {0.6f, 1.0f};
-    sparks.velocity = {0, 4.5f, 0};
-    sparks.velocitySpread = 2.2f;
-    sparks.gravity = {0, -9, 0};
-    sparks.size = {0.35f, 0.55f};
+    sparks.lifetime = {0.7f, 1.1f};
+    sparks.velocity = {0, 6, 0};
+    sparks.velocitySpread = 2.5f;
+    sparks.gravity = {0, -10, 0};
+    sparks.size = {0.5f, 0.8f};
     sparks.sizeOverLife = {1, 1, 0.5f};
     sparks.spin = {-180, 180};
     sparks.startColor = {1, 0.86f, 0.3f, 1};
@@ -64,11 +64,11 @@ GameObject* BuildGoldCollection() {
     glitter.lifetime = {0.4f, 0.7f};
     glitter.velocity = {0, 1.5f, 0};
     glitter.velocitySpread = 1.2f;
-    glitter.size = {0.15f, 0.25f};
+    glitter.size = {0.2f, 0.35f};
     glitter.startColor = {1, 1, 0.85f, 1};
     glitter.endColor = {1, 0.85f, 0.3f, 0};
     system->emitters = {sparks, glitter};
-    AddGlow(effect, {1, 0.85f, 0.35f, 0.8f}, 2.6f, 0.7f);
+    AddGlow(effect, {1, 0.85f, 0.35f, 0.9f}, 3.6f, 0.8f);
     return effect;
 }
 
@@ -76,20 +76,21 @@ GameObject* BuildElixirCollection() {
     GameObject* effect = GameObject::Create("ElixirCollectionParticle");
     auto* system = effect->AddComponent<engine::ParticleSystem>();
     ParticleEmitter drops = Emitter("fx/drop");
-    drops.burst = 14;
-    drops.origin = kAboveGround * 0.6f;
-    drops.spawnRadius = 0.6f;
-    drops.lifetime = {0.8f, 1.2f};
-    drops.velocity = {0, 2.2f, 0};
-    drops.velocitySpread = 0.8f;
-    drops.gravity = {0, 1.2f, 0};  // drops float upwards, faster and faster
+    drops.burst = 18;
+    drops.origin = kAboveGround;
+    drops.spawnRadius = 0.7f;
+    drops.lifetime = {0.9f, 1.3f};
+    drops.velocity = {0, 2.5f, 0};
+    drops.velocitySpread = 1.0f;
+    drops.gravity = {0, 1.5f, 0};  // drops float upwards, faster and faster
     drops.drag = 0.5f;
-    drops.size = {0.3f, 0.45f};
+    drops.size = {0.45f, 0.7f};
     drops.sizeOverLife = {0.6f, 1, 0.8f};
-    drops.startColor = {0.9f, 0.45f, 1, 1};
-    drops.endColor = {0.7f, 0.2f, 0.95f, 0};
+    // Lighter than the collector's own purple, so the drops stand out against it.
+    drops.startColor = {1, 0.7f, 1, 1};
+    drops.endColor = {0.8f, 0.35f, 1, 0};
     system->emitters = {drops};
-    AddGlow(effect, {0.85f, 0.4f, 1, 0.7f}, 2.4f, 0.9f);
+    AddGlow(effect, {0.9f, 0.5f, 1, 0.8f}, 3.4f, 1.0f);
     return effect;
 }
 
@@ -97,14 +98,14 @@ GameObject* BuildDestruction() {
     GameObject* effect = GameObject::Create("DestructionParticle");
     auto* system = effect->AddComponent<engine::ParticleSystem>();
     ParticleEmitter dust = Emitter("fx/dust");
-    dust.burst = 14;
+    dust.burst = 18;
     dust.origin = {0, 0.5f, 0};
     dust.spawnRadius = 1.0f;
     dust.lifetime = {1.2f, 1.8f};
     dust.velocity = {0, 0.8f, 0};
     dust.velocitySpread = 1.2f;
     dust.drag = 1.0f;
-    dust.size = {1.2f, 1.8f};
+    dust.size = {1.6f, 2.4f};
     dust.sizeOverLife = {0.6f, 1.2f, 1.6f};
     dust.spin = {-30, 30};
     dust.startColor = {0.66f, 0.6f, 0.5f, 0.85f};
@@ -118,7 +119,7 @@ GameObject* BuildDestruction() {
     debris.velocitySpread = 3;
     debris.gravity = {0, -14, 0};
     debris.stopAtGround = true;
-    debris.size = {0.25f, 0.45f};
+    debris.size = {0.3f, 0.55f};
     debris.sizeOverLife = {1, 1, 0.8f};
     debris.spin = {-400, 400};
     debris.startColor = {1, 1, 1, 1};
