@@ -1,0 +1,89 @@
+// Selecting a placed item and moving it: the item follows the pointer cell by cell off the
+// ground grid, shows a green or red footprint, and settles (entered in the grid and saved) only
+// when it is dropped on a free spot; dropped on a blocked one it waits there until it is
+// deselected, which puts it back where it stood.
+#include <cmath>
+
+#include "camera/CameraManager.h"
+#include "grid/GroundManager.h"
+#include "items/BaseItemScript.h"
+#include "persistence/DataBaseManager.h"
+#include "rendering/BaseItemRendererScript.h"
+#include "sound/SoundManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIScript.h"
+
+namespace gridhold {
+
+using engine::Vector3;
+
+namespace {
+void Play(engine::AudioClip* SoundManager::*clip) {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(sound->*clip, false);
+}
+
+BaseItemSelectionUIScript* SelectionOverlay(const BaseItemScript& item) {
+    return item.UI ? item.UI->selectionUIInstance.get() : nullptr;
+}
+
+void UpdateNodes(BaseItemScript& item, GroundManager::Action action) {
+    if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateBaseItemNodes(item, action);
+}
+}  // namespace
+
+void BaseItemScript::SetSelected(bool isTrue) {
+    if (isTrue) {
+        if (UI) UI->ShowSelectionUI(true);
+        UpdateConnectedItems();
+        Play(&SoundManager::TapOnItem);
+        if (UIManager* ui = UIManager::instance.get()) ui->ShowItemOptions();
+        return;
+    }
+    if (UI) UI->ShowSelectionUI(false);
+    if (!_IsInPlacablePosition()) {
+        // Left on a blocked spot by the last drop: back to where it stood, entered and saved there
+        // if that spot is still free.
+        SetPosition(_oldPosition);
+        OnItemDragStop(nullptr);
+    }
+    if (UIManager* ui = UIManager::instance.get()) ui->HideItemOptions();
+    UpdateConnectedItems();
+}
+
+void BaseItemScript::OnItemDragStart(const CameraEventPtr& evt) {
+    _deltaDistance = GetPosition() - evt->point;
+    UpdateNodes(*this, GroundManager::Action::REMOVE);
+    // An item still waiting on a blocked spot keeps its hidden patch, shown grid and old spot.
+    if (!_IsInPlacablePosition()) return;
+    if (Renderer) Renderer->ShowGroundPatch(false);
+    if (BaseItemSelectionUIScript* overlay = SelectionOverlay(*this)) overlay->ShowGrid(true);
+    _oldPosition = GetPosition();
+}
+
+void BaseItemScript::OnItemDrag(const CameraEventPtr& evt) {
+    Vector3 target = evt->point + _deltaDistance;
+    Vector3 cell{std::floor(target.x), 0, std::floor(target.z)};
+    if (cell == GetPosition()) return;
+    SetPosition(cell);
+    UpdateConnectedItems();
+    if (BaseItemSelectionUIScript* overlay = SelectionOverlay(*this))
+        overlay->SetGridColor(_IsInPlacablePosition() ? BaseItemSelectionUIScript::kGreen : BaseItemSelectionUIScript::kRed);
+    Play(&SoundManager::Tap1);
+}
+
+void BaseItemScript::OnItemDragStop(const CameraEventPtr&) {
+    if (!_IsInPlacablePosition()) return;
+    if (Renderer) Renderer->ShowGroundPatch(true);
+    if (BaseItemSelectionUIScript* overlay = SelectionOverlay(*this)) overlay->ShowGrid(false);
+    UpdateNodes(*this, GroundManager::Action::ADD);
+    if (DataBaseManager* database = DataBaseManager::instance.get()) database->UpdateItemData(*this);
+    Play(&SoundManager::TapOnItem);
+}
+
+bool BaseItemScript::_IsInPlacablePosition() const {
+    GroundManager* ground = GroundManager::instance.get();
+    if (!ground || !itemData) return false;
+    return ground->IsPositionPlacable(GetPosition(), itemData->gridSize, itemData->gridSize, instanceId);
+}
+
+}  // namespace gridhold

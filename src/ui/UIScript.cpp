@@ -1,0 +1,409 @@
+#include "ui/UIScript.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "camera/CameraManager.h"
+#include "catalogue/ItemsCollection.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "engine/Texture.h"
+#include "engine/Time.h"
+#include "items/BaseItemScript.h"
+#include "rendering/WorldView.h"
+#include "scene/Utilities.h"
+#include "ui/Widgets.h"
+
+namespace gridhold {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+// Drawing order: the footprint grid and the arrows lie on the ground above the ground patches and
+// under the items' shadows; bars, labels and icons come above everything in the world.
+constexpr int kGridQueue = 3090;
+constexpr int kArrowQueue = 3095;
+constexpr int kBarQueue = 3400;
+constexpr int kFillerQueue = 3401;
+constexpr int kShadowTextQueue = 3402;
+constexpr int kTextQueue = 3403;
+constexpr int kIconQueue = 3404;
+
+// Where the overlays sit on an item, in the item's own units (its object is scaled by its
+// footprint, so (1, 1, 1) is the far corner of the footprint at the height of its side).
+constexpr Vector3 kFootprintCentre{0.5f, 0, 0.5f};
+constexpr Vector3 kAboveItem{0.5f, 1.0f, 0.5f};
+constexpr float kArrowGap = 0.06f;  // between the footprint edge and an arrow's base
+constexpr float kArrowSize = 0.9f;  // world units at the starting zoom
+
+constexpr Color kShadowColor{0, 0, 0, 0.65f};
+constexpr Color kNameColor{1, 1, 1, 1};
+constexpr Color kLevelColor{1, 0.9f, 0.55f, 1};
+constexpr Color kBarBackColor{0.12f, 0.08f, 0.05f, 0.85f};
+constexpr Color kBuildFillColor{0.35f, 0.8f, 1, 1};
+// A shadow copy sits a little down and to the right of its label, just behind it.
+constexpr Vector3 kShadowOffset{0.035f, -0.035f, 0.01f};
+
+const engine::Picture* AtlasPicture(const std::string& name) {
+    const std::string key = "ui/" + name;
+    if (const engine::Picture* known = engine::Pictures::Find(key)) return known;
+    const engine::UISprite* sprite = Widgets::Picture(name);
+    if (!sprite || !sprite->texture) return nullptr;
+    engine::Picture picture;
+    picture.name = key;
+    picture.page = sprite->texture;
+    picture.uvMin = sprite->uv0;
+    picture.uvMax = sprite->uv1;
+    return engine::Pictures::Add(picture);
+}
+
+// One cell of the footprint grid as a texture that repeats: a light frame over a tint, and for a
+// blocked spot a cross as well, so that the two differ by more than their colour.
+const engine::Picture* GridCellPicture(bool placable) {
+    const std::string name = placable ? "overlay/grid cell free" : "overlay/grid cell blocked";
+    if (const engine::Picture* known = engine::Pictures::Find(name)) return known;
+    constexpr int kSize = 64, kFrame = 3, kCross = 3;
+    const std::uint8_t tint[3] = {static_cast<std::uint8_t>(placable ? 40 : 230),
+                                  static_cast<std::uint8_t>(placable ? 220 : 40), 40};
+    std::vector<std::uint8_t> rgba(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            bool frame = x < kFrame || y < kFrame || x >= kSize - kFrame || y >= kSize - kFrame;
+            bool cross = !placable && (std::abs(x - y) < kCross || std::abs(x + y - (kSize - 1)) < kCross);
+            std::uint8_t* p = &rgba[(y * kSize + x) * 4];
+            for (int c = 0; c < 3; ++c) p[c] = frame || cross ? 255 : tint[c];
+            p[3] = frame || cross ? 230 : 110;
+        }
+    engine::Texture* texture = engine::Textures::Create(name, kSize, kSize, rgba.data(), true);
+    return engine::Pictures::Add(engine::Picture::Whole(name, *texture));
+}
+
+GameObject* Child(const char* name, GameObject* parent, Vector3 position, Vector3 euler = {},
+                  Vector3 scale = {1, 1, 1}) {
+    GameObject* o = GameObject::Create(name, &parent->transform());
+    o->transform().SetLocalPosition(position);
+    o->transform().SetLocalEulerAngles(euler);
+    o->transform().SetLocalScale(scale);
+    return o;
+}
+
+engine::SpriteRenderer* AddSprite(GameObject* o, const engine::Picture* picture, Color color, Vector2 size, int queue) {
+    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite(picture);
+    sprite->color = color;
+    sprite->size = size;
+    sprite->material.renderQueue = queue;
+    return sprite;
+}
+
+engine::TextMesh* AddText(GameObject* o, float size, Color color, int queue) {
+    auto* text = o->AddComponent<engine::TextMesh>();
+    text->characterSize = size;
+    text->color = color;
+    text->material.renderQueue = queue;
+    return text;
+}
+
+// A label and its shadow copy under parent, at height y; returns {label, shadow}.
+std::pair<engine::TextMesh*, engine::TextMesh*> LabelWithShadow(const char* name, GameObject* parent, float y,
+                                                                 float size, Color color) {
+    std::string shadowName = std::string(name) + "Shadow";
+    auto* shadow = AddText(Child(shadowName.c_str(), parent, Vector3{0, y, 0} + kShadowOffset), size, kShadowColor,
+                           kShadowTextQueue);
+    auto* label = AddText(Child(name, parent, {0, y, 0}), size, color, kTextQueue);
+    return {label, shadow};
+}
+
+// A panel facing the camera above the item.
+GameObject* Billboard(const char* name, GameObject* parent, Vector3 position = kAboveItem) {
+    return Child(name, parent, position, WorldView::kViewEuler);
+}
+
+// An arrow lying on the ground at a side of the footprint, pointing away from it.
+engine::Transform* Arrow(const char* name, GameObject* parent, Vector3 edge, float yaw) {
+    GameObject* arrow = Child(name, parent, edge, {0, yaw, 0}, Vector3::one() * kArrowSize);
+    // The picture points up its own y; laid flat its base starts at the arrow's position.
+    AddSprite(Child("Picture", arrow, {0, 0, 0.5f}, {90, 0, 0}), AtlasPicture("selection_arrow"), {1, 1, 1, 1},
+              {1, 1}, kArrowQueue);
+    return &arrow->transform();
+}
+
+GameObject* BuildSelectionUI() {
+    GameObject* root = GameObject::Create("BaseItemSelectionUI");
+    auto* ui = root->AddComponent<BaseItemSelectionUIScript>();
+    ui->GridGreen = GridCellPicture(true);
+    ui->GridRed = GridCellPicture(false);
+    GameObject* grid = Child("Grid", root, kFootprintCentre + Vector3{0, 0.02f, 0}, {90, 0, 0});
+    ui->Grid = AddSprite(grid, ui->GridGreen, {1, 1, 1, 1}, {1, 1}, kGridQueue);
+    ui->Grid->drawMode = engine::SpriteRenderer::DrawMode::Tiled;
+    ui->Grid->tileSize = {1, 1};
+    const float y = 0.03f;
+    ui->ArrowRight = Arrow("ArrowRight", root, {1 + kArrowGap, y, 0.5f}, 90);
+    ui->ArrowLeft = Arrow("ArrowLeft", root, {-kArrowGap, y, 0.5f}, -90);
+    ui->ArrowTop = Arrow("ArrowTop", root, {0.5f, y, 1 + kArrowGap}, 0);
+    ui->ArrowBottom = Arrow("ArrowBottom", root, {0.5f, y, -kArrowGap}, 180);
+    GameObject* info = Billboard("ItemInfoContainer", root);
+    ui->ItemInfoContainer = &info->transform();
+    std::tie(ui->NameLabel, ui->NameLabelShadow) = LabelWithShadow("NameLabel", info, 0.45f, 0.55f, kNameColor);
+    std::tie(ui->LevelLabel, ui->LevelLabelShadow) = LabelWithShadow("LevelLabel", info, 0, 0.42f, kLevelColor);
+    return root;
+}
+
+// A bar of the given size: a dark back with the filler inset in it; returns the filler.
+engine::SpriteRenderer* Bar(GameObject* container, Vector2 size, float inset, Color fill) {
+    AddSprite(Child("Background", container, {}), nullptr, kBarBackColor, size, kBarQueue);
+    return AddSprite(Child("ProgressFiller", container, {}), nullptr, fill,
+                     {size.x - 2 * inset, size.y - 2 * inset}, kFillerQueue);
+}
+
+GameObject* BuildProgressUI() {
+    GameObject* root = GameObject::Create("BaseItemProgressUI");
+    auto* ui = root->AddComponent<BaseItemProgressUIScript>();
+    GameObject* container = Billboard("ProgressContainer", root);
+    ui->ProgressContainer = &container->transform();
+    ui->ProgressFiller = Bar(container, {2.0f, 0.34f}, 0.06f, kBuildFillColor);
+    std::tie(ui->TimerLabel, ui->TimerLabelShadow) = LabelWithShadow("TimerLabel", container, 0.45f, 0.45f, kNameColor);
+    return root;
+}
+
+GameObject* BuildEnergyBarUI() {
+    GameObject* root = GameObject::Create("BaseItemEnergyBarUI");
+    auto* ui = root->AddComponent<BaseItemEnergyBarUIScript>();
+    GameObject* container = Billboard("ProgressContainer", root);
+    ui->ProgressContainer = &container->transform();
+    ui->ProgressFiller = Bar(container, {1.5f, 0.22f}, 0.045f, BaseItemEnergyBarUIScript::kGreen);
+    return root;
+}
+
+GameObject* BuildCollectNotificationUI() {
+    GameObject* root = GameObject::Create("BaseItemCollectNotificationUI");
+    auto* ui = root->AddComponent<BaseItemCollectNotificationUIScript>();
+    GameObject* container = Billboard("Container", root, kAboveItem + Vector3{0, 0.25f, 0});
+    ui->Container = &container->transform();
+    ui->GoldIcon = Child("GoldIcon", container, {});
+    AddSprite(ui->GoldIcon, AtlasPicture("icon_gold"), {1, 1, 1, 1}, {1.1f, 1.1f}, kIconQueue);
+    ui->ElixirIcon = Child("ElixirIcon", container, {});
+    AddSprite(ui->ElixirIcon, AtlasPicture("icon_elixir"), {1, 1, 1, 1}, {1.1f, 1.1f}, kIconQueue);
+    return root;
+}
+
+// How much larger than at the starting zoom one world unit has to be to keep its screen size.
+float ZoomFactor() {
+    const engine::Camera* camera = nullptr;
+    if (CameraManager* manager = CameraManager::instance.get()) camera = manager->MainCamera.get();
+    if (!camera) camera = engine::Camera::main();
+    return camera ? camera->orthographicSize / WorldView::kStartOrthographicSize : 1;
+}
+
+// Sets the filler's width, keeping its left end where it is.
+void SetFillerWidth(engine::SpriteRenderer& filler, float leftEnd, float width) {
+    filler.size.x = width;
+    Vector3 p = filler.transform().localPosition();
+    filler.transform().SetLocalPosition({leftEnd + width * 0.5f, p.y, p.z});
+}
+
+float LeftEnd(const engine::SpriteRenderer& filler) {
+    return filler.transform().localPosition().x - filler.size.x * 0.5f;
+}
+}  // namespace
+
+// ---- Shared overlay behaviour ----
+
+BaseItemScript* BaseItemOverlayScript::FindOwner() const {
+    for (engine::Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* item = t->gameObject().GetComponent<BaseItemScript>()) return item;
+    return nullptr;
+}
+
+float BaseItemOverlayScript::OwnerSize() const {
+    BaseItemScript* owner = FindOwner();
+    return owner ? owner->GetSize().x : 1;
+}
+
+void BaseItemOverlayScript::OnEnable() {
+    if (_created) return;
+    _created = true;
+    OnCreated();
+}
+
+void BaseItemOverlayScript::ShrinkByItemSize(engine::Transform* part, float size) {
+    if (!part || size == 0) return;
+    Part p{part, part->localScale() / size};
+    _parts.push_back(p);
+    _appliedZoom = ZoomFactor();
+    part->SetLocalScale(p.scale * _appliedZoom);
+}
+
+void BaseItemOverlayScript::LateUpdate() {
+    float zoom = ZoomFactor();
+    if (zoom == _appliedZoom) return;
+    _appliedZoom = zoom;
+    for (const Part& p : _parts) p.transform->SetLocalScale(p.scale * zoom);
+}
+
+// ---- Selection ----
+
+void BaseItemSelectionUIScript::Start() {
+    BaseItemScript* owner = FindOwner();
+    const float a = owner ? owner->GetSize().x : 1;
+    for (engine::Transform* part : {ArrowRight, ArrowLeft, ArrowTop, ArrowBottom, ItemInfoContainer})
+        ShrinkByItemSize(part, a);
+    const std::string name = owner && owner->itemData ? owner->itemData->name : "";
+    for (engine::TextMesh* label : {NameLabelShadow, NameLabel})
+        if (label) label->text = name;
+    for (engine::TextMesh* label : {LevelLabelShadow, LevelLabel})
+        if (label) label->text = "Level 1";  // every item shows this level
+    if (Grid) {
+        // The grid covers the footprint one tile per cell and does not follow the zoom.
+        Grid->transform().SetLocalScale(Grid->transform().localScale() / a);
+        Vector3 size = owner ? owner->GetSize() : Vector3{1, 0, 1};
+        Grid->size = {size.x, size.z};
+    }
+    ShowGrid(false);
+}
+
+void BaseItemSelectionUIScript::ShowGrid(bool isTrue) {
+    if (Grid) Grid->gameObject().SetActive(isTrue);
+}
+
+void BaseItemSelectionUIScript::SetGridColor(Color color) {
+    if (!Grid) return;
+    if (color == kGreen)
+        Grid->SetSprite(GridGreen);
+    else if (color == kRed)
+        Grid->SetSprite(GridRed);
+}
+
+// ---- Build progress ----
+
+void BaseItemProgressUIScript::Start() {
+    _baseItem = FindOwner();
+    if (ProgressFiller) {
+        _fillerFullLength = ProgressFiller->size.x;
+        _fillerLeftEnd = LeftEnd(*ProgressFiller);
+    }
+    ShrinkByItemSize(ProgressContainer, OwnerSize());
+    Init();
+}
+
+void BaseItemProgressUIScript::Init() {
+    BaseItemScript* owner = _baseItem.get();
+    _buildTime = owner && owner->itemData ? owner->itemData->configuration.buildTime : 0;
+    _buildStartTime = engine::Time::time();
+}
+
+void BaseItemProgressUIScript::Update() { UpdateProgress(); }
+
+void BaseItemProgressUIScript::UpdateProgress() {
+    if (_buildTime <= 0) {
+        OnFinishBuild();
+        return;
+    }
+    float elapsed = engine::Time::time() - _buildStartTime;
+    float fraction = elapsed / _buildTime;
+    if (ProgressFiller) SetFillerWidth(*ProgressFiller, _fillerLeftEnd, fraction * _fillerFullLength);
+    const std::string seconds = std::to_string(static_cast<int>(_buildTime - elapsed));
+    for (engine::TextMesh* label : {TimerLabel, TimerLabelShadow})
+        if (label) label->text = seconds;
+    if (fraction >= 1) OnFinishBuild();
+}
+
+void BaseItemProgressUIScript::OnFinishBuild() {
+    BaseItemScript* owner = _baseItem.get();
+    if (owner && owner->UI) owner->UI->ShowProgressUI(false);
+}
+
+// ---- Health bar ----
+
+void BaseItemEnergyBarUIScript::OnCreated() {
+    _baseItem = FindOwner();
+    if (!_baseItem) return;
+    if (ProgressFiller) {
+        _fillerFullLength = ProgressFiller->size.x;
+        _fillerLeftEnd = LeftEnd(*ProgressFiller);
+    }
+    ShrinkByItemSize(ProgressContainer, OwnerSize());
+}
+
+void BaseItemEnergyBarUIScript::SetProgress(float progress) {
+    _progress = progress;
+    if (ProgressFiller) SetFillerWidth(*ProgressFiller, _fillerLeftEnd, _fillerFullLength * progress);
+    SetFillerColor(progress >= 0.8f ? kGreen : progress >= 0.5f ? kYellow : kRed);
+}
+
+void BaseItemEnergyBarUIScript::SetFillerColor(Color color) {
+    if (ProgressFiller) ProgressFiller->color = color;
+}
+
+// ---- Collect note ----
+
+void BaseItemCollectNotificationUIScript::OnCreated() {
+    _baseItem = FindOwner();
+    if (!_baseItem) return;
+    ShrinkByItemSize(Container, OwnerSize());
+}
+
+void BaseItemCollectNotificationUIScript::SetIcon(const std::string& type) {
+    if (GoldIcon) GoldIcon->SetActive(type == "gold");
+    if (ElixirIcon) ElixirIcon->SetActive(type == "elixir");
+}
+
+// ---- The item's overlays ----
+
+UIScript::UIScript()
+    : BaseItemSelectionUI{"BaseItemSelectionUI", BuildSelectionUI},
+      BaseItemProgressUI{"BaseItemProgressUI", BuildProgressUI},
+      BaseItemEnergyBarUI{"BaseItemEnergyBarUI", BuildEnergyBarUI},
+      BaseItemCollectNotificationUI{"BaseItemCollectNotificationUI", BuildCollectNotificationUI} {}
+
+void UIScript::SetData(BaseItemScript* baseItem) { _baseItem = baseItem; }
+
+BaseItemScript* UIScript::baseItem() const { return _baseItem.get(); }
+
+GameObject* UIScript::ShowUI(const engine::Template& tmpl) {
+    BaseItemScript* item = _baseItem.get();
+    GameObject* parent = item && item->UIRoot ? item->UIRoot : &gameObject();
+    GameObject* copy = Utilities::CreateInstance(tmpl, parent, true);
+    if (copy) copy->transform().SetLocalPosition({0, 0, 0});
+    return copy;
+}
+
+template <typename T>
+void UIScript::Show(engine::Handle<T>& instance, const engine::Template& tmpl, bool isTrue) {
+    if (isTrue) {
+        if (instance) return;
+        if (GameObject* copy = ShowUI(tmpl)) instance = copy->GetComponent<T>();
+        return;
+    }
+    if (T* shown = instance.get()) engine::World::Destroy(&shown->gameObject());
+    instance = nullptr;
+}
+
+void UIScript::ShowSelectionUI(bool isTrue) { Show(selectionUIInstance, BaseItemSelectionUI, isTrue); }
+void UIScript::ShowProgressUI(bool isTrue) { Show(progressUIInstance, BaseItemProgressUI, isTrue); }
+void UIScript::ShowEnergyBarUI(bool isTrue) { Show(energyBarUIInstance, BaseItemEnergyBarUI, isTrue); }
+
+void UIScript::ShowCollectNotificationUI(bool isTrue, const std::string& type) {
+    bool wasShown = static_cast<bool>(collectNotificationUIInstance);
+    Show(collectNotificationUIInstance, BaseItemCollectNotificationUI, isTrue);
+    if (isTrue && !wasShown)
+        if (auto* note = collectNotificationUIInstance.get()) note->SetIcon(type);
+}
+
+void UIScript::SetEnergyBarProgress(float progress) {
+    if (auto* bar = energyBarUIInstance.get()) bar->SetProgress(progress);
+}
+
+float UIScript::energyBarProgress() const {
+    auto* bar = energyBarUIInstance.get();
+    return bar ? bar->progress() : 1;
+}
+
+}  // namespace gridhold

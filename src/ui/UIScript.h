@@ -1,0 +1,179 @@
+// The overlays over one item, each copied from its template under the item's UIRoot when it is
+// asked for and removed again: the selection (four arrows, name and level, footprint grid), the
+// build progress (a filling bar and the whole seconds left), the health bar (green, yellow, red)
+// and the collect note (a gold or an elixir icon). The item's object is scaled by its footprint,
+// so every overlay divides the scale of its parts by the item's size; the parts also follow the
+// zoom, so an overlay keeps one size on screen whatever the footprint and the zoom.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+namespace engine {
+class GameObject;
+struct Picture;
+class SpriteRenderer;
+class TextMesh;
+class Transform;
+}  // namespace engine
+
+namespace gridhold {
+
+class BaseItemScript;
+
+// What the four overlays share: their owning item and parts that keep their size on screen.
+class BaseItemOverlayScript : public engine::Component {
+public:
+    // The nearest base item among the overlay's ancestors, or none.
+    BaseItemScript* FindOwner() const;
+    // The item's size along x (its grid size), 1 without an owner.
+    float OwnerSize() const;
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+protected:
+    // Runs once, when the overlay is first in place under its item (before its creator gets it).
+    virtual void OnCreated() {}
+    // Divides the part's scale by the item's size; from then on the part also follows the zoom.
+    void ShrinkByItemSize(engine::Transform* part, float size);
+
+private:
+    struct Part {
+        engine::Transform* transform;
+        engine::Vector3 scale;  // at the starting zoom
+    };
+    std::vector<Part> _parts;
+    float _appliedZoom = 1;
+    bool _created = false;
+};
+
+class BaseItemSelectionUIScript : public BaseItemOverlayScript {
+public:
+    static constexpr engine::Color kGreen{0, 1, 0, 1};
+    static constexpr engine::Color kRed{1, 0, 0, 1};
+
+    engine::Transform* ArrowRight = nullptr;
+    engine::Transform* ArrowLeft = nullptr;
+    engine::Transform* ArrowTop = nullptr;
+    engine::Transform* ArrowBottom = nullptr;
+    engine::Transform* ItemInfoContainer = nullptr;
+    engine::TextMesh* NameLabel = nullptr;
+    engine::TextMesh* NameLabelShadow = nullptr;
+    engine::TextMesh* LevelLabel = nullptr;
+    engine::TextMesh* LevelLabelShadow = nullptr;
+    engine::SpriteRenderer* Grid = nullptr;  // tiled: its drawn size is the footprint in cells
+    const engine::Picture* GridGreen = nullptr;
+    const engine::Picture* GridRed = nullptr;
+
+    void Start() override;
+    void ShowGrid(bool isTrue);
+    // Green or red exactly picks the grid picture; any other colour changes nothing.
+    void SetGridColor(engine::Color color);
+};
+
+class BaseItemProgressUIScript : public BaseItemOverlayScript {
+public:
+    engine::Transform* ProgressContainer = nullptr;
+    engine::TextMesh* TimerLabel = nullptr;
+    engine::TextMesh* TimerLabelShadow = nullptr;
+    engine::SpriteRenderer* ProgressFiller = nullptr;  // shrinks toward its left end
+
+    void Start() override;
+    void Update() override;
+    void Init();
+    void UpdateProgress();
+    void OnFinishBuild();
+
+private:
+    engine::Handle<BaseItemScript> _baseItem;
+    float _buildTime = 0;
+    float _buildStartTime = 0;
+    float _fillerFullLength = 0;
+    float _fillerLeftEnd = 0;
+};
+
+class BaseItemEnergyBarUIScript : public BaseItemOverlayScript {
+public:
+    static constexpr engine::Color kGreen{0, 1, 0, 1};
+    static constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
+    static constexpr engine::Color kRed{1, 0, 0, 1};
+
+    engine::Transform* ProgressContainer = nullptr;
+    engine::SpriteRenderer* ProgressFiller = nullptr;  // shrinks toward its left end
+
+    // The share of health left: the filler's width, and green from 0.8, yellow from 0.5, else red.
+    void SetProgress(float progress);
+    void SetFillerColor(engine::Color color);
+    float progress() const { return _progress; }
+
+protected:
+    void OnCreated() override;
+
+private:
+    engine::Handle<BaseItemScript> _baseItem;
+    float _fillerFullLength = 0;
+    float _fillerLeftEnd = 0;
+    float _progress = 1;
+};
+
+class BaseItemCollectNotificationUIScript : public BaseItemOverlayScript {
+public:
+    engine::Transform* Container = nullptr;
+    engine::GameObject* GoldIcon = nullptr;
+    engine::GameObject* ElixirIcon = nullptr;
+
+    // "gold" shows the gold icon, "elixir" the elixir icon, anything else none.
+    void SetIcon(const std::string& type);
+
+protected:
+    void OnCreated() override;
+
+private:
+    engine::Handle<BaseItemScript> _baseItem;
+};
+
+class UIScript : public engine::Component {
+public:
+    UIScript();
+
+    engine::Template BaseItemSelectionUI;
+    engine::Template BaseItemProgressUI;
+    engine::Template BaseItemEnergyBarUI;
+    engine::Template BaseItemCollectNotificationUI;
+    engine::Handle<BaseItemSelectionUIScript> selectionUIInstance;
+    engine::Handle<BaseItemProgressUIScript> progressUIInstance;
+    engine::Handle<BaseItemEnergyBarUIScript> energyBarUIInstance;
+    engine::Handle<BaseItemCollectNotificationUIScript> collectNotificationUIInstance;
+
+    void SetData(BaseItemScript* baseItem);
+    // An active copy of the template under the item's UIRoot, at its local origin.
+    engine::GameObject* ShowUI(const engine::Template& tmpl);
+    // True shows the overlay if it is not shown yet; false removes it if it is.
+    void ShowSelectionUI(bool isTrue);
+    void ShowProgressUI(bool isTrue);
+    void ShowEnergyBarUI(bool isTrue);
+    // A new note shows the icon of type; a note already shown keeps its icon.
+    void ShowCollectNotificationUI(bool isTrue, const std::string& type);
+
+    // The health bar's share, when it is shown.
+    void SetEnergyBarProgress(float progress);
+
+    BaseItemScript* baseItem() const;
+    bool progressShown() const { return static_cast<bool>(progressUIInstance); }
+    bool energyBarShown() const { return static_cast<bool>(energyBarUIInstance); }
+    float energyBarProgress() const;
+
+private:
+    template <typename T>
+    void Show(engine::Handle<T>& instance, const engine::Template& tmpl, bool isTrue);
+
+    engine::Handle<BaseItemScript> _baseItem;
+};
+
+}  // namespace gridhold
