@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "ui/FPSCounter.h"
 
 namespace gridhold {
 
@@ -62,6 +63,7 @@ bool GameApp::Init(std::string& error) {
         _hasScript = true;
     }
     if (_options.unbatched) _platform->renderFrame().batchMode = BatchMode::PerQuad;
+    FPSCounter::shownAtStart = _options.fps;
     _world = std::make_unique<World>();
     RegisterGameScenes(*_world);
     if (!_world->LoadSceneNow(FirstSceneName())) {

@@ -57,12 +57,12 @@ bool SoundManager::soundOn() { return engine::Settings::GetInt(kSoundSetting, 1)
 
 void SoundManager::SetMusicOn(bool on) {
     engine::Settings::SetInt(kMusicSetting, on ? 1 : 0);
-    RefreshVolumes();
+    if (SoundManager* live = instance.get()) live->RefreshVolumes();
 }
 
 void SoundManager::SetSoundOn(bool on) {
     engine::Settings::SetInt(kSoundSetting, on ? 1 : 0);
-    RefreshVolumes();
+    if (SoundManager* live = instance.get()) live->RefreshVolumes();
 }
 
 float SoundManager::VolumeFor(const engine::AudioClip* clip) const {

@@ -42,10 +42,11 @@ public:
     // The background music has a source, it plays and the player has not switched music off.
     bool musicPlaying() const;
 
+    // The player's switches; changing one applies at once to the sources of the live manager.
     static bool musicOn();
     static bool soundOn();
-    void SetMusicOn(bool on);
-    void SetSoundOn(bool on);
+    static void SetMusicOn(bool on);
+    static void SetSoundOn(bool on);
 
 private:
     engine::Coroutine RemoveWhenFinished(engine::Handle<engine::AudioSource> source, float seconds);

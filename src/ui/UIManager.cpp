@@ -1,7 +1,115 @@
 #include "ui/UIManager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/StateDump.h"
+#include "engine/ui/RectTransform.h"
+#include "sound/SoundManager.h"
+#include "ui/GameOverlayWindowScript.h"
+#include "ui/ItemOptionsWindowScript.h"
+#include "ui/ResultWindowScript.h"
+#include "ui/SceneEnteringWindowScript.h"
+
 namespace gridhold {
 
-void UIManager::Awake() { instance = this; }
+namespace {
+nlohmann::json PanelValues() {
+    nlohmann::json panels = nlohmann::json::object();
+    GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get();
+    if (!overlay) return panels;
+    for (auto [key, panel] : {std::pair{"gold", overlay->GoldInfo.get()}, std::pair{"elixir", overlay->ElixirInfo.get()},
+                              std::pair{"diamond", overlay->DiamondInfo.get()}})
+        if (panel) panels[key] = {{"value", panel->value()}, {"label", panel->label()}};
+    return panels;
+}
+
+nlohmann::json DescribeInterface(const UIManager& ui) {
+    SoundManager* sound = SoundManager::instance.get();
+    return {{"windows", ui.OpenWindowNames()},
+            {"resourcePanels", PanelValues()},
+            {"musicPlaying", sound && sound->musicPlaying()},
+            {"soundSources", sound ? sound->sources().size() : 0},
+            {"musicOn", SoundManager::musicOn()},
+            {"soundOn", SoundManager::soundOn()}};
+}
+}  // namespace
+
+void UIManager::Awake() {
+    instance = this;
+    if (Design) Design->SetActive(false);
+    _windowInstances.clear();
+    engine::StateDump::Register("ui", [self = engine::Handle<UIManager>(this)]() -> nlohmann::json {
+        return self ? DescribeInterface(*self) : nlohmann::json::object();
+    });
+}
+
+void UIManager::OnDestroy() { engine::StateDump::Unregister("ui"); }
+
+WindowScript* UIManager::ShowWindow(const engine::Template& tmpl) {
+    if (!tmpl.build) {
+        engine::Log::Error("No template for the window " + tmpl.name);
+        return nullptr;
+    }
+    engine::GameObject* container = WindowsContainer.get();
+    engine::GameObject* copy =
+        engine::World::current().Instantiate(tmpl, container ? &container->transform() : &transform(), true);
+    if (!copy) return nullptr;
+    if (auto* rt = copy->GetComponent<engine::RectTransform>()) rt->anchoredPosition = {0, 0};
+    WindowScript* window = copy->GetComponent<WindowScript>();
+    if (!window) {
+        engine::Log::Error("Window template " + tmpl.name + " has no window component");
+        return nullptr;
+    }
+    _windowInstances.emplace_back(window);
+    return window;
+}
+
+void UIManager::CloseAllWindows() {
+    std::vector<engine::Handle<WindowScript>> windows = _windowInstances;
+    for (auto& window : windows)
+        if (WindowScript* w = window.get()) w->Close();  // windows that closed on their own are skipped
+    _windowInstances = {};
+}
+
+void UIManager::ShowGameOverlayWindow() { ShowWindow(GameOverlayWindow); }
+void UIManager::ShowAttackOverlayWindow() { ShowWindow(AttackOverlayWindow); }
+
+void UIManager::ShowShopWidow() {
+    ShowWindow(ShopWindow);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(sound->Tap2, false);
+}
+
+void UIManager::ShowTrainTroopsWindow() { ShowWindow(TrainTroopsWindow); }
+void UIManager::ShowItemOptions() { ShowWindow(ItemOptionsWindow); }
+void UIManager::ShowInfoWindow() { ShowWindow(InfoWindow); }
+void UIManager::ShowBuildersBusyWindow() { ShowWindow(BuildersBusyWindow); }
+
+void UIManager::ShowSceneEnteringWindow(std::function<void()> intermediateCallback) {
+    auto* window = dynamic_cast<SceneEnteringWindowScript*>(ShowWindow(SceneEnteringWindow));
+    if (!intermediateCallback) return;
+    if (window)
+        window->OnIntermediate.Add(std::move(intermediateCallback));
+    else
+        intermediateCallback();  // no transition to wait for: the game still changes scene
+}
+
+void UIManager::ShowResultWindow(bool victory, int swordManExpended, int archerExpended) {
+    ShowWindow(ResultWindow);
+    if (ResultWindowScript* result = ResultWindowScript::instance.get())
+        result->SetData(victory, swordManExpended, archerExpended);
+}
+
+void UIManager::HideItemOptions() {
+    if (ItemOptionsWindowScript* options = ItemOptionsWindowScript::instance.get()) options->Close();
+}
+
+std::vector<std::string> UIManager::OpenWindowNames() const {
+    std::vector<std::string> names;
+    for (const auto& window : _windowInstances)
+        if (WindowScript* w = window.get(); w && !w->gameObject().destroyRequested())
+            names.push_back(w->gameObject().name());
+    return names;
+}
 
 }  // namespace gridhold

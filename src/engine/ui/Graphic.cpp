@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Texture.h"
 #include "engine/UIDrawList.h"
 
 namespace engine {
@@ -68,14 +69,22 @@ void Image::Populate(UIDrawList& list, const UIPlacement& placement, float alpha
 
 void Image::PopulateTiled(UIDrawList& list, const UIRect& rect, float tileWidth, float tileHeight, Color c) const {
     if (tileWidth < 1 || tileHeight < 1) return;
+    // Tiles sample half a texel inside the picture: filtering would otherwise blend in the atlas
+    // neighbours and draw a seam between tiles.
+    Vector2 uv0 = sprite->uv0, uv1 = sprite->uv1;
+    if (const Texture* t = sprite->texture; t && t->width > 0 && t->height > 0) {
+        Vector2 half{0.5f / static_cast<float>(t->width), 0.5f / static_cast<float>(t->height)};
+        uv0 = uv0 + half;
+        uv1 = uv1 - half;
+    }
     // Whole tiles from the bottom-left corner; the last row and column are cut, with their pictures.
     for (float y = rect.y; y < rect.yMax(); y += tileHeight) {
         float h = std::min(tileHeight, rect.yMax() - y);
-        float v1 = sprite->uv0.y + (sprite->uv1.y - sprite->uv0.y) * (h / tileHeight);
+        float v1 = uv0.y + (uv1.y - uv0.y) * (h / tileHeight);
         for (float x = rect.x; x < rect.xMax(); x += tileWidth) {
             float w = std::min(tileWidth, rect.xMax() - x);
-            float u1 = sprite->uv0.x + (sprite->uv1.x - sprite->uv0.x) * (w / tileWidth);
-            list.AddRect(sprite->texture, x, y, w, h, sprite->uv0, {u1, v1}, c);
+            float u1 = uv0.x + (uv1.x - uv0.x) * (w / tileWidth);
+            list.AddRect(sprite->texture, x, y, w, h, uv0, {u1, v1}, c);
         }
     }
 }

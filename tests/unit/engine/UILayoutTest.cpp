@@ -167,7 +167,10 @@ TEST(ImageTest, NineSliceKeepsCornersAtTheirScaledSize) {
     ASSERT_EQ(list.quads().size(), 8u);
     const UIQuad& lastColumn = list.quads()[3];
     EXPECT_FLOAT_EQ(lastColumn.corners[3].position.x - lastColumn.corners[0].position.x, 300 - 3 * 96);
-    EXPECT_FLOAT_EQ(lastColumn.corners[3].uv.x, 0.5f * 12 / 96) << "a cut tile shows part of its picture";
+    const float half = 0.5f / 64;  // tiles sample half a texel inside their picture, so no seam shows
+    EXPECT_FLOAT_EQ(list.quads()[0].corners[0].uv.x, half);
+    EXPECT_FLOAT_EQ(list.quads()[0].corners[3].uv.x, 0.5f - half);
+    EXPECT_FLOAT_EQ(lastColumn.corners[3].uv.x, half + (0.5f - 2 * half) * 12 / 96) << "a cut tile shows part of it";
     const UIQuad& topRow = list.quads()[4];
     EXPECT_FLOAT_EQ(topRow.corners[3].position.y - topRow.corners[0].position.y, 150 - 96);
     image->type = Image::Type::Sliced;

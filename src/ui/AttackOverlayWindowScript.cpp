@@ -1,0 +1,48 @@
+#include "ui/AttackOverlayWindowScript.h"
+
+#include <algorithm>
+
+#include "scene/SceneManager.h"
+
+namespace gridhold {
+namespace {
+constexpr float kRaise = 14;  // how far the chosen troop button stands above the other
+}
+
+void AttackOverlayWindowScript::Awake() { instance = this; }
+
+void AttackOverlayWindowScript::Update() {
+    if (SceneManager* scene = SceneManager::instance.get(); scene && scene->selectedUnit != _marked)
+        ShowChoice(scene->selectedUnit);
+}
+
+void AttackOverlayWindowScript::ShowChoice(int unit) {
+    _marked = unit;
+    engine::RectTransform* chosen = unit == 1 ? ArcherButton.get() : SwordManButton.get();
+    engine::RectTransform* other = unit == 1 ? SwordManButton.get() : ArcherButton.get();
+    if (!chosen || !other) return;
+    float base = std::min(chosen->anchoredPosition.y, other->anchoredPosition.y);
+    chosen->anchoredPosition.y = base + kRaise;
+    other->anchoredPosition.y = base;
+    chosen->transform().SetLocalScale({1.08f, 1.08f, 1});
+    other->transform().SetLocalScale({1, 1, 1});
+    if (engine::RectTransform* mark = SelectionMark.get()) mark->anchoredPosition.x = chosen->anchoredPosition.x;
+}
+
+void AttackOverlayWindowScript::OnClickSwordManButton() {
+    if (SceneManager* scene = SceneManager::instance.get()) scene->selectedUnit = 0;
+}
+
+void AttackOverlayWindowScript::OnClickArcherButton() {
+    if (SceneManager* scene = SceneManager::instance.get()) scene->selectedUnit = 1;
+}
+
+void AttackOverlayWindowScript::OnClickNextButton() {
+    if (SceneManager* scene = SceneManager::instance.get()) scene->EnterAttackMode();
+}
+
+void AttackOverlayWindowScript::OnClickHomeGoButton() {
+    if (SceneManager* scene = SceneManager::instance.get()) scene->EnterNormalMode();
+}
+
+}  // namespace gridhold

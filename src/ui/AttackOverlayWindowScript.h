@@ -1,0 +1,41 @@
+// The raid overlay: the sword man and archer buttons (the chosen kind is raised and marked with
+// an arrow), their "10x" counters written by the battle mode, and the next and home buttons.
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/WindowScript.h"
+
+namespace gridhold {
+
+class AttackOverlayWindowScript : public WindowScript {
+public:
+    static inline engine::Handle<AttackOverlayWindowScript> instance;
+
+    engine::Handle<engine::Text> SwordManCounter;
+    engine::Handle<engine::Text> ArcherCounter;
+    // The two troop buttons and the arrow that points at the chosen one.
+    engine::Handle<engine::RectTransform> SwordManButton;
+    engine::Handle<engine::RectTransform> ArcherButton;
+    engine::Handle<engine::RectTransform> SelectionMark;
+
+    void Awake() override;
+    // Follows the scene manager's chosen troop kind, whoever changed it.
+    void Update() override;
+
+    void OnClickSwordManButton();
+    void OnClickArcherButton();
+    void OnClickNextButton();
+    void OnClickHomeGoButton();
+
+    // 0 sword man, 1 archer; -1 without a scene manager.
+    int markedUnit() const { return _marked; }
+
+private:
+    void ShowChoice(int unit);
+    int _marked = -1;
+};
+
+}  // namespace gridhold

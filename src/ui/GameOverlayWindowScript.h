@@ -1,0 +1,36 @@
+// The village overlay: gold and elixir bars against their storage capacities, the diamonds as a
+// number, the shop and attack buttons, and the settings button that opens the sound switches.
+#pragma once
+
+#include <string>
+
+#include "engine/Object.h"
+#include "ui/ProgressPanelScript.h"
+#include "ui/SettingsPanelScript.h"
+#include "ui/WindowScript.h"
+
+namespace gridhold {
+
+class GameOverlayWindowScript : public WindowScript {
+public:
+    static inline engine::Handle<GameOverlayWindowScript> instance;
+
+    engine::Handle<ProgressPanelScript> GoldInfo;
+    engine::Handle<ProgressPanelScript> ElixirInfo;
+    engine::Handle<ProgressPanelScript> DiamondInfo;
+    engine::Handle<SettingsPanelScript> SettingsPanel;
+
+    void Awake() override;
+    void OnEnable() override;
+
+    void OnClickShopButton();
+    void OnClickAttackButton();
+    void OnClickSettingsButton();
+    // Counts the panel of the named resource ("gold", "elixir", "diamond") towards its new amount.
+    void CollectResource(const std::string& resourceType, int value);
+
+private:
+    bool _shown = false;
+};
+
+}  // namespace gridhold

@@ -1,0 +1,52 @@
+// The option buttons of the selected item: info, upgrade, train (for a barrack only) and remove.
+// They pop in one after another when the window opens and pop out one after another when it
+// closes; the window goes once the last has popped out. The instance is the last created one and
+// is never cleared.
+#pragma once
+
+#include "engine/Coroutine.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "ui/WindowScript.h"
+
+namespace gridhold {
+
+class ItemOptionsWindowScript : public WindowScript {
+public:
+    static inline engine::Handle<ItemOptionsWindowScript> instance;
+
+    // Each carries an animator with the triggers "show" and "hide".
+    engine::GameObject* InfoButton = nullptr;
+    engine::GameObject* UpgradeButton = nullptr;
+    engine::GameObject* TrainButton = nullptr;
+    engine::GameObject* RemoveButton = nullptr;
+
+    const float _waitTime = 0.08f;  // seconds between two buttons' animations
+    bool haveInfoButton = true;
+    bool haveUpgradeButton = true;
+    bool haveTrainButton = false;
+    bool haveRemoveButton = true;
+
+    // The window's tree: the buttons in a row at the bottom of the screen, bound to this script.
+    static engine::GameObject* BuildWindow();
+
+    // Once in place: registers itself and pops the buttons in (only in the game scene).
+    void OnEnable() override;
+    void ShowOptions();
+    void HideOptions();
+    // Pops the buttons out, then destroys the window.
+    void Close() override;
+
+    void OnClickInfoButton();
+    void OnClickUpgradeButton();
+    void OnClickTrainButton();
+    // Closes the options and deletes the selected item from the saved base and from the scene.
+    void OnClickRemoveButton();
+
+private:
+    engine::Coroutine ShowSequence();
+    engine::Coroutine HideSequence();
+    bool _created = false;
+};
+
+}  // namespace gridhold

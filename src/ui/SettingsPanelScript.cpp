@@ -1,0 +1,43 @@
+#include "ui/SettingsPanelScript.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/UIAnimator.h"
+#include "sound/SoundManager.h"
+
+namespace gridhold {
+
+void SettingsPanelScript::OnEnable() {
+    if (engine::Toggle* music = MusicToggle.get()) music->SetIsOn(SoundManager::musicOn(), false);
+    if (engine::Toggle* sound = SoundToggle.get()) sound->SetIsOn(SoundManager::soundOn(), false);
+}
+
+void SettingsPanelScript::Open() {
+    gameObject().SetActive(true);
+    if (auto* animator = GetComponent<engine::UIAnimator>()) animator->SetTrigger("show");
+}
+
+void SettingsPanelScript::Close() {
+    auto* animator = GetComponent<engine::UIAnimator>();
+    if (!animator) {
+        gameObject().SetActive(false);
+        return;
+    }
+    engine::Handle<engine::GameObject> panel(&gameObject());
+    animator->SetTrigger("hide", [panel] {
+        if (panel) panel->SetActive(false);
+    });
+}
+
+void SettingsPanelScript::Toggle() {
+    auto* animator = GetComponent<engine::UIAnimator>();
+    bool closing = animator && animator->currentClip() == "hide";
+    if (isOpen() && !closing)
+        Close();
+    else
+        Open();
+}
+
+void SettingsPanelScript::OnMusicChanged(bool on) { SoundManager::SetMusicOn(on); }
+void SettingsPanelScript::OnSoundChanged(bool on) { SoundManager::SetSoundOn(on); }
+
+}  // namespace gridhold

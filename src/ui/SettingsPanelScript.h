@@ -1,0 +1,27 @@
+// The small settings panel of the village overlay: music and sound on/off, kept in the
+// persistent settings and applied by the sound manager at once. It pops open and closed.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
+
+namespace gridhold {
+
+class SettingsPanelScript : public engine::Component {
+public:
+    engine::Handle<engine::Toggle> MusicToggle;
+    engine::Handle<engine::Toggle> SoundToggle;
+
+    bool isOpen() const { return gameObject().activeSelf(); }
+    void Open();
+    void Close();
+    void Toggle();
+
+    void OnMusicChanged(bool on);
+    void OnSoundChanged(bool on);
+    // The toggles show what is stored whenever the panel opens.
+    void OnEnable() override;
+};
+
+}  // namespace gridhold

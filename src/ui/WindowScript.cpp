@@ -1,0 +1,12 @@
+#include "ui/WindowScript.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace gridhold {
+
+void WindowScript::Close() {
+    if (!gameObject().destroyRequested()) engine::World::Destroy(&gameObject());
+}
+
+}  // namespace gridhold

@@ -1,0 +1,368 @@
+#include "ui/WindowTemplates.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIAnimator.h"
+#include "ui/AttackOverlayWindowScript.h"
+#include "ui/BuildersBusyWindowScript.h"
+#include "ui/GameOverlayWindowScript.h"
+#include "ui/InfoWindowScript.h"
+#include "ui/ItemOptionsWindowScript.h"
+#include "ui/ResultWindowScript.h"
+#include "ui/SceneEnteringWindowScript.h"
+#include "ui/SettingsPanelScript.h"
+#include "ui/ShopWindowScript.h"
+#include "ui/TrainTroopsWindowScript.h"
+#include "ui/UIManager.h"
+#include "ui/Widgets.h"
+
+namespace gridhold::WindowTemplates {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::TextAnchor;
+using engine::Vector2;
+using namespace Widgets;
+
+namespace {
+constexpr float kMargin = 24;  // from the screen edges to the overlay controls
+constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+constexpr Color kPanelFallback{0.97f, 0.92f, 0.8f, 1};
+
+engine::Text* AddDarkLabel(GameObject* object, const std::string& text, float size,
+                           TextAnchor alignment = TextAnchor::MiddleCenter) {
+    engine::Text* label = AddLabel(object, text, size, alignment);
+    label->color = Colors::kDarkText;
+    label->effect = engine::Text::Effect::None;
+    return label;
+}
+
+void AddPopAnimation(GameObject* object) {
+    object->AddComponent<engine::UIAnimator>()->SetShowHide(engine::UITweenClip::Kind::Pop, 0.22f);
+}
+
+// A panel in the middle of the screen with a title at its top and a close control at its corner.
+struct Panel {
+    GameObject* object;
+    engine::Button* close;
+};
+Panel MakeCentredPanel(GameObject* window, Vector2 size, const std::string& title) {
+    RectTransform* rt = Box("Panel", window, kCentre, kCentre, {}, size);
+    AddPicture(&rt->gameObject(), "panel", kPanelFallback);
+    AddPopAnimation(&rt->gameObject());
+    RectTransform* heading = Box("Title", &rt->gameObject(), kTop, kTop, {0, -22}, {size.x - 200, 56});
+    AddDarkLabel(&heading->gameObject(), title, 44);
+    return {&rt->gameObject(), MakeCloseButton(&rt->gameObject())};
+}
+
+// A resource panel: the bar picture, a tinted filler when it has a maximum, the number and the
+// resource's icon at its right end.
+ProgressPanelScript* MakeResourcePanel(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pivot,
+                                       Vector2 position, Vector2 size, const std::string& icon, Color fill,
+                                       bool withBar) {
+    RectTransform* panel = Box(name, parent, anchor, pivot, position, size);
+    const float iconSize = size.y * 1.2f;
+    RectTransform* bar = Fill("Bar", &panel->gameObject(), 0, 4, iconSize * 0.55f, 4);
+    AddPicture(&bar->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    RectTransform* filler = nullptr;
+    if (withBar) {
+        Vector2 barSize = bar->size();
+        filler = Box("Filler", &bar->gameObject(), {0, 0.5f}, {0, 0.5f}, {5, 0}, {barSize.x - 10, barSize.y - 10});
+        engine::Image* fillImage = AddPicture(&filler->gameObject(), "bar_fill", fill);
+        fillImage->color = fill;  // the picture is white: the tint is its colour
+        fillImage->raycastTarget = false;
+    }
+    RectTransform* value = Fill("Value", &bar->gameObject(), 14, 2, iconSize * 0.5f, 2);
+    engine::Text* label = AddLabel(&value->gameObject(), "0", size.y * 0.62f);
+    RectTransform* iconBox = Box("Icon", &panel->gameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {iconSize, iconSize});
+    AddIcon(&iconBox->gameObject(), icon, fill);
+    auto* script = panel->gameObject().AddComponent<ProgressPanelScript>();
+    script->Filler = filler;
+    script->ValueLabel = label;
+    script->hasMaxValue = withBar;
+    return script;
+}
+
+engine::Toggle* MakeSwitch(GameObject* parent, const std::string& name, Vector2 position) {
+    RectTransform* rt = Box(name, parent, kTopRight, {1, 0.5f}, position, {104, 58});
+    auto* image = rt->gameObject().AddComponent<engine::Image>();
+    image->type = engine::Image::Type::Simple;
+    auto* toggle = rt->gameObject().AddComponent<engine::Toggle>();
+    toggle->graphic = image;
+    toggle->onSprite = Picture("toggle_on");
+    toggle->offSprite = Picture("toggle_off");
+    return toggle;
+}
+
+SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
+    // The rows stand a fingertip apart even on a dense phone screen.
+    RectTransform* rt = Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 250});
+    GameObject* panel = &rt->gameObject();
+    AddPicture(panel, "panel", kPanelFallback);
+    AddPopAnimation(panel);
+    RectTransform* title = Box("Title", panel, kTop, kTop, {0, -16}, {280, 42});
+    AddDarkLabel(&title->gameObject(), "SETTINGS", 32);
+    auto* script = panel->AddComponent<SettingsPanelScript>();
+    struct Row {
+        const char* name;
+        const char* icon;
+        const char* caption;
+    } rows[] = {{"Music", "icon_music", "Music"}, {"Sound", "icon_sound", "Sound"}};
+    for (int i = 0; i < 2; ++i) {
+        float y = -96.0f - 88.0f * static_cast<float>(i);
+        RectTransform* icon = Box(std::string(rows[i].name) + "Icon", panel, kTopLeft, {0, 0.5f}, {26, y}, {50, 50});
+        AddIcon(&icon->gameObject(), rows[i].icon, Colors::kDarkText);
+        RectTransform* caption = Box(std::string(rows[i].name) + "Label", panel, kTopLeft, {0, 0.5f}, {88, y}, {110, 44});
+        AddDarkLabel(&caption->gameObject(), rows[i].caption, 30, TextAnchor::MiddleLeft);
+        engine::Toggle* toggle = MakeSwitch(panel, std::string(rows[i].name) + "Toggle", {-26, y});
+        if (i == 0) {
+            script->MusicToggle = toggle;
+            toggle->onValueChanged.Add(script, &SettingsPanelScript::OnMusicChanged);
+        } else {
+            script->SoundToggle = toggle;
+            toggle->onValueChanged.Add(script, &SettingsPanelScript::OnSoundChanged);
+        }
+    }
+    panel->SetActive(false);
+    return script;
+}
+
+GameObject* BuildGameOverlay() {
+    GameObject* root = WindowRoot("GameOverlayWindow");
+    const Vector2 panelSize{330, 62};
+    auto* gold = MakeResourcePanel(root, "GoldInfo", kTopRight, kTopRight, {-kMargin, -kMargin}, panelSize,
+                                   "icon_gold", Colors::kGoldFill, true);
+    auto* elixir = MakeResourcePanel(root, "ElixirInfo", kTopRight, kTopRight, {-kMargin, -kMargin - 80}, panelSize,
+                                     "icon_elixir", Colors::kElixirFill, true);
+    auto* diamonds = MakeResourcePanel(root, "DiamondInfo", kTopRight, kTopRight, {-kMargin, -kMargin - 160},
+                                       panelSize, "icon_diamond", {0.3f, 0.85f, 0.75f, 1}, false);
+    ButtonParts settings = MakeButton("SettingsButton", root, kTopLeft, kTopLeft, {kMargin, -kMargin}, {86, 86},
+                                      "button_round", "icon_settings", "");
+    ButtonParts attack = MakeButton("AttackButton", root, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {176, 164},
+                                    "button_red", "icon_attack", "ATTACK");
+    ButtonParts shop = MakeButton("ShopButton", root, kBottomRight, kBottomRight, {-kMargin, kMargin}, {176, 164},
+                                  "button", "icon_shop", "SHOP");
+    SettingsPanelScript* settingsPanel = MakeSettingsPanel(root);
+
+    auto* script = root->AddComponent<GameOverlayWindowScript>();
+    script->GoldInfo = gold;
+    script->ElixirInfo = elixir;
+    script->DiamondInfo = diamonds;
+    script->SettingsPanel = settingsPanel;
+    settings.button->onClick.Add(script, &GameOverlayWindowScript::OnClickSettingsButton);
+    attack.button->onClick.Add(script, &GameOverlayWindowScript::OnClickAttackButton);
+    shop.button->onClick.Add(script, &GameOverlayWindowScript::OnClickShopButton);
+    return root;
+}
+
+GameObject* BuildAttackOverlay() {
+    GameObject* root = WindowRoot("AttackOverlayWindow");
+    RectTransform* ribbon = Box("Ribbon", root, kTop, kTop, {0, -12}, {520, 84});
+    AddPicture(&ribbon->gameObject(), "ribbon", {0.2f, 0.22f, 0.55f, 1})->raycastTarget = false;
+    RectTransform* title = Fill("Title", &ribbon->gameObject(), 96, 20, 96, 14);
+    AddLabel(&title->gameObject(), "ENEMY VILLAGE", 40);
+    RectTransform* hint = Box("Hint", root, kTop, kTop, {0, -100}, {620, 38});
+    AddLabel(&hint->gameObject(), "Tap the ground to send in the chosen troops", 26);
+
+    const Vector2 troopSize{160, 164};
+    ButtonParts swordMan = MakeButton("SwordManButton", root, kBottom, kBottom, {-92, 46}, troopSize, "button",
+                                      "icon_swordman", "10x");
+    ButtonParts archer = MakeButton("ArcherButton", root, kBottom, kBottom, {92, 46}, troopSize, "button",
+                                    "icon_archer", "10x");
+    RectTransform* mark = Box("SelectionMark", root, kBottom, kBottom, {-92, 2}, {56, 44});
+    AddIcon(&mark->gameObject(), "selection_arrow", {1, 0.95f, 0.6f, 1});
+    ButtonParts home = MakeButton("HomeButton", root, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {170, 150},
+                                  "button_red", "icon_home", "HOME");
+    ButtonParts next = MakeButton("NextButton", root, kBottomRight, kBottomRight, {-kMargin, kMargin}, {170, 150},
+                                  "button_green", "icon_next", "NEXT");
+
+    auto* script = root->AddComponent<AttackOverlayWindowScript>();
+    script->SwordManCounter = swordMan.caption;
+    script->ArcherCounter = archer.caption;
+    script->SwordManButton = swordMan.button->GetComponent<RectTransform>();
+    script->ArcherButton = archer.button->GetComponent<RectTransform>();
+    script->SelectionMark = mark;
+    swordMan.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickSwordManButton);
+    archer.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickArcherButton);
+    home.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickHomeGoButton);
+    next.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickNextButton);
+    return root;
+}
+
+GameObject* BuildResultWindow() {
+    GameObject* root = WindowRoot("ResultWindow");
+    AddBlocker(root);
+    RectTransform* panelRt = Box("Panel", root, kCentre, kCentre, {0, -10}, {640, 470});
+    GameObject* panel = &panelRt->gameObject();
+    AddPicture(panel, "panel", kPanelFallback);
+    AddPopAnimation(panel);
+    RectTransform* ribbon = Box("Ribbon", panel, kTop, kCentre, {0, 0}, {560, 104});
+    AddPicture(&ribbon->gameObject(), "ribbon", {0.2f, 0.22f, 0.55f, 1})->raycastTarget = false;
+    RectTransform* result = Fill("ResultText", &ribbon->gameObject(), 104, 24, 104, 18);
+    engine::Text* resultText = AddLabel(&result->gameObject(), "", 56);
+
+    struct StarPlace {
+        const char* name;
+        float x, y, size;
+    } places[] = {{"StarLeft", -140, -74, 104}, {"StarCentre", 0, -60, 132}, {"StarRight", 140, -74, 104}};
+    engine::Image* stars[3];
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* star = Box(places[i].name, panel, kTop, kTop, {places[i].x, places[i].y},
+                                  {places[i].size, places[i].size});
+        stars[i] = AddIcon(&star->gameObject(), "star_full", {1, 0.85f, 0.2f, 1});
+    }
+    RectTransform* used = Box("TroopsUsed", panel, kTop, kTop, {0, -206}, {420, 40});
+    AddDarkLabel(&used->gameObject(), "Troops used", 32);
+    engine::Text* counters[2];
+    struct TroopColumn {
+        const char* icon;
+        float x;
+    } columns[] = {{"icon_swordman", -150}, {"icon_archer", 50}};
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* icon = Box(std::string(columns[i].icon) + "Icon", panel, kTop, {0, 1},
+                                  {columns[i].x, -252}, {76, 76});
+        AddIcon(&icon->gameObject(), columns[i].icon, {0.5f, 0.6f, 0.9f, 1});
+        RectTransform* count = Box(i == 0 ? "SwordManCounter" : "ArcherCounter", panel, kTop, {0, 1},
+                                   {columns[i].x + 86, -258}, {90, 64});
+        counters[i] = AddDarkLabel(&count->gameObject(), "0", 44, TextAnchor::MiddleLeft);
+    }
+    ButtonParts home = MakeButton("ReturnHomeButton", panel, kBottom, kBottom, {0, 28}, {330, 96}, "button_green",
+                                  "icon_home", "RETURN HOME");
+
+    auto* script = root->AddComponent<ResultWindowScript>();
+    script->ResultText = resultText;
+    script->StarLeft = stars[0];
+    script->StarCentre = stars[1];
+    script->StarRight = stars[2];
+    script->SwordManCounter = counters[0];
+    script->ArcherCounter = counters[1];
+    home.button->onClick.Add(script, &ResultWindowScript::OnClickReturnHomeButton);
+    return root;
+}
+
+GameObject* BuildSceneEnteringWindow() {
+    GameObject* root = WindowRoot("SceneEnteringWindow");
+    root->AddComponent<engine::Canvas>()->sortingOrder = 100;  // above every window opened after it
+    RectTransform* cover = Fill("Cover", root);
+    auto* group = cover->gameObject().AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    engine::Image* sky = AddPicture(&cover->gameObject(), "cover", {0.55f, 0.78f, 0.95f, 1});
+    sky->type = engine::Image::Type::Tiled;
+    sky->pixelsPerUnit = 0.75f;  // big, soft clouds: about two tiles from top to bottom
+    RectTransform* ribbon = Box("Ribbon", &cover->gameObject(), kCentre, kCentre, {0, 24}, {720, 150});
+    AddPicture(&ribbon->gameObject(), "ribbon", {0.2f, 0.22f, 0.55f, 1})->raycastTarget = false;
+    RectTransform* title = Fill("Title", &ribbon->gameObject(), 150, 34, 150, 26);
+    AddLabel(&title->gameObject(), "Gridhold", 84);
+    RectTransform* loading = Box("Loading", &cover->gameObject(), kCentre, kCentre, {0, -90}, {400, 48});
+    AddLabel(&loading->gameObject(), "Loading...", 36);
+    auto* script = root->AddComponent<SceneEnteringWindowScript>();
+    script->Cover = group;
+    return root;
+}
+
+GameObject* BuildBuildersBusyWindow() {
+    GameObject* root = WindowRoot("BuildersBusyWindow");
+    // In the middle, clear of the overlay's resource panels and buttons on every screen shape.
+    RectTransform* noticeRt = Box("Notice", root, kCentre, kCentre, {0, 0}, {560, 116});
+    GameObject* notice = &noticeRt->gameObject();
+    AddPicture(notice, "notice_busy", {0.86f, 0.3f, 0.22f, 1});
+    AddPopAnimation(notice);
+    RectTransform* hammer = Box("Icon", notice, {0, 0.5f}, {0, 0.5f}, {26, 0}, {72, 72});
+    AddIcon(&hammer->gameObject(), "icon_hammer", {1, 1, 1, 1});
+    RectTransform* message = Fill("Message", notice, 110, 14, 64, 14);
+    AddLabel(&message->gameObject(), "All builders are busy!", 36);
+    engine::Button* close = MakeCloseButton(notice);
+    auto* script = root->AddComponent<BuildersBusyWindowScript>();
+    close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
+    return root;
+}
+
+// The windows whose contents come later: a modal panel with a title and a close control.
+template <typename Script>
+GameObject* BuildPlainWindow(const std::string& name, Vector2 size, const std::string& title) {
+    GameObject* root = WindowRoot(name);
+    AddBlocker(root);
+    Panel panel = MakeCentredPanel(root, size, title);
+    auto* script = root->AddComponent<Script>();
+    panel.close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
+    return root;
+}
+
+GameObject* BuildTrainTroopsWindow() {
+    GameObject* root = WindowRoot("TrainTroopsWindow");
+    AddBlocker(root);
+    Panel panel = MakeCentredPanel(root, {860, 500}, "TRAIN TROOPS");
+    const Vector2 size{230, 54};
+    ProgressPanelScript* panels[3];
+    const char* names[] = {"GoldInfo", "ElixirInfo", "DiamondInfo"};
+    const char* icons[] = {"icon_gold", "icon_elixir", "icon_diamond"};
+    for (int i = 0; i < 3; ++i)
+        panels[i] = MakeResourcePanel(panel.object, names[i], kTop, kTop, {-260.0f + 260 * i, -100}, size, icons[i],
+                                      {1, 1, 1, 1}, false);
+    auto* script = root->AddComponent<TrainTroopsWindowScript>();
+    script->GoldInfo = panels[0];
+    script->ElixirInfo = panels[1];
+    script->DiamondInfo = panels[2];
+    panel.close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
+    return root;
+}
+
+engine::Template Named(const char* name, GameObject* (*build)()) { return {name, build}; }
+}  // namespace
+
+const engine::Template& GameOverlayWindow() {
+    static const engine::Template t = Named("GameOverlayWindow", BuildGameOverlay);
+    return t;
+}
+const engine::Template& AttackOverlayWindow() {
+    static const engine::Template t = Named("AttackOverlayWindow", BuildAttackOverlay);
+    return t;
+}
+const engine::Template& ShopWindow() {
+    static const engine::Template t{"ShopWindow", [] {
+        return BuildPlainWindow<ShopWindowScript>("ShopWindow", {880, 540}, "SHOP");
+    }};
+    return t;
+}
+const engine::Template& SceneEnteringWindow() {
+    static const engine::Template t = Named("SceneEnteringWindow", BuildSceneEnteringWindow);
+    return t;
+}
+const engine::Template& BuildersBusyWindow() {
+    static const engine::Template t = Named("BuildersBusyWindow", BuildBuildersBusyWindow);
+    return t;
+}
+const engine::Template& ResultWindow() {
+    static const engine::Template t = Named("ResultWindow", BuildResultWindow);
+    return t;
+}
+const engine::Template& TrainTroopsWindow() {
+    static const engine::Template t = Named("TrainTroopsWindow", BuildTrainTroopsWindow);
+    return t;
+}
+const engine::Template& ItemOptionsWindow() {
+    static const engine::Template t = Named("ItemOptionsWindow", ItemOptionsWindowScript::BuildWindow);
+    return t;
+}
+const engine::Template& InfoWindow() {
+    static const engine::Template t = Named("InfoWindow", InfoWindowScript::BuildWindow);
+    return t;
+}
+
+void AssignTo(UIManager& ui) {
+    ui.GameOverlayWindow = GameOverlayWindow();
+    ui.AttackOverlayWindow = AttackOverlayWindow();
+    ui.ShopWindow = ShopWindow();
+    ui.SceneEnteringWindow = SceneEnteringWindow();
+    ui.BuildersBusyWindow = BuildersBusyWindow();
+    ui.ResultWindow = ResultWindow();
+    ui.TrainTroopsWindow = TrainTroopsWindow();
+    ui.ItemOptionsWindow = ItemOptionsWindow();
+    ui.InfoWindow = InfoWindow();
+}
+
+}  // namespace gridhold::WindowTemplates
