@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The screens under Xvfb, each captured in <build>/screenshots: the village overlay at 1280 x 720
+# and at 2400 x 1080 (a phone), the raid overlay, both result windows and the busy-builders notice.
+# Each run's state dump says which windows are open; sampled pixels say the pictures are drawn
+# where the layout puts them (at the UI scale of the window: 720 units tall).
+set -euo pipefail
+game=$1; build=$2
+out="$build/screenshots"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game, lets the scene settle (SETTLE seconds,
+# 2 by default), runs the script lines, takes the screenshot NAME.png and writes the dump NAME.json.
+run() {
+    local name=$1 w=$2 h=$3; shift 3
+    { echo "wait ${SETTLE:-2}"; printf '%s\n' "$@"; echo "screenshot $out/$name.png"; echo "wait 0.1"; echo "quit"; } > "$work/$name.txt"
+    timeout 120 xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$game" --width "$w" --height "$h" --data-dir "$work/data" \
+        --seed 5 --script "$work/$name.txt" --dump-state "$work/$name.json" > "$work/$name.log" 2>&1 ||
+        { cat "$work/$name.log"; exit 1; }
+    [ -f "$out/$name.png" ] || { echo "no screenshot for $name"; cat "$work/$name.log"; exit 1; }
+}
+
+# check NAME PYTHON-EXPRESSIONS...: each expression holds for the dump (d) and the picture (rgb(x, y, w, h)
+# is the mean colour of a box given in UI units from the top-left, scaled to the window).
+check() {
+    local name=$1; shift
+    python3 - "$work/$name.json" "$out/$name.png" "$@" <<'PY'
+import json, subprocess, sys
+dump, png, checks = sys.argv[1], sys.argv[2], sys.argv[3:]
+d = json.load(open(dump))
+size = subprocess.check_output(["identify", "-format", "%w %h", png]).decode().split()
+W, H = int(size[0]), int(size[1])
+s = H / 720.0
+def rgb(x, y, w, h, right=False, bottom=False):
+    px = W - (x + w) * s if right else x * s
+    py = H - (y + h) * s if bottom else y * s
+    box = "%dx%d+%d+%d" % (max(1, w * s), max(1, h * s), px, py)
+    out = subprocess.check_output(["convert", png, "-crop", box, "-resize", "1x1!", "-format",
+                                   "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"]).decode()
+    return tuple(int(v) for v in out.split())
+ui = d["ui"]
+for c in checks:
+    if not eval(c):
+        print("FAILED:", c, "| windows:", ui["windows"], "| size:", W, H)
+        sys.exit(1)
+print("ok", png)
+PY
+}
+
+for size in "1280 720" "2400 1080"; do
+    set -- $size
+    name="ui_village_${1}x${2}"
+    run "$name" "$1" "$2"
+    check "$name" \
+        "ui['windows'] == ['SceneEnteringWindow', 'GameOverlayWindow']" \
+        "[ui['resourcePanels'][k]['label'] for k in ('gold', 'elixir', 'diamond')] == ['200', '150', '300']" \
+        "ui['musicPlaying'] and ui['soundSources'] == 1" \
+        "(lambda c: c[0] > 200 and c[1] > 150 and c[2] < 120)(rgb(300, 36, 30, 16, right=True))" \
+        "(lambda c: c[0] > 180 and c[1] < 140)(rgb(40, 150, 20, 20, bottom=True))" \
+        "(lambda c: c[0] > 200 and c[1] > 120 and c[2] < 130)(rgb(60, 150, 20, 20, right=True, bottom=True))"
+done
+
+# The opening transition while it covers the screen: the sky, the title ribbon.
+SETTLE=0.31 run ui_transition_1280x720 1280 720
+check ui_transition_1280x720 "ui['windows'][0] == 'SceneEnteringWindow'" \
+    "(lambda c: c[2] > 180 and c[2] > c[0])(rgb(40, 40, 60, 60))" \
+    "(lambda c: c[2] > c[0] and c[0] < 140)(rgb(520, 300, 20, 10))"
+
+# The raid overlay: the attack button (bottom-left) leads there through the transition.
+run ui_raid_1280x720 1280 720 "tap 112 612" "wait 2"
+check ui_raid_1280x720 \
+    "ui['windows'] == ['SceneEnteringWindow', 'AttackOverlayWindow'] and d['world']['mode'] == 'ATTACK'" \
+    "not ui['musicPlaying'] and ui['soundSources'] == 0" \
+    "(lambda c: c[0] > 200 and c[1] > 130 and c[2] < 120)(rgb(478, 560, 10, 20))" \
+    "(lambda c: c[1] > 150 and c[0] < 150)(rgb(175, 100, 10, 20, right=True, bottom=True))"
+
+# Victory, defeat and the busy notice, opened over the village by the developer preview.
+for window in Victory Defeat BuildersBusy; do
+    GRIDHOLD_PREVIEW_WINDOW=$window run "ui_${window,,}_1280x720" 1280 720 "wait 0.5"
+done
+check ui_victory_1280x720 "ui['windows'][-1] == 'ResultWindow'" \
+    "(lambda c: c[0] > 200 and c[1] > 150 and c[2] < 110)(rgb(630, 255, 20, 20))"
+check ui_defeat_1280x720 "ui['windows'][-1] == 'ResultWindow'" \
+    "max(rgb(630, 255, 20, 20)) < 60"
+check ui_buildersbusy_1280x720 "ui['windows'][-1] == 'BuildersBusyWindow'" \
+    "(lambda c: c[0] > 180 and c[1] < 130)(rgb(880, 390, 16, 12))"
+GRIDHOLD_PREVIEW_WINDOW=Victory run ui_victory_2400x1080 2400 1080 "wait 0.5"
+check ui_victory_2400x1080 "ui['windows'][-1] == 'ResultWindow'"
+echo "ui screens ok"
