@@ -17,12 +17,18 @@ std::unordered_map<int, const SpriteCollection::SpriteData*> g_sprites;
 engine::Material g_renderQuadMaterial{"RenderQuadMaterial", nullptr, 3000};
 std::unordered_map<const engine::Picture*, std::unique_ptr<engine::Material>> g_textureMaterialMap;
 
+// The atlas pages are drawn from one texture array, so sprites on different pages share draw calls.
+constexpr int kAtlasArrayGroup = 1;
+
 // Declares the atlas pages and registers every picture cut from them.
 void RegisterAtlas(const nlohmann::json& document) {
     std::vector<const engine::Texture*> pages;
-    for (const auto& page : document.value("pages", nlohmann::json::array()))
-        pages.push_back(engine::Textures::Declare(page.at("file").get<std::string>(), page.at("width").get<int>(),
-                                                  page.at("height").get<int>()));
+    for (const auto& page : document.value("pages", nlohmann::json::array())) {
+        engine::Texture* texture = engine::Textures::Declare(page.at("file").get<std::string>(),
+                                                             page.at("width").get<int>(), page.at("height").get<int>());
+        engine::Textures::JoinArray(*texture, kAtlasArrayGroup);
+        pages.push_back(texture);
+    }
     for (const auto& picture : document.value("pictures", nlohmann::json::array())) {
         auto page = picture.at("page").get<std::size_t>();
         if (page >= pages.size()) {

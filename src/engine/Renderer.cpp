@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/Texture.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -18,9 +19,12 @@ std::uint64_t g_nextCreationOrder = 0;
 
 std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const Color& c) {
+RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const Texture* texture, const Color& c) {
+    float layer = texture ? static_cast<float>(texture->arrayLayer) : 0.0f;
+    float share = texture ? texture->arrayHeightShare : 1.0f;
     // The blend function expects premultiplied colours.
-    return {clip.x, clip.y, clip.z, uv.x, uv.y, ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a)};
+    return {clip.x, clip.y, clip.z, uv.x, uv.y, layer, share,
+            ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a)};
 }
 
 bool OutsideView(const std::array<Vector3, 4>& clip) {
@@ -29,6 +33,11 @@ bool OutsideView(const std::array<Vector3, 4>& clip) {
            allBeyond([](Vector3 p) { return p.y < -1; }) || allBeyond([](Vector3 p) { return p.y > 1; });
 }
 }  // namespace
+
+bool SameBatchTexture(const Texture* a, const Texture* b) {
+    if (a == b) return true;
+    return a && b && a->arrayGroup != 0 && a->arrayGroup == b->arrayGroup;
+}
 
 Renderer::Renderer() : _creationOrder(g_nextCreationOrder++) {}
 
@@ -105,7 +114,8 @@ void RenderFrame::AppendWorld(const Camera& camera) {
                             static_cast<std::uint32_t>(batch.quads.size()), UIClip{}, false});
         for (std::uint32_t index : batch.quads) {
             const VisibleQuad& v = _visible[index];
-            for (int i = 0; i < 4; ++i) _vertices.push_back(MakeVertex(v.clip[i], v.quad->uv[i], v.quad->color));
+            for (int i = 0; i < 4; ++i)
+                _vertices.push_back(MakeVertex(v.clip[i], v.quad->uv[i], v.quad->texture, v.quad->color));
             _drawn.push_back(v.quad);
         }
     }
@@ -128,7 +138,7 @@ void RenderFrame::BatchWorld() {
         if (batchMode == BatchMode::SharedPage) {
             std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
             for (std::size_t i = _worldBatches.size(); i-- > stop;) {
-                if (_worldBatches[i].texture == v.quad->texture) {
+                if (SameBatchTexture(_worldBatches[i].texture, v.quad->texture)) {
                     target = &_worldBatches[i];
                     break;
                 }
@@ -149,12 +159,12 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
         auto first = static_cast<std::uint32_t>(_vertices.size() / 4);
         for (const UIVertex& corner : quad.corners) {
             Vector3 clip{corner.position.x * sx - 1.0f, corner.position.y * sy - 1.0f, 0};
-            _vertices.push_back(MakeVertex(clip, corner.uv, corner.color));
+            _vertices.push_back(MakeVertex(clip, corner.uv, quad.texture, corner.color));
         }
         // The interface is drawn in list order: only neighbours on one texture and clip share a call.
         DrawBatch* open = _batches.empty() ? nullptr : &_batches.back();
-        if (batchMode == BatchMode::SharedPage && open && open->screenSpace && open->texture == quad.texture &&
-            open->clip == quad.clip)
+        if (batchMode == BatchMode::SharedPage && open && open->screenSpace &&
+            SameBatchTexture(open->texture, quad.texture) && open->clip == quad.clip)
             ++open->quadCount;
         else
             _batches.push_back({quad.texture, first, 1, quad.clip, true});

@@ -6,10 +6,10 @@
 // backend uploads the result with one buffer write and one draw call per batch; the null backend
 // stops after counting.
 //
-// Batching: a quad joins the latest batch of its page when no quad drawn after that batch overlaps
-// it on screen. Order only matters where quads overlap, so the picture is the same as drawing in
-// strict order, with far fewer page changes (sprites of one page interleave with another page's
-// all over the village).
+// Batching: quads share a draw call when they are on one texture, or on textures of one array
+// group (the pages of an atlas, drawn from one texture array). A quad joins the latest batch it
+// can share when no quad drawn after that batch overlaps it on screen: order only matters where
+// quads overlap, so the picture is the same as drawing in strict order, with far fewer calls.
 #pragma once
 
 #include <array>
@@ -57,16 +57,20 @@ private:
     std::uint64_t _creationOrder;
 };
 
-// A vertex as the backend receives it: clip-space position, texture coordinates (bottom-left
-// origin) and a premultiplied colour.
+// A vertex as the backend receives it: clip-space position, texture coordinates on the page
+// (bottom-left origin), the page's layer and height share in its texture array, and a
+// premultiplied colour.
 struct RenderVertex {
     float x, y, z;
     float u, v;
+    float layer, heightShare;
     std::uint8_t r, g, b, a;
 };
 
 struct DrawBatch {
-    const Texture* texture = nullptr;  // none: the backend's plain white texture
+    // The first quad's texture; a batch may hold quads of every texture of its array group.
+    // None: the backend's plain white texture.
+    const Texture* texture = nullptr;
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
     UIClip clip;             // the interface's scissor rectangle; no clip for the world
@@ -74,9 +78,12 @@ struct DrawBatch {
 };
 
 enum class BatchMode {
-    SharedPage,  // quads on one page share draw calls as far as overlaps allow
+    SharedPage,  // quads on one page or texture array share draw calls as far as overlaps allow
     PerQuad,     // one draw call per quad (the unbatched baseline measured by the benchmark)
 };
+
+// Whether quads on these two textures can share a draw call.
+bool SameBatchTexture(const Texture* a, const Texture* b);
 
 class RenderFrame {
 public:

@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
+
 #include <stb/stb_image.h>
 
 #include "engine/Log.h"
@@ -96,9 +98,25 @@ bool EnsurePixels(const Texture& texture) {
         owned->deferred = false;  // one attempt: a missing file is reported once
         if (rgba.empty()) return false;
         Update(*owned, w, h, rgba.data());
+        if (owned->arrayGroup) JoinArray(*owned, owned->arrayGroup);  // its real size may differ from the declared one
         return true;
     }
     return false;
+}
+
+void JoinArray(Texture& texture, int group) {
+    texture.arrayGroup = group;
+    std::vector<Texture*> members;
+    int tallest = 1;
+    for (auto& t : Registry())
+        if (t->arrayGroup == group) {
+            members.push_back(t.get());
+            tallest = std::max(tallest, t->height);
+        }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        members[i]->arrayLayer = static_cast<int>(i);
+        members[i]->arrayHeightShare = static_cast<float>(members[i]->height) / static_cast<float>(tallest);
+    }
 }
 
 const std::vector<std::unique_ptr<Texture>>& All() { return Registry(); }

@@ -19,6 +19,11 @@ struct Texture {
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
     std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
     bool deferred = false;             // declared: the pixels are still to be read from `name`
+    // Textures of one non-zero array group (the pages of an atlas) are drawn from one texture
+    // array, so quads on any of them share draw calls. Set through Textures::JoinArray.
+    int arrayGroup = 0;
+    int arrayLayer = 0;            // this texture's layer in its group's array
+    float arrayHeightShare = 1;    // its height over the tallest member's (shorter pages fill the top rows)
 };
 
 namespace Textures {
@@ -35,6 +40,9 @@ Texture* Create(const std::string& name, int width, int height, const std::uint8
 // Replaces a texture's pixels (same size rules as Create).
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba);
 Texture* Find(const std::string& name);
+// Makes the texture a member of array group `group` (> 0, members of one width) and recomputes
+// every member's layer (in the order the textures were made) and height share.
+void JoinArray(Texture& texture, int group);
 // Every texture made so far, for the backend.
 const std::vector<std::unique_ptr<Texture>>& All();
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba);

@@ -134,6 +134,40 @@ TEST_F(RenderFrameTest, RegroupingKeepsTheOrderOfOverlappingQuads) {
     EXPECT_LT(at("B1"), at("B2"));
 }
 
+TEST_F(RenderFrameTest, PagesOfOneArrayGroupShareDrawCallsAndKnowTheirLayer) {
+    static Texture* tall = nullptr;
+    static Texture* short_ = nullptr;
+    if (!tall) {
+        std::vector<std::uint8_t> pixels(64 * 64 * 4, 255);
+        tall = Textures::Create("test/atlas tall", 64, 64, pixels.data());
+        short_ = Textures::Create("test/atlas short", 64, 16, pixels.data());
+        Textures::JoinArray(*tall, 77);
+        Textures::JoinArray(*short_, 77);
+    }
+    EXPECT_EQ(tall->arrayLayer, 0);
+    EXPECT_EQ(short_->arrayLayer, 1);
+    EXPECT_FLOAT_EQ(tall->arrayHeightShare, 1);
+    EXPECT_FLOAT_EQ(short_->arrayHeightShare, 0.25f);
+    const Texture* pages[] = {tall, short_, tall, short_};
+    for (int i = 0; i < 4; ++i) {
+        pictures.push_back(std::make_unique<Picture>(Picture::Whole("arrayed", *pages[i])));
+        materials.push_back(std::make_unique<Material>("arrayed", pictures.back().get(), 3000 + i));
+        GameObject* object = GameObject::Create("Arrayed");
+        object->AddComponent<MeshFilter>();
+        object->AddComponent<MeshRenderer>()->sharedMaterial = materials.back().get();
+        object->transform().SetPosition(kTarget);
+        object->transform().SetLocalEulerAngles({30, 45, 0});
+    }
+    AddQuad("loose", kTarget, 3004);  // a texture of no group ends the run
+    Build();
+    EXPECT_EQ(frame.stats().worldDrawCalls, 2);
+    EXPECT_EQ(frame.stats().pageRuns, 5);
+    EXPECT_EQ(frame.stats().texturePages, 3);
+    EXPECT_EQ(frame.vertices()[4].layer, 1);
+    EXPECT_FLOAT_EQ(frame.vertices()[4].heightShare, 0.25f);
+    EXPECT_EQ(frame.vertices()[16].layer, 0) << "a texture of no group is a single layer";
+}
+
 TEST_F(RenderFrameTest, DifferentPicturesOfOnePageShareADrawCall) {
     AddQuad("P", kTarget, 3000, 0);
     AddQuad("P", kTarget, 3001, 1);

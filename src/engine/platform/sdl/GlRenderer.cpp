@@ -11,24 +11,27 @@
 namespace engine {
 namespace {
 // Positions arrive in clip space, so one pass-through shader draws the world and the interface.
-// Texture rows are uploaded top row first, so v (bottom-left origin) is flipped here.
+// Texture rows are uploaded top row first into the top rows of a layer, so v (bottom-left origin)
+// is flipped and scaled by the page's share of the layer height here.
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-out highp vec2 vUV;
+layout(location = 2) in vec2 aLayer;
+layout(location = 3) in vec4 aColor;
+out highp vec3 vUV;
 out lowp vec4 vColor;
 void main() {
     gl_Position = vec4(aPosition, 1.0);
-    vUV = vec2(aUV.x, 1.0 - aUV.y);
+    vUV = vec3(aUV.x, (1.0 - aUV.y) * aLayer.y, aLayer.x);
     vColor = aColor;
 }
 )";
 
 const char* kFragmentShader = R"(#version 300 es
 precision highp float;
-uniform sampler2D uTexture;
-in highp vec2 vUV;
+precision highp sampler2DArray;
+uniform sampler2DArray uTexture;
+in highp vec3 vUV;
 in lowp vec4 vColor;
 out vec4 outColor;
 void main() {
@@ -72,26 +75,18 @@ GLuint Link(GLuint vertex, GLuint fragment) {
 }
 
 void SetSampling(bool repeat) {
-    // Trilinear filtering keeps zoomed-out sprites clean; the mip chain is built at upload.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Trilinear filtering keeps zoomed-out sprites clean; the mip chain is built after uploads.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-}
-
-void Upload(GLuint id, int width, int height, const std::uint8_t* pixels, bool repeat) {
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    SetSampling(repeat);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrap);
 }
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-    for (auto& [texture, uploaded] : _textures) glDeleteTextures(1, &uploaded.id);
-    if (_white) glDeleteTextures(1, &_white);
+    for (auto& [texture, array] : _single) glDeleteTextures(1, &array.id);
+    for (auto& [group, array] : _groups) glDeleteTextures(1, &array.id);
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
     if (_vao) glDeleteVertexArrays(1, &_vao);
@@ -119,23 +114,69 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, r)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, layer)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, r)));
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_white);
-    Upload(_white, 1, 1, white, false);
+    _whitePixel.name = "white";
+    _whitePixel.width = _whitePixel.height = 1;
+    _whitePixel.pixels = {255, 255, 255, 255};
+    _whitePixel.version = 1;
     return true;
 }
 
 GLuint GlRenderer::TextureFor(const Texture* texture) {
-    if (texture && texture->deferred) Textures::EnsurePixels(*texture);
-    if (!texture || texture->pixels.empty()) return _white;
-    Uploaded& uploaded = _textures[texture];
-    if (uploaded.id && uploaded.version == texture->version) return uploaded.id;
-    if (!uploaded.id) glGenTextures(1, &uploaded.id);
-    Upload(uploaded.id, texture->width, texture->height, texture->pixels.data(), texture->repeat);
-    uploaded.version = texture->version;
-    return uploaded.id;
+    if (!texture) texture = &_whitePixel;
+    if (texture->arrayGroup == 0) {
+        ArrayTexture& array = _single[texture];
+        Sync(array, {texture}, texture->repeat);
+        return array.id;
+    }
+    std::vector<const Texture*> members;
+    for (const auto& t : Textures::All())
+        if (t->arrayGroup == texture->arrayGroup) members.push_back(t.get());
+    ArrayTexture& array = _groups[texture->arrayGroup];
+    Sync(array, members, false);
+    return array.id;
+}
+
+void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat) {
+    bool changed = array.layers != members;
+    for (const Texture* t : members) {
+        if (t->deferred) Textures::EnsurePixels(*t);
+        changed = changed || t->width != array.width || t->height > array.height;
+    }
+    if (changed) {
+        int width = 1, height = 1;
+        for (const Texture* t : members) {
+            width = std::max(width, t->width);
+            height = std::max(height, t->height);
+        }
+        if (!array.id) glGenTextures(1, &array.id);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, array.id);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(members.size()), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        SetSampling(repeat);
+        array = {array.id, width, height, members, std::vector<std::uint64_t>(members.size(), 0)};
+    }
+    bool uploaded = false;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t layer = 0; layer < members.size(); ++layer) {
+        const Texture* t = members[layer];
+        if (array.versions[layer] == t->version || t->pixels.empty()) continue;
+        if (array.versions[layer] == 0 && t->height < array.height) {
+            // Cleared, so that the rows below a shorter page hold nothing the mip chain could pick up.
+            std::vector<std::uint8_t> clear(static_cast<std::size_t>(array.width) * (array.height - t->height) * 4, 0);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, t->height, static_cast<GLint>(layer), array.width,
+                            array.height - t->height, 1, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        }
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), t->width, t->height, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, t->pixels.data());
+        array.versions[layer] = t->version;
+        uploaded = true;
+    }
+    if (uploaded) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
 }
 
 void GlRenderer::EnsureIndices(std::size_t quads) {
@@ -184,7 +225,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         if (clipped)
             glScissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(batch.clip.y),
                       static_cast<GLsizei>(batch.clip.width), static_cast<GLsizei>(batch.clip.height));
-        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+        glBindTexture(GL_TEXTURE_2D_ARRAY, TextureFor(batch.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(std::uint32_t)));
     }

@@ -1,18 +1,19 @@
 // The OpenGL ES 3.0 half of drawing: uploads textures (premultiplied, mipmapped, trilinear) when
 // they first appear or change, writes a built RenderFrame into one dynamic vertex buffer and draws
-// it with one draw call per batch and premultiplied-alpha blending.
+// it with one draw call per batch and premultiplied-alpha blending. Every texture is a texture
+// array: the pages of an atlas group are the layers of one, any other texture has one layer.
 #pragma once
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <map>
+#include <vector>
 
 #include "engine/Renderer.h"
+#include "engine/Texture.h"
 
 namespace engine {
-
-struct Texture;
 
 class GlRenderer {
 public:
@@ -27,20 +28,26 @@ public:
     void Draw(const RenderFrame& frame);
 
 private:
-    struct Uploaded {
+    struct ArrayTexture {
         GLuint id = 0;
-        std::uint64_t version = 0;
+        int width = 0, height = 0;
+        std::vector<const Texture*> layers;
+        std::vector<std::uint64_t> versions;  // of each layer's pixels when uploaded
     };
     GLuint TextureFor(const Texture* texture);
+    // Brings an array in line with its member textures: reallocates it when the members or their
+    // sizes changed, re-uploads layers whose pixels changed, and rebuilds the mip chain.
+    void Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat);
     void EnsureIndices(std::size_t quads);
 
     GLuint _program = 0;
     GLuint _vao = 0;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
-    GLuint _white = 0;
     std::size_t _indexedQuads = 0;
-    std::unordered_map<const Texture*, Uploaded> _textures;
+    Texture _whitePixel;  // what quads without a texture sample
+    std::map<const Texture*, ArrayTexture> _single;
+    std::map<int, ArrayTexture> _groups;
 };
 
 }  // namespace engine
