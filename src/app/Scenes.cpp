@@ -5,13 +5,20 @@
 #include "app/GameApp.h"
 #include "app/Main.h"
 #include "camera/CameraManager.h"
+#include "camera/CameraSceneObjects.h"
+#include "catalogue/Sprites.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "grid/GroundManager.h"
+#include "items/BaseItemTemplate.h"
 #include "persistence/DataBaseManager.h"
+#include "rendering/GroundDrawing.h"
+#include "rendering/RenderQuadTemplate.h"
+#include "rendering/RenderStateDump.h"
 #include "rendering/WorldView.h"
 #include "scene/SceneManager.h"
 #include "sound/SoundManager.h"
+#include "ui/InterfaceRoot.h"
 #include "ui/UIManager.h"
 
 namespace gridhold {
@@ -24,16 +31,48 @@ T* CreateManager(const char* name) {
     return GameObject::Create(name)->AddComponent<T>();
 }
 
+// The sound manager's clips, baked into the assets by the sound tool.
+void LoadSoundClips(SoundManager& sound) {
+    auto load = [](const char* name) { return engine::AudioClips::Load(std::string("sounds/") + name + ".wav"); };
+    sound.BGM = load("BGM");
+    sound.Tap1 = load("Tap1");
+    sound.Tap2 = load("Tap2");
+    sound.TapOnItem = load("TapOnItem");
+    sound.Collect = load("Collect");
+    sound.Yeah = load("Yeah");
+    sound.Sword = load("Sword");
+    sound.Bow = load("Bow");
+}
+
+// The scene content the scene manager works with. The items container stands at the world origin,
+// unrotated and unscaled, so item positions are world positions.
+SceneContent BuildSceneContent() {
+    SceneContent content;
+    content.BaseItem = BaseItemTemplate();
+    content.RenderQuad = RenderQuadTemplate();
+    // The transparent, unlit quad material that the sprite catalogue copies for every picture.
+    Sprites::SetRenderQuadMaterial(RenderQuadMaterial());
+    content.Design = GameObject::Create("Design");
+    content.ItemsContainer = GameObject::Create("ItemsContainer");
+    content.ParticlesContainer = GameObject::Create("ParticlesContainer");
+    // The grass, the border of the grid and the grid's cell lines (shown for a moment by ShowGrid).
+    content.Grid = GroundDrawing::Create();
+    return content;
+}
+
 void BuildMainScene() {
+    RenderStateDump::Register();
     CreateManager<Main>("Main");
     CreateManager<DataBaseManager>("DataBaseManager");
     GameObject* camera = GameObject::Create("Main Camera");
     WorldView::PlaceMainCamera(*camera->AddComponent<engine::Camera>());
     camera->AddComponent<CameraManager>();
+    CreateCameraSceneObjects();  // the camera's bound and the ground its rays land on
     CreateManager<GroundManager>("GroundManager");
-    CreateManager<UIManager>("UIManager");
-    CreateManager<SoundManager>("SoundManager");
-    CreateManager<SceneManager>("SceneManager");
+    BuildInterfaceRoot(*CreateManager<UIManager>("UIManager"));
+    LoadSoundClips(*CreateManager<SoundManager>("SoundManager"));
+    SceneContent content = BuildSceneContent();
+    GameObject::Create("SceneManager")->AddComponent<SceneManager>(std::move(content));
 }
 }  // namespace
 

@@ -1,7 +1,178 @@
 #include "persistence/DataBaseManager.h"
 
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "items/BaseItemScript.h"
+#include "scene/SceneManager.h"
+
 namespace gridhold {
 
-void DataBaseManager::Awake() { instance = this; }
+namespace {
+// Drops the opening brace, the quoted key "sceneData" and the colon, and the closing brace.
+constexpr std::size_t kEnemyPrefixLength = 13;
+
+// Truncation toward zero: 12.7 is cell 12, -0.5 is cell 0.
+int CellOf(float coordinate) { return static_cast<int>(coordinate); }
+}  // namespace
+
+// Two builder huts and 35 trees in the north-east corner.
+const std::string& DataBaseManager::DefaultSceneData() {
+    static const std::string text =
+        R"({"items":[)"
+        R"({"instanceId":1,"itemId":3635,"posX":37,"posZ":19},{"instanceId":86916,"itemId":5341,"posX":42,"posZ":39},)"
+        R"({"instanceId":86917,"itemId":3635,"posX":32,"posZ":12},{"instanceId":77332,"itemId":5341,"posX":31,"posZ":40},)"
+        R"({"instanceId":21622,"itemId":5341,"posX":33,"posZ":41},{"instanceId":27640,"itemId":5341,"posX":35,"posZ":41},)"
+        R"({"instanceId":49978,"itemId":5341,"posX":40,"posZ":39},{"instanceId":17499,"itemId":5341,"posX":43,"posZ":30},)"
+        R"({"instanceId":80451,"itemId":5341,"posX":40,"posZ":35},{"instanceId":85859,"itemId":5341,"posX":32,"posZ":39},)"
+        R"({"instanceId":58342,"itemId":1251,"posX":30,"posZ":40},{"instanceId":67801,"itemId":5341,"posX":30,"posZ":41},)"
+        R"({"instanceId":41858,"itemId":5341,"posX":34,"posZ":40},{"instanceId":31873,"itemId":5341,"posX":33,"posZ":39},)"
+        R"({"instanceId":37453,"itemId":5341,"posX":36,"posZ":39},{"instanceId":63226,"itemId":5341,"posX":35,"posZ":39},)"
+        R"({"instanceId":26527,"itemId":5341,"posX":37,"posZ":41},{"instanceId":51181,"itemId":5341,"posX":38,"posZ":39},)"
+        R"({"instanceId":58088,"itemId":5341,"posX":39,"posZ":37},{"instanceId":50036,"itemId":5341,"posX":42,"posZ":37},)"
+        R"({"instanceId":15387,"itemId":5341,"posX":42,"posZ":35},{"instanceId":47032,"itemId":5341,"posX":41,"posZ":34},)"
+        R"({"instanceId":66832,"itemId":5341,"posX":43,"posZ":33},{"instanceId":17459,"itemId":5341,"posX":39,"posZ":41},)"
+        R"({"instanceId":75306,"itemId":5341,"posX":43,"posZ":32},{"instanceId":38803,"itemId":5341,"posX":43,"posZ":28},)"
+        R"({"instanceId":77374,"itemId":5341,"posX":29,"posZ":42},{"instanceId":47941,"itemId":5341,"posX":28,"posZ":41},)"
+        R"({"instanceId":62227,"itemId":5341,"posX":28,"posZ":39},{"instanceId":43477,"itemId":5341,"posX":38,"posZ":35},)"
+        R"({"instanceId":45500,"itemId":5341,"posX":42,"posZ":26},{"instanceId":20055,"itemId":5341,"posX":38,"posZ":33},)"
+        R"({"instanceId":31352,"itemId":5341,"posX":30,"posZ":38},{"instanceId":80700,"itemId":5341,"posX":32,"posZ":38},)"
+        R"({"instanceId":66682,"itemId":5341,"posX":31,"posZ":37},{"instanceId":92946,"itemId":5341,"posX":27,"posZ":41},)"
+        R"({"instanceId":25391,"itemId":5341,"posX":24,"posZ":40})"
+        R"(]})";
+    return text;
+}
+
+// A town centre walled in with a gold storage outside, two army camps, two towers, a barrack and a gold mine.
+const std::string& DataBaseManager::BuiltInEnemySceneData() {
+    static const std::string text =
+        R"({"items":[)"
+        R"({"instanceId":2,"itemId":2496,"posX":22,"posZ":22},{"instanceId":3,"itemId":2728,"posX":13,"posZ":32},)"
+        R"({"instanceId":4,"itemId":2728,"posX":9,"posZ":26},{"instanceId":59892,"itemId":4764,"posX":15,"posZ":26},)"
+        R"({"instanceId":53849,"itemId":7666,"posX":27,"posZ":20},{"instanceId":35433,"itemId":7666,"posX":27,"posZ":21},)"
+        R"({"instanceId":77656,"itemId":7666,"posX":27,"posZ":19},{"instanceId":23515,"itemId":7666,"posX":26,"posZ":19},)"
+        R"({"instanceId":65764,"itemId":7666,"posX":19,"posZ":28},{"instanceId":44381,"itemId":7666,"posX":20,"posZ":19},)"
+        R"({"instanceId":98990,"itemId":7666,"posX":25,"posZ":19},{"instanceId":26088,"itemId":7666,"posX":19,"posZ":22},)"
+        R"({"instanceId":67953,"itemId":7666,"posX":19,"posZ":25},{"instanceId":66357,"itemId":7666,"posX":19,"posZ":27},)"
+        R"({"instanceId":47611,"itemId":7666,"posX":23,"posZ":19},{"instanceId":33764,"itemId":7666,"posX":19,"posZ":23},)"
+        R"({"instanceId":63502,"itemId":7666,"posX":27,"posZ":23},{"instanceId":45198,"itemId":7666,"posX":27,"posZ":22},)"
+        R"({"instanceId":77620,"itemId":7666,"posX":24,"posZ":19},{"instanceId":67559,"itemId":7666,"posX":19,"posZ":21},)"
+        R"({"instanceId":44433,"itemId":7666,"posX":19,"posZ":19},{"instanceId":97899,"itemId":7666,"posX":19,"posZ":20},)"
+        R"({"instanceId":12916,"itemId":7666,"posX":19,"posZ":26},{"instanceId":16064,"itemId":7666,"posX":19,"posZ":29},)"
+        R"({"instanceId":70900,"itemId":7666,"posX":21,"posZ":19},{"instanceId":99623,"itemId":7666,"posX":22,"posZ":19},)"
+        R"({"instanceId":40703,"itemId":7666,"posX":21,"posZ":29},{"instanceId":92164,"itemId":7666,"posX":27,"posZ":26},)"
+        R"({"instanceId":91485,"itemId":7666,"posX":20,"posZ":29},{"instanceId":75443,"itemId":7666,"posX":27,"posZ":29},)"
+        R"({"instanceId":99455,"itemId":7666,"posX":27,"posZ":25},{"instanceId":77706,"itemId":7666,"posX":27,"posZ":27},)"
+        R"({"instanceId":87534,"itemId":7666,"posX":22,"posZ":29},{"instanceId":67667,"itemId":7666,"posX":27,"posZ":24},)"
+        R"({"instanceId":58080,"itemId":7666,"posX":19,"posZ":18},{"instanceId":10131,"itemId":7666,"posX":23,"posZ":29},)"
+        R"({"instanceId":12489,"itemId":7666,"posX":24,"posZ":29},{"instanceId":27546,"itemId":7666,"posX":25,"posZ":29},)"
+        R"({"instanceId":24874,"itemId":7666,"posX":26,"posZ":29},{"instanceId":60340,"itemId":7666,"posX":27,"posZ":28},)"
+        R"({"instanceId":36894,"itemId":4764,"posX":15,"posZ":19},{"instanceId":66286,"itemId":9074,"posX":21,"posZ":30},)"
+        R"({"instanceId":21809,"itemId":8833,"posX":9,"posZ":18},{"instanceId":31911,"itemId":3265,"posX":12,"posZ":12})"
+        R"(]})";
+    return text;
+}
+
+void DataBaseManager::Awake() {
+    instance = this;
+    EnsureGameDataFileExists();
+}
+
+std::string DataBaseManager::BaseFilePath() const { return engine::Files::persistentDataPath() + gameDataFilePath; }
+
+void DataBaseManager::EnsureGameDataFileExists() {
+    _gameData = GameData{};
+    if constexpr (kWebBuild) return;
+    const std::string path = BaseFilePath();
+    engine::Files::CreateDirectory(path.substr(0, path.rfind('/')));
+    if (!engine::Files::FileExists(path)) {
+        SaveDataBase();
+        return;
+    }
+    auto text = engine::Files::ReadAllText(path);
+    std::string error = "it cannot be read";
+    auto stored = text ? GameData::FromJson(*text, error) : std::nullopt;
+    if (stored) {
+        _gameData = std::move(*stored);
+        return;
+    }
+    KeepUnreadableFileAside(path, error);
+    SaveDataBase();
+}
+
+void DataBaseManager::KeepUnreadableFileAside(const std::string& path, const std::string& reason) {
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = path + ".unreadable-" + std::to_string(n);
+        if (!engine::Files::FileExists(aside)) break;
+    }
+    if (engine::Files::Rename(path, aside))
+        engine::Log::Error("The base file " + path + " cannot be read (" + reason + "); it is kept as " + aside +
+                           " and the village starts afresh");
+    else
+        engine::Log::Error("The base file " + path + " cannot be read (" + reason +
+                           ") and cannot be kept aside; the village starts afresh");
+}
+
+void DataBaseManager::SaveDataBase() {
+    if constexpr (kWebBuild) return;
+    const std::string path = BaseFilePath();
+    if (!engine::Files::WriteAllText(path, _gameData.ToJson())) engine::Log::Error("Cannot write the base file " + path);
+}
+
+SceneData DataBaseManager::ParseBuiltIn(const std::string& text) {
+    std::string error;
+    return SceneData::FromJson(text, error).value_or(SceneData{});
+}
+
+SceneData& DataBaseManager::GetScene() {
+    if (!_gameData.sceneData.items.empty()) return _gameData.sceneData;
+    _gameData.sceneData = ParseBuiltIn(_defaultSceneData);
+    SaveDataBase();
+    return _gameData.sceneData;
+}
+
+SceneData DataBaseManager::GetEnemyScene() {
+    int n = engine::Random::Range(0, kEnemySceneCount);
+    const std::string name = "EnemyScenes/dbEnemy" + std::to_string(n);
+    auto text = engine::Resources::LoadText(name);
+    if (!text || text->size() <= kEnemyPrefixLength) {
+        engine::Log::Error("The enemy base " + name + " is missing; the built-in enemy base is used");
+        return ParseBuiltIn(_enemySceneData);
+    }
+    std::string inner = text->substr(kEnemyPrefixLength, text->size() - kEnemyPrefixLength - 1);
+    engine::Log::Info("txt=" + inner);
+    std::string error;
+    auto scene = SceneData::FromJson(inner, error);
+    if (!scene) {
+        engine::Log::Error("The enemy base " + name + " cannot be read (" + error + "); the built-in enemy base is used");
+        return ParseBuiltIn(_enemySceneData);
+    }
+    engine::Log::Info("length=" + std::to_string(scene->items.size()));
+    return std::move(*scene);
+}
+
+void DataBaseManager::RecordPlacement(const BaseItemScript& item) {
+    if (!item.itemData) return;
+    engine::Vector3 position = item.GetPosition();
+    _gameData.sceneData.AddOrUpdateItem(item.instanceId, item.itemData->id, CellOf(position.x), CellOf(position.z));
+}
+
+void DataBaseManager::UpdateItemData(const BaseItemScript& item) {
+    RecordPlacement(item);
+    SaveDataBase();
+}
+
+void DataBaseManager::RemoveItem(const BaseItemScript& item) {
+    _gameData.sceneData.RemoveItem(item.instanceId);
+    SaveDataBase();
+}
+
+void DataBaseManager::SaveScene() {
+    if (SceneManager* scene = SceneManager::instance.get())
+        for (BaseItemScript* item : scene->GetAllItems()) RecordPlacement(*item);
+    SaveDataBase();
+}
 
 }  // namespace gridhold

@@ -1,7 +1,305 @@
 #include "scene/SceneManager.h"
 
+#include <cmath>
+
+#include "catalogue/Items.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/StateDump.h"
+#include "grid/GroundManager.h"
+#include "items/BaseItemScript.h"
+#include "persistence/DataBaseManager.h"
+#include "scene/Utilities.h"
+#include "ui/UIManager.h"
+#include "ui/UIScript.h"
+#include "ui/WindowTemplates.h"
+
 namespace gridhold {
 
-void SceneManager::Awake() { instance = this; }
+using engine::Vector3;
+
+namespace {
+constexpr float kFarAway = 999999;
+
+void ShowWindow(const engine::Template& window) {
+    if (UIManager* ui = UIManager::instance.get()) ui->ShowWindow(window);
+}
+
+std::string Describe(int instanceId, int itemId) {
+    return "instance " + std::to_string(instanceId) + " (item id " + std::to_string(itemId) + ")";
+}
+}  // namespace
+
+SceneManager::SceneManager(SceneContent content)
+    : BaseItem(std::move(content.BaseItem)),
+      RenderQuad(std::move(content.RenderQuad)),
+      Design(content.Design),
+      ItemsContainer(content.ItemsContainer),
+      ParticlesContainer(content.ParticlesContainer),
+      Grid(content.Grid) {}
+
+void SceneManager::Awake() {
+    instance = this;
+    if (Design) Design->SetActive(false);
+    _itemInstances = InstanceRegistry{};
+    _SubscribeToCameraEvents();
+    if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
+    EnterNormalMode();
+    _SetStartingResources();
+    engine::StateDump::Register("world", [self = engine::Handle<SceneManager>(this)]() -> nlohmann::json {
+        return self ? nlohmann::json(self->DumpWorld()) : nlohmann::json::object();
+    });
+}
+
+void SceneManager::OnDestroy() { engine::StateDump::Unregister("world"); }
+
+void SceneManager::Init() {
+    EnterNormalMode();
+    _SetStartingResources();
+}
+
+void SceneManager::_SetStartingResources() {
+    numberOfGoldInStorage = 200;
+    numberOfElixirInStorage = 150;
+    numberOfDiamondsInStorage = 300;
+    goldStorageCapacity = 500;
+    elixirStorageCapacity = 500;
+}
+
+void SceneManager::_SwitchToNormalMode() {
+    gameMode = Common::GameMode::NORMAL;
+    LoadUserScene();
+}
+
+void SceneManager::_SwitchToAttackMode() {
+    gameMode = Common::GameMode::ATTACK;
+    _swordManExpended = 0;
+    _archerExpended = 0;
+    _diedUnitCount = 0;
+    LoadEnemyScene();
+}
+
+// The raid's victory check and result come with the battle issue.
+void SceneManager::OnEnemyItemDestroy(BaseItemScript* item) {}
+
+bool SceneManager::_CanPlace(int itemId, int instanceId, int posX, int posZ) const {
+    const ItemsCollection::ItemData* definition = Items::GetItem(itemId);
+    if (!definition) {
+        engine::Log::Error("Skipped " + Describe(instanceId, itemId) + ": the catalogue has no such item");
+        return false;
+    }
+    if (instanceId != -1 && _itemInstances.Contains(instanceId)) {
+        engine::Log::Error("Skipped " + Describe(instanceId, itemId) + ": that instance id is already in the world");
+        return false;
+    }
+    const int n = definition->gridSize;
+    const int side = GroundManager::nodeWidth;
+    if (!definition->configuration.isCharacter && (posX < 0 || posZ < 0 || posX + n > side || posZ + n > side)) {
+        engine::Log::Error("Skipped " + Describe(instanceId, itemId) + " at (" + std::to_string(posX) + ", " +
+                           std::to_string(posZ) + "): its footprint reaches outside the grid");
+        return false;
+    }
+    return true;
+}
+
+BaseItemScript* SceneManager::AddItem(int itemId, int instanceId, int posX, int posZ, bool immediate, bool ownedItem) {
+    if (!_CanPlace(itemId, instanceId, posX, posZ)) return nullptr;
+    BaseItemScript* builder = nullptr;
+    if (!immediate) {
+        builder = GetFreeBuilder();
+        if (!builder) {
+            engine::Log::Info("All builders are busy!");
+            ShowWindow(WindowTemplates::BuildersBusyWindow());
+            return nullptr;
+        }
+    }
+    engine::GameObject* object = Utilities::CreateInstance(BaseItem, ItemsContainer.get(), true);
+    BaseItemScript* item = object ? object->GetComponent<BaseItemScript>() : nullptr;
+    if (!item) {
+        engine::Log::Error("The item template makes no base item");
+        if (object) engine::World::Destroy(object);
+        return nullptr;
+    }
+    if (instanceId == -1) instanceId = _GetUnusedInstanceId();
+    item->instanceId = instanceId;
+    _itemInstances.Add(instanceId, item);
+    // Connected items made by SetItemData take the owner's side.
+    item->ownedItem = ownedItem;
+    item->SetItemData(itemId, posX, posZ);
+    item->SetState(Common::State::IDLE);
+    if (!immediate) {
+        if (item->UI) item->UI->ShowProgressUI(true);
+        if (!item->isCharacter() && item->itemData->configuration.buildTime > 0) builder->BuilderAction(item);
+    }
+    if (!item->isCharacter())
+        if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateBaseItemNodes(*item, GroundManager::Action::ADD);
+    if (item->nameKey() == "Wall") UpdateWalls();
+    return item;
+}
+
+BaseItemScript* SceneManager::AddItem(int itemId, bool immediate, bool ownedItem) {
+    if (immediate) return AddItem(itemId, -1, 0, 0, true, ownedItem);
+    const ItemsCollection::ItemData* definition = Items::GetItem(itemId);
+    GroundManager* ground = GroundManager::instance.get();
+    if (!definition || !ground) {
+        engine::Log::Error("Cannot buy item id " + std::to_string(itemId) + ": it is not in the catalogue");
+        return nullptr;
+    }
+    auto spot = ground->GetRandomFreePositionForItem(definition->gridSize, definition->gridSize);
+    if (!spot) {
+        engine::Log::Error("No free spot for a " + definition->name + " of " + std::to_string(definition->gridSize) +
+                           " x " + std::to_string(definition->gridSize) + " cells; the purchase is refused");
+        return nullptr;
+    }
+    return AddItem(itemId, -1, static_cast<int>(spot->x), static_cast<int>(spot->z), false, ownedItem);
+}
+
+int SceneManager::_GetUnusedInstanceId() const {
+    while (true) {
+        int id = engine::Random::Range(kFirstInstanceId, kLastInstanceId + 1);
+        if (!_itemInstances.Contains(id)) return id;
+    }
+}
+
+void SceneManager::RemoveItem(BaseItemScript* item) {
+    if (!item) return;
+    _itemInstances.Remove(item->instanceId, item);
+    if (!item->gameObject().destroyRequested()) engine::World::Destroy(&item->gameObject());
+}
+
+void SceneManager::ClearScene() {
+    for (const InstanceRegistry::Entry& entry : _itemInstances)
+        if (BaseItemScript* item = entry.item.get()) engine::World::Destroy(&item->gameObject());
+    _itemInstances = InstanceRegistry{};
+}
+
+void SceneManager::_AddPlacements(const SceneData& scene, bool ownedItem) {
+    for (const ItemData& placement : scene.items) {
+        BaseItemScript* item = AddItem(placement.itemId, placement.instanceId, placement.posX, placement.posZ, true, ownedItem);
+        if (item && !ownedItem) item->OnItemDestroy.Add(this, &SceneManager::OnEnemyItemDestroy);
+    }
+}
+
+void SceneManager::_PlaceHomeTroops(int itemId, int count, const std::vector<BaseItemScript*>& camps) {
+    for (int i = 0; i < count; ++i) {
+        BaseItemScript* camp = camps[engine::Random::Range(0, static_cast<int>(camps.size()))];
+        BaseItemScript* troop = AddItem(itemId, -1, camp->GetPositionX(), camp->GetPositionZ(), true, true);
+        if (troop) troop->WalkRandom(camp);
+    }
+}
+
+void SceneManager::LoadUserScene() {
+    ClearScene();
+    if (DataBaseManager* database = DataBaseManager::instance.get()) {
+        // A copy: building the village must not depend on the stored list staying put.
+        SceneData village = database->GetScene();
+        _AddPlacements(village, true);
+    }
+    std::vector<BaseItemScript*> camps = GetArmyCamps();
+    if (!camps.empty()) {
+        _PlaceHomeTroops(_swordMan_ID, _swordManCount, camps);
+        _PlaceHomeTroops(_archer_ID, _archerCount, camps);
+    }
+    if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
+    UpdateWalls();
+    ShowWindow(WindowTemplates::GameOverlayWindow());
+}
+
+void SceneManager::LoadEnemyScene() {
+    ShowWindow(WindowTemplates::AttackOverlayWindow());
+    ClearScene();
+    if (DataBaseManager* database = DataBaseManager::instance.get()) _AddPlacements(database->GetEnemyScene(), false);
+    if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
+    UpdateWalls();
+}
+
+std::vector<BaseItemScript*> SceneManager::GetAllItems() const { return _itemInstances.Items(); }
+
+void SceneManager::UpdateWalls() {
+    for (BaseItemScript* item : _itemInstances.Items())
+        if (item->nameKey() == "Wall") item->UpdateWall();
+}
+
+BaseItemScript* SceneManager::GetFreeBuilder() const {
+    for (BaseItemScript* item : _itemInstances.Items()) {
+        if (item->nameKey() != "BuilderHut") continue;
+        BaseItemScript* builder = item->FirstConnectedItem();
+        if (builder && !builder->buildingItem) return builder;
+    }
+    return nullptr;
+}
+
+std::vector<BaseItemScript*> SceneManager::GetArmyCamps() const {
+    std::vector<BaseItemScript*> camps;
+    for (BaseItemScript* item : _itemInstances.Items())
+        if (item->nameKey() == "ArmyCamp") camps.push_back(item);
+    return camps;
+}
+
+BaseItemScript* SceneManager::GetNearestArmyCamp(Vector3 from) const {
+    std::vector<BaseItemScript*> camps = GetArmyCamps();
+    if (camps.empty()) return nullptr;
+    if (camps.size() == 1) return camps.front();
+    BaseItemScript* best = nullptr;
+    float bestDistance = kFarAway;
+    for (BaseItemScript* camp : camps) {
+        float distance = Vector3::Distance(camp->GetPosition(), from);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = camp;
+        }
+    }
+    return best;
+}
+
+void SceneManager::ShowGrid() {
+    StopCoroutine(_ShowGridEnumerator);
+    _ShowGridEnumerator = StartCoroutine(_ShowGridSequence());
+}
+
+engine::Coroutine SceneManager::_ShowGridSequence() {
+    if (Grid) Grid->SetActive(true);
+    co_await engine::Wait{kShowGridSeconds};
+    if (Grid) Grid->SetActive(false);
+    _ShowGridEnumerator = {};
+}
+
+engine::GameObject* SceneManager::ShowParticle(const engine::Template& effect, Vector3 position) {
+    engine::GameObject* object = Utilities::CreateInstance(effect, ParticlesContainer.get(), true);
+    if (object) object->transform().SetPosition(position);
+    return object;
+}
+
+nlohmann::ordered_json SceneManager::DumpWorld() const {
+    using Json = nlohmann::ordered_json;
+    Json items = Json::array();
+    for (BaseItemScript* item : _itemInstances.Items()) {
+        Vector3 p = item->GetPosition();
+        Json connected = Json::array();
+        for (const auto& handle : item->connectedItems)
+            if (handle) connected.push_back(handle->instanceId);
+        items.push_back({{"instanceId", item->instanceId},
+                         {"itemId", item->itemData ? item->itemData->id : 0},
+                         {"name", item->nameKey()},
+                         {"position", {p.x, p.y, p.z}},
+                         {"state", Common::ToString(item->state)},
+                         {"direction", Common::ToString(item->direction)},
+                         {"health", item->healthPoints},
+                         {"destroyed", item->isDestroyed},
+                         {"owned", item->ownedItem},
+                         {"connected", connected}});
+    }
+    Json world = Json::object();
+    world["mode"] = Common::ToString(gameMode);
+    world["resources"] = {{"gold", numberOfGoldInStorage},       {"elixir", numberOfElixirInStorage},
+                          {"diamond", numberOfDiamondsInStorage}, {"goldCapacity", goldStorageCapacity},
+                          {"elixirCapacity", elixirStorageCapacity}};
+    world["troops"] = {{"swordManCount", _swordManCount}, {"archerCount", _archerCount},
+                       {"swordManExpended", _swordManExpended}, {"archerExpended", _archerExpended},
+                       {"diedUnitCount", _diedUnitCount}};
+    world["items"] = std::move(items);
+    if (GroundManager* ground = GroundManager::instance.get()) world["grid"] = ground->DumpMaps();
+    return world;
+}
 
 }  // namespace gridhold

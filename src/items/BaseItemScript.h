@@ -1,0 +1,141 @@
+// One live item on the ground: a building, wall, tree or decoration, a troop, a builder or a
+// tower's unit. It holds the item's kind, cell, size, state, facing and health, drives the
+// behaviour components beside it on the same object, and keeps the items that belong to it.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "camera/CameraManager.h"
+#include "catalogue/ItemsCollection.h"
+#include "common/Common.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+class BoxCollider;
+class GameObject;
+}  // namespace engine
+
+namespace gridhold {
+
+class AttackerScript;
+class BaseItemRendererScript;
+class DefenderScript;
+class ParticlesScript;
+class ProductionScript;
+class TrainingScript;
+class UIScript;
+class WalkerScript;
+
+class BaseItemScript : public engine::Component {
+public:
+    static constexpr int kTowerUnitItemId = 1502;
+    static constexpr int kBuilderItemId = 3823;
+    // How far above a tower's centre its unit stands.
+    static constexpr float kTowerUnitHeight = 1.2f;
+
+    // The behaviour components beside it, set up once by the item template.
+    engine::BoxCollider* BoxCollider = nullptr;
+    BaseItemRendererScript* Renderer = nullptr;
+    engine::GameObject* UIRoot = nullptr;
+    WalkerScript* Walker = nullptr;
+    AttackerScript* Attacker = nullptr;
+    DefenderScript* Defender = nullptr;
+    ProductionScript* Production = nullptr;
+    TrainingScript* Training = nullptr;
+    UIScript* UI = nullptr;
+    ParticlesScript* Particles = nullptr;
+
+    int instanceId = 0;
+    Common::State state = Common::State::IDLE;
+    Common::Direction direction = Common::Direction::BOTTOM;
+    // The item's kind, shared with the catalogue; none until SetItemData.
+    const ItemsCollection::ItemData* itemData = nullptr;
+    float healthPoints = 0;
+    bool isDestroyed = false;
+    // The player's side (village, troops) or an enemy base's.
+    bool ownedItem = false;
+    // A tower's unit, a hut's builder, and for a builder its hut; the first one is the one that counts.
+    std::vector<engine::Handle<BaseItemScript>> connectedItems;
+    // Raised once, with this item, when its health runs out.
+    engine::Event<BaseItemScript*> OnItemDestroy;
+
+    // Screen angles (degrees) to facings, in the order they are tried.
+    std::vector<std::pair<float, Common::Direction>> _angleToDirectionMap;
+    engine::Vector3 _oldPosition;
+    engine::Vector3 _deltaDistance;
+    // For a builder: the building it works on (none when free) and when it was sent there.
+    engine::Handle<BaseItemScript> buildingItem;
+    float _buildStartTime = 0;
+    // For a wandering character: the item it wanders around.
+    engine::Handle<BaseItemScript> _randomWalkParentItem;
+
+    BaseItemScript();
+    void Update() override;
+    // Takes the connected items out of the world with this one.
+    void OnDestroy() override;
+
+    // Gives the item its kind and cell; instanceId and ownedItem must be set already.
+    void SetItemData(int itemId, int posX, int posZ);
+
+    void SetSize(engine::Vector3 size);
+    engine::Vector3 GetSize() const;
+    void SetPosition(engine::Vector3 position);
+    engine::Vector3 GetPosition() const;
+    int GetPositionX() const;
+    int GetPositionZ() const;
+    engine::Vector3 GetCenterPosition() const;
+    // The 4n points on the boundary of the footprint square, not clipped to the grid.
+    std::vector<engine::Vector3> GetOuterCells() const;
+    // The cells just beyond the +z and +x sides and the far corner, those inside the grid.
+    std::vector<engine::Vector3> GetFrontCells() const;
+    // One of the front cells, each equally likely; (0, 0, 0) when there is none.
+    engine::Vector3 GetRandomFrontCellPosition() const;
+
+    void SetState(Common::State newState);
+    void SetDirection(Common::Direction newDirection);
+    // Faces the direction whose table angle is nearest (no wrap around 360; ties keep the earlier entry).
+    void SetAngle(float angle);
+    static Common::Direction DirectionForAngle(const std::vector<std::pair<float, Common::Direction>>& table,
+                                               float angle);
+    void LookAt(const BaseItemScript& item);
+    // Turns to face a world point as the player sees it on the screen.
+    void LookAt(engine::Vector3 point);
+
+    void OnReceiveHit(const BaseItemScript& enemy);
+    void UpdateConnectedItems();
+
+    // For a builder: start working on a bought building.
+    void BuilderAction(BaseItemScript* baseItem);
+    // Sends a free builder home to its hut.
+    void ReturnBuilder();
+    // Lets a character wander around parentItem (over the whole ground with none).
+    void WalkRandom(BaseItemScript* parentItem = nullptr);
+    // Chooses this wall segment's join with its +x and +z neighbours: 0 lone, 1 toward +x,
+    // 2 toward +z, 3 both; shows it on the first render quad and returns it.
+    int UpdateWall();
+
+    // Selection and dragging in the village (BaseItemScriptPlacement.cpp).
+    void SetSelected(bool isTrue);
+    void OnItemDragStart(const CameraEventPtr& evt);
+    void OnItemDrag(const CameraEventPtr& evt);
+    // Ignores its argument (called with none).
+    void OnItemDragStop(const CameraEventPtr& evt);
+    // Cells that carry the item's own instance id count as free.
+    bool _IsInPlacablePosition() const;
+
+    bool isCharacter() const { return itemData && itemData->configuration.isCharacter; }
+    // The kind's name key ("Wall", "Tower", ...), empty without a definition.
+    const std::string& nameKey() const;
+    // The first connected item (a tower's unit, a hut's builder) while its object lives, else none.
+    BaseItemScript* FirstConnectedItem() const;
+
+private:
+    void UpdateTowerUnit();
+    void UpdateHutBuilder();
+};
+
+}  // namespace gridhold

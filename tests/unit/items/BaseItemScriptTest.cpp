@@ -1,0 +1,282 @@
+// Live items on the real main scene: cells around a footprint, the angle table and facing a point,
+// hits and destruction, tower units and builder huts' builders, and connected items leaving the
+// world together.
+#include <gtest/gtest.h>
+
+#include "common/Common.h"
+#include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
+#include "grid/GroundManager.h"
+#include "items/BaseItemScript.h"
+#include "rendering/ParticlesScript.h"
+#include "scene/SceneManager.h"
+#include "ui/UIScript.h"
+#include "unit/scene/MainSceneFixture.h"
+
+using namespace gridhold;
+using Common::Direction;
+using Common::State;
+using engine::Vector3;
+
+namespace {
+constexpr int kWall = 7666, kGoldMine = 3265, kBuilderHut = 3635, kTower = 4764, kTree = 5341, kSwordMan = 6704;
+
+class BaseItemScriptTest : public test::MainSceneFixture {
+protected:
+    void SetUp() override {
+        StartGame();
+        EmptyWorld();
+    }
+    // An attacker whose every hit takes the given health (kept outside the world).
+    BaseItemScript& Attacker(float hitPoints) {
+        attackerKind.id = 9000;
+        attackerKind.configuration.isCharacter = true;
+        attackerKind.configuration.hitPoints = hitPoints;
+        auto* attacker = engine::GameObject::Create("attacker")->AddComponent<BaseItemScript>();
+        attacker->itemData = &attackerKind;
+        return *attacker;
+    }
+    ItemsCollection::ItemData attackerKind;
+};
+
+std::vector<Vector3> Cells(std::initializer_list<std::pair<int, int>> cells) {
+    std::vector<Vector3> out;
+    for (auto [x, z] : cells) out.push_back({static_cast<float>(x), 0, static_cast<float>(z)});
+    return out;
+}
+}  // namespace
+
+TEST_F(BaseItemScriptTest, SetItemDataNamesScalesAndPlacesTheItem) {
+    BaseItemScript* mine = Place(kGoldMine, 10, 12);
+    EXPECT_EQ(mine->gameObject().name(), "Gold Mine [INSTANCE]");
+    EXPECT_EQ(mine->GetSize(), (Vector3{3, 0, 3}));
+    EXPECT_EQ(mine->transform().localScale(), (Vector3{3, 3, 3}));
+    EXPECT_EQ(mine->GetPosition(), (Vector3{10, 0, 12}));
+    EXPECT_EQ(mine->GetCenterPosition(), (Vector3{11.5f, 0, 13.5f}));
+    EXPECT_EQ(mine->healthPoints, mine->itemData->configuration.healthPoints);
+    EXPECT_EQ(mine->state, State::IDLE);
+    EXPECT_EQ(mine->direction, Direction::BOTTOM);
+    EXPECT_TRUE(mine->BoxCollider->enabled());
+    BaseItemScript* troop = Place(kSwordMan, 4, 4);
+    EXPECT_FALSE(troop->BoxCollider->enabled()) << "characters cannot be tapped";
+}
+
+TEST_F(BaseItemScriptTest, OuterAndFrontCellsAroundTheFootprint) {
+    struct Case {
+        int itemId, x, z;
+        std::vector<Vector3> outer, front;
+    } cases[] = {
+        {kGoldMine, 10, 10,
+         Cells({{10, 10}, {10, 11}, {10, 12}, {10, 13}, {11, 10}, {11, 13}, {12, 10}, {12, 13}, {13, 10}, {13, 11},
+                {13, 12}, {13, 13}}),
+         Cells({{10, 13}, {11, 13}, {12, 13}, {13, 10}, {13, 11}, {13, 12}, {13, 13}})},
+        {kTree, 5, 5, {}, Cells({{5, 6}, {6, 5}, {6, 6}})},
+        {kBuilderHut, 42, 5, Cells({{42, 5}, {42, 6}, {42, 7}, {43, 5}, {43, 7}, {44, 5}, {44, 6}, {44, 7}}),
+         Cells({{42, 7}, {43, 7}})},
+        {kBuilderHut, 42, 42, Cells({{42, 42}, {42, 43}, {42, 44}, {43, 42}, {43, 44}, {44, 42}, {44, 43}, {44, 44}}), {}},
+        {kTree, 43, 20, {}, Cells({{43, 21}})},
+    };
+    for (const Case& c : cases) {
+        BaseItemScript* item = Place(c.itemId, c.x, c.z);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetOuterCells(), c.outer) << c.itemId << " at " << c.x << "," << c.z;
+        EXPECT_EQ(item->GetFrontCells(), c.front) << c.itemId << " at " << c.x << "," << c.z;
+    }
+}
+
+TEST_F(BaseItemScriptTest, ARandomFrontCellIsAnyFrontCellAndTheOriginWhenThereIsNone) {
+    BaseItemScript* hut = Place(kBuilderHut, 10, 10);
+    std::set<std::pair<float, float>> seen;
+    for (int draw = 0; draw < 300; ++draw) {
+        Vector3 cell = hut->GetRandomFrontCellPosition();
+        seen.insert({cell.x, cell.z});
+    }
+    EXPECT_EQ(seen, (std::set<std::pair<float, float>>{{10, 12}, {11, 12}, {12, 10}, {12, 11}, {12, 12}}));
+    BaseItemScript* corner = Place(kBuilderHut, 42, 42);
+    EXPECT_EQ(corner->GetRandomFrontCellPosition(), (Vector3{0, 0, 0}));
+}
+
+TEST_F(BaseItemScriptTest, AnglesPickTheNearestTableEntryWithoutWrappingAndTiesKeepTheEarlierOne) {
+    struct Case {
+        float angle;
+        Direction direction;
+    } cases[] = {
+        {0, Direction::BOTTOM_RIGHT},   {2, Direction::BOTTOM_RIGHT},    {25.5f, Direction::BOTTOM_RIGHT},
+        {26, Direction::BOTTOM},        {51, Direction::BOTTOM},         {80.5f, Direction::BOTTOM},
+        {81, Direction::BOTTOM_LEFT},   {131.5f, Direction::BOTTOM_LEFT}, {140, Direction::LEFT},
+        {171.5f, Direction::LEFT},      {180, Direction::TOP_LEFT},      {205, Direction::TOP_LEFT},
+        {206, Direction::TOP},          {255, Direction::TOP},           {256, Direction::TOP_RIGHT},
+        {323.5f, Direction::TOP_RIGHT}, {324, Direction::RIGHT},         {358, Direction::RIGHT},
+        {359, Direction::RIGHT},        {-30, Direction::BOTTOM_RIGHT},  {720, Direction::RIGHT},
+    };
+    BaseItemScript* troop = Place(kSwordMan, 20, 20);
+    for (const Case& c : cases) {
+        troop->SetAngle(c.angle);
+        EXPECT_EQ(troop->direction, c.direction) << c.angle;
+    }
+}
+
+TEST_F(BaseItemScriptTest, LookAtMeasuresTheScreenAngleFromOneStepTowardMinusZ) {
+    BaseItemScript* troop = Place(kSwordMan, 20, 20);
+    troop->SetPosition({20.5f, 0, 20.5f});
+    troop->LookAt(Vector3{20.5f, 0, 30});  // the opposite of one step toward -z: angle 180
+    EXPECT_EQ(troop->direction, Direction::TOP_LEFT);
+    troop->LookAt(Vector3{20.5f, 0, 20.5f});  // its own position: angle 0
+    EXPECT_EQ(troop->direction, Direction::BOTTOM_RIGHT);
+    BaseItemScript* mine = Place(kGoldMine, 19, 30);  // centre (20.5, 0, 31.5)
+    troop->SetDirection(Direction::LEFT);
+    troop->LookAt(*mine);
+    EXPECT_EQ(troop->direction, Direction::TOP_LEFT);
+}
+
+TEST_F(BaseItemScriptTest, TwoHalfHitsDestroyOnceFreeTheCellsAndLaterHitsChangeNothing) {
+    BaseItemScript* mine = Place(kGoldMine, 10, 10);
+    const float health = mine->itemData->configuration.healthPoints;
+    BaseItemScript& enemy = Attacker(health / 2);
+    int destroyedCount = 0;
+    BaseItemScript* destroyedItem = nullptr;
+    mine->OnItemDestroy.Add([&](BaseItemScript* item) {
+        ++destroyedCount;
+        destroyedItem = item;
+    });
+
+    mine->OnReceiveHit(enemy);
+    EXPECT_FLOAT_EQ(mine->healthPoints, health / 2);
+    EXPECT_TRUE(mine->UI->energyBarShown());
+    EXPECT_FLOAT_EQ(mine->UI->energyBarProgress(), 0.5f);
+    EXPECT_FALSE(mine->isDestroyed);
+    EXPECT_EQ(destroyedCount, 0);
+
+    mine->OnReceiveHit(enemy);
+    EXPECT_EQ(mine->healthPoints, 0);
+    EXPECT_TRUE(mine->isDestroyed);
+    EXPECT_EQ(mine->state, State::DESTROYED);
+    EXPECT_FALSE(mine->UI->energyBarShown());
+    EXPECT_EQ(destroyedCount, 1);
+    EXPECT_EQ(destroyedItem, mine);
+    EXPECT_EQ(mine->Particles->destructionRequests(), 1);
+    EXPECT_EQ(ground().instanceNodes[GroundManager::Index(11, 11)], -1);
+    EXPECT_TRUE(ground().pathNodesWithoutWall[GroundManager::Index(11, 11)]);
+    EXPECT_EQ(scene().GetItemInstances().Find(mine->instanceId), mine) << "rubble stays registered";
+
+    mine->OnReceiveHit(enemy);
+    EXPECT_EQ(destroyedCount, 1);
+    EXPECT_EQ(mine->healthPoints, 0);
+    EXPECT_EQ(mine->Particles->destructionRequests(), 1);
+}
+
+TEST_F(BaseItemScriptTest, AnOverkillHitEndsAtZeroAndWallsAndCharactersFallWithoutTheEffect) {
+    struct Case {
+        int itemId;
+        int effects;
+    } cases[] = {{kWall, 0}, {kSwordMan, 0}, {kTree, 1}, {kBuilderHut, 1}};
+    BaseItemScript& enemy = Attacker(1e6f);
+    int x = 2;
+    for (const Case& c : cases) {
+        BaseItemScript* item = Place(c.itemId, x, 2);
+        x += 4;
+        item->OnReceiveHit(enemy);
+        EXPECT_TRUE(item->isDestroyed) << c.itemId;
+        EXPECT_EQ(item->healthPoints, 0) << c.itemId;
+        EXPECT_EQ(item->Particles->destructionRequests(), c.effects) << c.itemId;
+    }
+}
+
+TEST_F(BaseItemScriptTest, ATowerCarriesItsUnitOnTopThroughEveryStateAndDirectionChange) {
+    for (bool owned : {true, false}) {
+        BaseItemScript* tower = Place(kTower, 10, owned ? 10 : 20, owned);
+        ASSERT_EQ(tower->connectedItems.size(), 1u);
+        BaseItemScript* unit = tower->FirstConnectedItem();
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->itemData->id, BaseItemScript::kTowerUnitItemId);
+        EXPECT_TRUE(unit->isCharacter());
+        EXPECT_EQ(unit->ownedItem, owned);
+        EXPECT_EQ(unit->GetPosition(), (tower->GetCenterPosition() + Vector3{0, 1.2f, 0}));
+        EXPECT_EQ(scene().GetItemInstances().Find(unit->instanceId), unit);
+
+        tower->SetState(State::ATTACK);
+        tower->SetDirection(Direction::TOP_LEFT);
+        EXPECT_EQ(unit->state, State::ATTACK);
+        EXPECT_EQ(unit->direction, Direction::TOP_LEFT);
+        tower->SetAngle(300);
+        EXPECT_EQ(unit->direction, Direction::TOP_RIGHT);
+    }
+}
+
+TEST_F(BaseItemScriptTest, SettingTheSameStateLeavesConnectedItemsAloneWhileTheSameDirectionDoesNot) {
+    BaseItemScript* tower = Place(kTower, 10, 10);
+    BaseItemScript* unit = tower->FirstConnectedItem();
+    const Vector3 onTop = unit->GetPosition();
+    unit->SetPosition({0, 0, 0});
+    tower->SetState(State::IDLE);
+    EXPECT_EQ(unit->GetPosition(), (Vector3{0, 0, 0}));
+    tower->SetDirection(tower->direction);
+    EXPECT_EQ(unit->GetPosition(), onTop);
+}
+
+TEST_F(BaseItemScriptTest, ATowerWhoseUnitHasGoneGetsANewOne) {
+    BaseItemScript* tower = Place(kTower, 10, 10);
+    BaseItemScript* unit = tower->FirstConnectedItem();
+    scene().RemoveItem(unit);
+    Frame();
+    tower->SetDirection(Direction::LEFT);
+    BaseItemScript* replacement = tower->FirstConnectedItem();
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(replacement->itemData->id, BaseItemScript::kTowerUnitItemId);
+    EXPECT_EQ(tower->connectedItems.size(), 1u);
+}
+
+TEST_F(BaseItemScriptTest, AVillageHutGetsABuilderOnAFrontCellButAnEnemyOrSelectedHutDoesNot) {
+    BaseItemScript* hut = Place(kBuilderHut, 10, 10);
+    BaseItemScript* builder = hut->FirstConnectedItem();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->itemData->id, BaseItemScript::kBuilderItemId);
+    EXPECT_EQ(builder->FirstConnectedItem(), hut) << "a builder knows its hut";
+    const auto front = hut->GetFrontCells();
+    EXPECT_NE(std::find(front.begin(), front.end(), builder->GetPosition()), front.end());
+
+    hut->connectedItems.clear();  // as if its builder had gone
+    scene().selectedItem = hut;
+    hut->SetDirection(Direction::LEFT);
+    EXPECT_EQ(hut->FirstConnectedItem(), nullptr) << "a selected hut is left as it is";
+    scene().selectedItem = nullptr;
+    hut->SetDirection(Direction::LEFT);
+    EXPECT_NE(hut->FirstConnectedItem(), nullptr);
+
+    scene().gameMode = Common::GameMode::ATTACK;
+    BaseItemScript* enemyHut = Place(kBuilderHut, 20, 20, false);
+    EXPECT_TRUE(enemyHut->connectedItems.empty()) << "enemy bases get no builders";
+}
+
+TEST_F(BaseItemScriptTest, LeavingTheWorldTakesTheConnectedItemsAlong) {
+    BaseItemScript* tower = Place(kTower, 10, 10);
+    const int unitId = tower->FirstConnectedItem()->instanceId;
+    BaseItemScript* hut = Place(kBuilderHut, 20, 20);
+    BaseItemScript* builder = hut->FirstConnectedItem();
+    const int hutId = hut->instanceId;
+
+    scene().RemoveItem(tower);
+    scene().RemoveItem(builder);  // a builder takes its hut
+    Frame();
+    EXPECT_EQ(scene().GetItemInstances().Find(unitId), nullptr);
+    EXPECT_EQ(scene().GetItemInstances().Find(hutId), nullptr);
+    EXPECT_TRUE(scene().GetItemInstances().empty());
+}
+
+TEST_F(BaseItemScriptTest, WallsJoinTowardTheirPlusXAndPlusZNeighboursOnly) {
+    BaseItemScript* a = Place(kWall, 5, 5);
+    EXPECT_EQ(a->UpdateWall(), 0);
+    BaseItemScript* east = Place(kWall, 6, 5);
+    EXPECT_EQ(a->UpdateWall(), 1);
+    EXPECT_EQ(east->UpdateWall(), 0);
+    BaseItemScript* north = Place(kWall, 5, 6);
+    EXPECT_EQ(a->UpdateWall(), 3);
+    EXPECT_EQ(north->UpdateWall(), 0);
+    ground().UpdateBaseItemNodes(*east, GroundManager::Action::REMOVE);  // lifted by a drag
+    EXPECT_EQ(a->UpdateWall(), 2);
+    Place(kTree, 4, 5);  // not a wall, and on the -x side anyway
+    EXPECT_EQ(Place(kWall, 43, 43)->UpdateWall(), 0);
+    BaseItemScript* nextToMine = Place(kWall, 20, 20);
+    Place(kGoldMine, 21, 19);
+    EXPECT_EQ(nextToMine->UpdateWall(), 0);
+}

@@ -1,0 +1,215 @@
+// The base file on disk: created empty on a first start, the default village written on the first
+// load, single-item updates and removals rewritten atomically, unreadable files kept aside, and the
+// enemy bases read from their resources with the built-in base as the fallback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "items/BaseItemScript.h"
+#include "persistence/DataBaseManager.h"
+#include "unit/common/TempDir.h"
+
+using namespace gridhold;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Vector3;
+
+namespace {
+const std::string kEmptyVillage = R"({"sceneData":{"items":[]}})";
+
+class DataBaseManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Files::SetPersistentDataPath(data.path()); }
+    void TearDown() override { engine::Resources::SetAssetFolder(GRIDHOLD_TEST_ASSET_DIR); }
+
+    DataBaseManager& Start() {
+        return *engine::GameObject::Create("DataBaseManager")->AddComponent<DataBaseManager>();
+    }
+    void WriteBaseFile(const std::string& text) {
+        engine::Files::CreateDirectory(data / "StreamingAssets");
+        engine::Files::WriteAllText(path(), text);
+    }
+    std::string path() const { return data / "StreamingAssets/db.json"; }
+    std::string FileText() const { return engine::Files::ReadAllText(path()).value_or("<none>"); }
+
+    // A live item of the given kind standing at a world position (only what the manager reads).
+    BaseItemScript& Item(int instanceId, int itemId, Vector3 position) {
+        definitions.push_back(std::make_unique<ItemsCollection::ItemData>());
+        definitions.back()->id = itemId;
+        auto* item = engine::GameObject::Create("item")->AddComponent<BaseItemScript>();
+        item->instanceId = instanceId;
+        item->itemData = definitions.back().get();
+        item->SetPosition(position);
+        return *item;
+    }
+
+    test::TempDir data;
+    engine::World world;
+    std::vector<std::unique_ptr<ItemsCollection::ItemData>> definitions;
+};
+}  // namespace
+
+TEST_F(DataBaseManagerTest, AFirstStartCreatesTheFolderAndAnEmptyVillageThenTheFirstLoadWritesTheDefault) {
+    ASSERT_FALSE(std::filesystem::exists(data / "StreamingAssets"));
+    DataBaseManager& database = Start();
+    EXPECT_EQ(FileText(), kEmptyVillage);
+
+    SceneData& village = database.GetScene();
+    EXPECT_EQ(FileText(), R"({"sceneData":)" + DataBaseManager::DefaultSceneData() + "}");
+    ASSERT_EQ(village.items.size(), 37u);
+    EXPECT_EQ(village.items.front(), (ItemData{1, 3635, 37, 19}));
+    EXPECT_EQ(village.items[10], (ItemData{58342, 1251, 30, 40}));
+    EXPECT_EQ(village.items.back(), (ItemData{25391, 5341, 24, 40}));
+    EXPECT_EQ(&database.GetScene(), &village) << "the manager hands out its own village";
+}
+
+TEST_F(DataBaseManagerTest, AStoredVillageIsReadAtCreationAndNotRewrittenByLoading) {
+    const std::string stored = R"({"sceneData":{"items":[{"instanceId":5,"itemId":7666,"posX":1,"posZ":2}]}})";
+    WriteBaseFile(stored);
+    DataBaseManager& database = Start();
+    EXPECT_EQ(database.GetScene().items, (std::vector<ItemData>{{5, 7666, 1, 2}}));
+    EXPECT_EQ(FileText(), stored);
+}
+
+TEST_F(DataBaseManagerTest, AVillageWithoutPlacementsGetsTheDefaultBackAndWritesIt) {
+    WriteBaseFile(kEmptyVillage);
+    DataBaseManager& database = Start();
+    for (const ItemData& record : std::vector<ItemData>(database.GetScene().items))
+        database.RemoveItem(Item(record.instanceId, record.itemId, {}));
+    EXPECT_EQ(FileText(), kEmptyVillage);
+    EXPECT_EQ(database.GetScene().items.size(), 37u);
+    EXPECT_EQ(FileText(), R"({"sceneData":)" + DataBaseManager::DefaultSceneData() + "}");
+}
+
+TEST_F(DataBaseManagerTest, UpdatesTruncatePositionsTowardZeroMoveInPlaceAndAppendNewItems) {
+    WriteBaseFile(R"({"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":37,"posZ":19},)"
+                  R"({"instanceId":2,"itemId":5341,"posX":4,"posZ":4}]}})");
+    DataBaseManager& database = Start();
+    struct Case {
+        Vector3 position;
+        int posX, posZ;
+    } cases[] = {{{12.7f, 0, 3.2f}, 12, 3}, {{-0.5f, 0, 0.99f}, 0, 0}, {{43.9f, 5, 43}, 43, 43}, {{7, 0, -3.7f}, 7, -3}};
+    for (const Case& c : cases) {
+        database.UpdateItemData(Item(1, 3635, c.position));
+        EXPECT_EQ(FileText(), R"({"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":)" + std::to_string(c.posX) +
+                                  R"(,"posZ":)" + std::to_string(c.posZ) +
+                                  R"(},{"instanceId":2,"itemId":5341,"posX":4,"posZ":4}]}})");
+    }
+    database.UpdateItemData(Item(77777, 1712, {20, 0, 21}));
+    EXPECT_EQ(database.GetScene().items.back(), (ItemData{77777, 1712, 20, 21}));
+    EXPECT_EQ(database.GetScene().items.size(), 3u);
+}
+
+TEST_F(DataBaseManagerTest, RemovingAnItemWithoutARecordStillRewritesTheFileUnchanged) {
+    const std::string stored = R"({"sceneData":{"items":[{"instanceId":5,"itemId":7666,"posX":1,"posZ":2}]}})";
+    WriteBaseFile(stored);
+    DataBaseManager& database = Start();
+    std::filesystem::remove(path());
+    database.RemoveItem(Item(6, 7666, {}));
+    EXPECT_EQ(FileText(), stored);
+    database.RemoveItem(Item(5, 7666, {}));
+    EXPECT_EQ(FileText(), kEmptyVillage);
+}
+
+TEST_F(DataBaseManagerTest, AWriteThatDiesHalfwayLeavesTheOldFile) {
+    const std::string stored = R"({"sceneData":{"items":[{"instanceId":5,"itemId":7666,"posX":1,"posZ":2}]}})";
+    WriteBaseFile(stored);
+    DataBaseManager& database = Start();
+    engine::Files::SimulateCrashBeforeRename(true);
+    database.UpdateItemData(Item(5, 7666, {9, 0, 9}));
+    engine::Files::SimulateCrashBeforeRename(false);
+    EXPECT_EQ(FileText(), stored);
+}
+
+TEST_F(DataBaseManagerTest, AnUnreadableBaseFileIsKeptAsideWithAnErrorBeforeAnythingOverwritesIt) {
+    const char* unreadable[] = {"{\"sceneData\":{\"items\":[{\"instanceId\":1", "[]",
+                                R"({"sceneData":{"items":[{"instanceId":"x"}]}})"};
+    int n = 0;
+    for (const char* text : unreadable) {
+        ++n;
+        WriteBaseFile(text);
+        LogCapture log;
+        DataBaseManager& database = Start();
+        const std::string aside = path() + ".unreadable-" + std::to_string(n);
+        EXPECT_EQ(engine::Files::ReadAllText(aside).value_or("<none>"), text);
+        ASSERT_EQ(log.lines().size(), 1u) << text;
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log.lines()[0].text.find("is kept as " + aside), std::string::npos) << log.lines()[0].text;
+        EXPECT_EQ(FileText(), kEmptyVillage);
+        EXPECT_EQ(database.GetScene().items.size(), 37u) << "the village starts afresh";
+    }
+}
+
+namespace {
+class EnemySceneTest : public DataBaseManagerTest {
+protected:
+    // Every enemy resource holds the same text (or none), so whichever base is drawn reads it.
+    void ShipEnemyBases(const std::optional<std::string>& text) {
+        engine::Files::CreateDirectory(assets / "EnemyScenes");
+        for (int n = 0; n < 10; ++n) {
+            std::string file = assets / ("EnemyScenes/dbEnemy" + std::to_string(n) + ".json");
+            if (text) engine::Files::WriteAllText(file, *text);
+        }
+        engine::Resources::SetAssetFolder(assets.path());
+    }
+    test::TempDir assets;
+};
+}  // namespace
+
+TEST_F(EnemySceneTest, ReadsTheResourceWithoutItsWrapperAndLogsTheTextAndLength) {
+    ShipEnemyBases(R"({"sceneData":{"items":[{"instanceId":3,"itemId":2496,"posX":20,"posZ":20}]}})");
+    DataBaseManager& database = Start();
+    LogCapture log;
+    SceneData enemy = database.GetEnemyScene();
+    EXPECT_EQ(enemy.items, (std::vector<ItemData>{{3, 2496, 20, 20}}));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, R"(txt={"items":[{"instanceId":3,"itemId":2496,"posX":20,"posZ":20}]})"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "length=1"));
+    EXPECT_EQ(FileText(), kEmptyVillage) << "enemy bases are never written back";
+}
+
+TEST_F(EnemySceneTest, AnEmptyEnemyBaseHasNoPlacements) {
+    ShipEnemyBases(kEmptyVillage);
+    LogCapture log;
+    EXPECT_TRUE(Start().GetEnemyScene().items.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "length=0"));
+}
+
+TEST_F(EnemySceneTest, AMissingOrBrokenResourceFallsBackToTheBuiltInBaseWithAnError) {
+    std::string error;
+    const auto builtIn = SceneData::FromJson(DataBaseManager::BuiltInEnemySceneData(), error);
+    ASSERT_TRUE(builtIn) << error;
+    ASSERT_EQ(builtIn->items.size(), 44u);
+    const std::optional<std::string> broken[] = {std::nullopt, "", "{}", R"({"sceneData":{"items":[{"instanceId":)",
+                                                 R"({"sceneData" : {"items":[]}})"};
+    for (const auto& text : broken) {
+        ShipEnemyBases(text);
+        DataBaseManager& database = Start();
+        LogCapture log;
+        EXPECT_EQ(database.GetEnemyScene().items, builtIn->items) << text.value_or("missing");
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_EQ(log.lines().back().level, LogLevel::Error) << text.value_or("missing");
+    }
+}
+
+TEST_F(EnemySceneTest, EachCallDrawsOneOfTheTenBasesAnew) {
+    engine::Files::CreateDirectory(assets / "EnemyScenes");
+    for (int n = 0; n < 10; ++n)
+        engine::Files::WriteAllText(assets / ("EnemyScenes/dbEnemy" + std::to_string(n) + ".json"),
+                                    R"({"sceneData":{"items":[{"instanceId":)" + std::to_string(n) +
+                                        R"(,"itemId":7666,"posX":0,"posZ":0}]}})");
+    engine::Resources::SetAssetFolder(assets.path());
+    DataBaseManager& database = Start();
+    engine::Random::InitState(12);
+    LogCapture quiet;
+    std::set<int> drawn;
+    for (int call = 0; call < 200; ++call) drawn.insert(database.GetEnemyScene().items.at(0).instanceId);
+    EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
