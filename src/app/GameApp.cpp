@@ -112,9 +112,10 @@ void GameApp::Shutdown() {
 
 void GameApp::PrintRenderStats() const {
     std::printf("%s\n", RenderStats::last().Line().c_str());
-    std::printf("render submission: %.1f us per frame on average over %lld frames (%s backend%s)\n",
-                RenderStats::averageSubmitMicros(), static_cast<long long>(RenderStats::framesRecorded()),
-                _platform->name(), _options.unbatched ? ", unbatched" : "");
+    std::printf("render submission: median %.1f us, average %.1f us per frame over %lld frames (%s backend%s)\n",
+                RenderStats::medianSubmitMicros(), RenderStats::averageSubmitMicros(),
+                static_cast<long long>(RenderStats::framesRecorded()), _platform->name(),
+                _options.unbatched ? ", unbatched" : "");
 }
 
 bool GameApp::InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error) {

@@ -26,9 +26,11 @@ struct RenderStats {
     std::string Line() const;
     nlohmann::json ToJson() const;
 
-    // The counters of the frame presented last, and the average submission time so far.
+    // The counters of the frame presented last; the submission time so far, on average and as the
+    // median of the latest frames (which a frame that uploads textures does not skew).
     static const RenderStats& last();
     static double averageSubmitMicros();
+    static double medianSubmitMicros();
     static std::int64_t framesRecorded();
     static void Record(const RenderStats& frame);
     static void ResetHistory();
