@@ -56,6 +56,8 @@ Font::Font() : _impl(std::make_unique<Impl>()) {}
 Font::~Font() { std::erase(LoadedFonts(), this); }
 
 Font* Font::Load(const std::string& assetPath) {
+    // The registry of loaded fonts must outlive the fonts: made first, it is destroyed last.
+    LoadedFonts();
     static std::map<std::string, std::unique_ptr<Font>> fonts;
     if (auto it = fonts.find(assetPath); it != fonts.end()) return it->second.get();
     auto font = std::make_unique<Font>();

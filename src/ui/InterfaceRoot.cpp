@@ -26,9 +26,10 @@ engine::GameObject* MakeCanvas(const char* name, engine::GameObject* parent, int
 void AddFrameRateCounter(engine::GameObject* parent) {
     engine::GameObject* canvas = MakeCanvas("FPSCanvas", parent, 200);
     engine::RectTransform* box = Widgets::Box("FPS", canvas, {0.5f, 1}, {0.5f, 1}, {0, -8}, {150, 40});
-    engine::RectTransform* caption = Widgets::Box("Caption", &box->gameObject(), {0, 0.5f}, {0, 0.5f}, {}, {64, 36});
+    // Reads "24 FPS": the number ends just left of the middle, the caption starts just right of it.
+    engine::RectTransform* value = Widgets::Box("Value", &box->gameObject(), {0.5f, 0.5f}, {1, 0.5f}, {-4, 0}, {70, 36});
+    engine::RectTransform* caption = Widgets::Box("Caption", &box->gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {4, 0}, {64, 36});
     Widgets::AddLabel(&caption->gameObject(), "FPS", 26, engine::TextAnchor::MiddleLeft);
-    engine::RectTransform* value = Widgets::Box("Value", &box->gameObject(), {1, 0.5f}, {1, 0.5f}, {}, {80, 36});
     auto* counter = box->gameObject().AddComponent<FPSCounter>();
     counter->FPS = Widgets::AddLabel(&value->gameObject(), "0", 26, engine::TextAnchor::MiddleRight);
 }

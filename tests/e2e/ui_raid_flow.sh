@@ -25,15 +25,20 @@ wait $app
 got=$(state "$work/click.json")
 [ "$got" = "ATTACK SceneEnteringWindow AttackOverlayWindow False" ] || { echo "after the attack click: $got"; exit 1; }
 
-# Scripted taps: home (bottom-left in the raid), attack, next (bottom-right), home.
+# Scripted taps: home (bottom-left in the raid), attack, next (bottom-right), the shop. SDL's dummy
+# audio driver stands in for a sound card, so the mixer really opens, decodes and plays every clip.
 run() {
     printf '%s\n' "wait 2" "$@" "wait 2" "quit" > "$work/flow.txt"
-    timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --seed 3 \
-        --script "$work/flow.txt" --dump-state "$work/flow.json" > "$work/flow.log" 2>&1 || { cat "$work/flow.log"; exit 1; }
+    SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" \
+        --seed 3 --script "$work/flow.txt" --dump-state "$work/flow.json" > "$work/flow.log" 2>&1 ||
+        { cat "$work/flow.log"; exit 1; }
+    if grep -E "audio device|Cannot decode sound|Missing sound" "$work/flow.log"; then exit 1; fi
     state "$work/flow.json"
 }
 got=$(run "tap 112 612" "wait 2" "tap 110 620")
 [ "$got" = "NORMAL SceneEnteringWindow GameOverlayWindow True" ] || { echo "after home: $got"; exit 1; }
 got=$(run "tap 112 612" "wait 2" "tap 1165 620" "wait 2")
 [ "$got" = "ATTACK SceneEnteringWindow AttackOverlayWindow False" ] || { echo "after next: $got"; exit 1; }
+got=$(run "tap 1165 618")
+[ "$got" = "NORMAL SceneEnteringWindow GameOverlayWindow ShopWindow True" ] || { echo "after the shop: $got"; exit 1; }
 echo "raid flow ok"

@@ -32,10 +32,11 @@ TEST_F(WindowManagerTest, ShowingTwiceGivesTwoWindowsUnderTheContainerAndCloseAl
     EXPECT_EQ(first->GetComponent<RectTransform>()->anchoredPosition, (Vector2{0, 0}));
     EXPECT_EQ(game.windows(), (Names{"ShopWindow", "ShopWindow"}));
 
+    Handle<WindowScript> firstHandle(first), secondHandle(second);
     game.ui->CloseAllWindows();
     EXPECT_TRUE(game.ui->_windowInstances.empty());
     game.Frame();
-    EXPECT_FALSE(Handle<WindowScript>(first) || Handle<WindowScript>(second)) << "both are gone";
+    EXPECT_FALSE(firstHandle || secondHandle) << "both are gone";
 }
 
 TEST_F(WindowManagerTest, AWindowClosedOnItsOwnIsSkippedByCloseAll) {
