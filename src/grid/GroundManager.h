@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "grid/Path.h"
 
 namespace gridhold {
 
@@ -58,6 +59,9 @@ public:
     std::optional<engine::Vector3> GetRandomFreePositionForItem(int sizeX, int sizeZ) const;
     // The placable position nearest the middle in ring order; the last tested (43, 0, 43) when none.
     engine::Vector3 GetFreePositionForItem(int sizeX, int sizeZ) const;
+    // A route from startPoint to endPoint on the map where walls block (considerWalls) or not.
+    using Path = GridPath;
+    Path GetPath(engine::Vector3 startPoint, engine::Vector3 endPoint, bool considerWalls) const;
 
     // One cell of the debug overlay: a 0.4 cube at the cell's centre, green where walkable
     // without walls, red where not.
