@@ -227,19 +227,6 @@ void BaseItemScript::UpdateHutBuilder() {
     builder->ReturnBuilder();
 }
 
-// Walking to the building and the work bouts come with the builders' walking; until then a builder
-// takes no job and stays free.
-void BaseItemScript::BuilderAction(BaseItemScript* baseItem) {}
-
-// Walking home comes with the builders' walking; until then a free builder stays where it stands.
-void BaseItemScript::ReturnBuilder() {}
-
-// The walks themselves come with the builders' walking; the item remembers what it wanders around.
-void BaseItemScript::WalkRandom(BaseItemScript* parentItem) {
-    if (!isCharacter()) return;
-    _randomWalkParentItem = parentItem;
-}
-
 int BaseItemScript::UpdateWall() {
     GroundManager* ground = GroundManager::instance.get();
     auto wallAt = [ground](Vector3 cell) {

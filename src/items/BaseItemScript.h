@@ -3,6 +3,7 @@
 // behaviour components beside it on the same object, and keeps the items that belong to it.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,14 @@ public:
     void ReturnBuilder();
     // Lets a character wander around parentItem (over the whole ground with none).
     void WalkRandom(BaseItemScript* parentItem = nullptr);
+    // The builders' and wanderers' steps when a walk ends (BaseItemScriptBuilders.cpp).
+    void BuilderLoop();
+    void _OnFinishWalkReturnBuilder();
+    void WalkRandomLoop();
+    static constexpr float kBuilderWorkSeconds = 2;
+    static constexpr float kWanderPauseSeconds = 3;
+    // How many targets a builder or wanderer draws before it gives up on walking this time.
+    static constexpr int kWalkTargetTries = 8;
     // Chooses this wall segment's join with its +x and +z neighbours: 0 lone, 1 toward +x,
     // 2 toward +z, 3 both; shows it on the first render quad and returns it.
     int UpdateWall();
@@ -136,6 +145,14 @@ public:
 private:
     void UpdateTowerUnit();
     void UpdateHutBuilder();
+    engine::Coroutine _BuilderWorkBout();
+    engine::Coroutine _WalkRandomPause();
+    void _WalkThenContinue(const std::function<engine::Vector3()>& pickTarget, void (BaseItemScript::*next)(),
+                           int tries = kWalkTargetTries);
+    engine::Vector3 _BuildingFrontCell() const;
+    engine::Vector3 _RandomWalkTarget() const;
+    engine::CoroutineHandle _builderWorkBout;
+    engine::CoroutineHandle _walkRandomPause;
 };
 
 }  // namespace gridhold
