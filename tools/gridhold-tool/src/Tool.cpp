@@ -5,6 +5,7 @@
 #include <random>
 
 #include "ItemsCommand.h"
+#include "PathCommand.h"
 #include "engine/Random.h"
 
 namespace gridhold::tool {
@@ -12,6 +13,7 @@ namespace gridhold::tool {
 const std::vector<ToolCommand>& ToolCommands() {
     static const std::vector<ToolCommand> commands = {
         {"items", ItemsUsage(), RunItems},
+        {"path", PathUsage(), RunPath},
     };
     return commands;
 }
