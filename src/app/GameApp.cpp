@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "scene/SceneManager.h"
 #include "ui/FPSCounter.h"
 
 namespace gridhold {
@@ -93,6 +94,7 @@ bool GameApp::StepFrame() {
     }
     Time::BeginFrame(NextDelta());
     _world->Step();
+    BuyOnceTheVillageStands();
     _platform->Present(*_world);
     ++_frames;
     return !(_options.frames && _frames >= *_options.frames);
@@ -132,6 +134,16 @@ bool GameApp::InstallVillage(const std::string& file, const std::string& dataFol
         return false;
     }
     return true;
+}
+
+void GameApp::BuyOnceTheVillageStands() {
+    SceneManager* scene = SceneManager::instance.get();
+    if (!_options.buy || _bought || !scene || scene->GetItemInstances().empty()) return;
+    _bought = true;
+    const Options::Purchase& buy = *_options.buy;
+    BaseItemScript* item = buy.cell ? scene->AddItem(buy.itemId, -1, buy.cell->first, buy.cell->second, false, true)
+                                    : scene->AddItem(buy.itemId, false, true);
+    if (!item) Log::Error("--buy " + std::to_string(buy.itemId) + ": nothing was bought");
 }
 
 bool GameApp::WriteStateDump() const {

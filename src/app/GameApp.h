@@ -35,6 +35,8 @@ private:
     bool WriteStateDump() const;
     void PrintRenderStats() const;
     static bool InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error);
+    // The --buy purchase, made in the first frame in which the village stands.
+    void BuyOnceTheVillageStands();
 
     Options _options;
     std::unique_ptr<engine::Platform> _platform;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<engine::World> _world;
     engine::InputScript _script;
     bool _hasScript = false;
+    bool _bought = false;
     long long _frames = 0;
     double _lastRealTime = 0;
 };

@@ -11,6 +11,20 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+// "ID" or "ID@X,Z".
+bool ParsePurchase(const std::string& text, Options::Purchase& out) {
+    auto at = text.find('@');
+    if (!ParseNumber(text.substr(0, at), out.itemId)) return false;
+    if (at == std::string::npos) return true;
+    std::string cell = text.substr(at + 1);
+    auto comma = cell.find(',');
+    int x = 0, z = 0;
+    if (comma == std::string::npos || !ParseNumber(cell.substr(0, comma), x) || !ParseNumber(cell.substr(comma + 1), z))
+        return false;
+    out.cell = std::pair{x, z};
+    return true;
+}
 }  // namespace
 
 const char* Usage() {
@@ -28,6 +42,8 @@ const char* Usage() {
            "  --unbatched          one draw call per quad (to measure what batching saves)\n"
            "  --village FILE       start with FILE as the saved village (copied into the data folder)\n"
            "  --fps                show the frames-per-second counter\n"
+           "  --buy ID[@X,Z]       debug: once the village stands, buy item ID as the shop does (at cell\n"
+           "                       X,Z or a random free spot); a free builder walks out to build it\n"
            "  --width W --height H window size in pixels (default 1280 x 720)\n";
 }
 
@@ -92,6 +108,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fixedDt = dt;
+        } else if (a == "--buy") {
+            if (!value(v)) return std::nullopt;
+            if (!ParsePurchase(v, o.buy.emplace())) {
+                error = "--buy needs an item id, optionally followed by @X,Z, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--width" || a == "--height") {
             int size = 0;
             if (!value(v)) return std::nullopt;

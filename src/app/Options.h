@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gridhold {
@@ -21,6 +22,12 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string village;
+    // A purchase the game makes once the village stands, as the shop would (debug and e2e tests).
+    struct Purchase {
+        int itemId = 0;
+        std::optional<std::pair<int, int>> cell;  // a random free spot without one
+    };
+    std::optional<Purchase> buy;
     int width = 1280;
     int height = 720;
 };

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A short recording under Xvfb of a builder at work: a village of one builder hut buys spikes (10 s to
+# build) with --buy; screenshots at 1.5 s (walking out), 4 s (working), 5.5 s (moving to another spot),
+# 7 s (working again), 13.5 s (walking home) and 17 s (home). Each moment is its own run of the same
+# seed and time step, so its state dump tells what the builder does in that picture: the builder must
+# be in the state of that phase, and be drawn where it stands (its on-screen box differs from the same
+# box in the picture taken once it is home). Screenshots land in <build>/screenshots/.
+set -euo pipefail
+game=$1; build=$2
+out="$build/screenshots"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":19,"posZ":20}]}}' > "$work/village.json"
+moments="1_walking_out:30 2_working:80 3_moving_on:110 4_working_again:140 5_walking_home:270 6_home:340"
+for moment in $moments; do
+    name=walk_builder_${moment%%:*}; frames=${moment##*:}
+    xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames "$frames" --fixed-dt 0.05 --seed 5 \
+        --data-dir "$work/data-$name" --village "$work/village.json" --buy 5007@25,23 \
+        --screenshot "$out/$name.png" --dump-state "$work/$name.json" > "$work/$name.out" 2>&1
+    convert "$out/$name.png" -depth 8 "rgb:$work/$name.rgb"
+done
+
+python3 - "$work" "$moments" <<'PY'
+import json, os, sys
+work, moments = sys.argv[1], [m.split(":")[0] for m in sys.argv[2].split()]
+W, H = 1280, 720
+expected_state = {"1_walking_out": "WALK", "2_working": "ATTACK", "3_moving_on": "WALK",
+                  "4_working_again": "ATTACK", "5_walking_home": "WALK", "6_home": "IDLE"}
+spikes_front = {(25, 24), (26, 23), (26, 24)}
+hut_front = {(19, 22), (20, 22), (21, 20), (21, 21), (21, 22)}
+
+def load(moment):
+    name = "walk_builder_" + moment
+    state = json.load(open(os.path.join(work, name + ".json")))
+    builder = [i for i in state["world"]["items"] if i["name"] == "Builder"]
+    assert len(builder) == 1, builder
+    drawn = [i for i in state["render"]["items"] if i["instanceId"] == builder[0]["instanceId"]]
+    return builder[0], drawn[0], open(os.path.join(work, name + ".rgb"), "rb").read()
+
+def differing_share(a, b, box):
+    x0, y0, x1, y1 = [int(round(v)) for v in box]
+    differ = total = 0
+    for y in range(max(0, y0), min(H, y1)):
+        row = (H - 1 - y) * W * 3
+        for x in range(max(0, x0), min(W, x1)):
+            i = row + x * 3
+            total += 1
+            differ += max(abs(a[i + c] - b[i + c]) for c in range(3)) > 40
+    return differ / max(total, 1)
+
+shots = {m: load(m) for m in moments}
+home_builder, home_drawn, home_pixels = shots["6_home"]
+cell = lambda item: (int(item["position"][0]), int(item["position"][2]))
+for moment in moments:
+    builder, drawn, pixels = shots[moment]
+    assert builder["state"] == expected_state[moment], (moment, builder)
+    cx, cy = drawn["screenCentre"]
+    assert 0 < cx < W and 0 < cy < H, f"{moment}: the builder is off screen at {cx:.0f},{cy:.0f}"
+    if builder["state"] == "ATTACK":
+        assert cell(builder) in spikes_front and builder["position"][0] % 1 == 0, (moment, builder)
+    if moment != "6_home":
+        share = differing_share(pixels, home_pixels, drawn["screenBounds"])
+        print(f"{moment}: builder {builder['state']} facing {builder['direction']} at {cell(builder)}, "
+              f"{share:.2f} of its box differs from the picture once home")
+        assert share > 0.15, f"{moment}: the builder is not drawn where it stands"
+assert cell(home_builder) in hut_front and home_builder["position"][0] % 1 == 0, home_builder
+print("walk builder ok:", ", ".join(moments))
+PY
+
+# A malformed purchase is refused like any bad option.
+for bad in x 5007@25 5007@a,b; do
+    status=0
+    "$game" --headless --frames 1 --buy "$bad" > /dev/null 2>&1 || status=$?
+    [ "$status" -eq 2 ] || { echo "--buy $bad was not refused ($status)" >&2; exit 1; }
+done
