@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "items/BaseItemScript.h"
@@ -36,6 +37,20 @@ void CameraManager::Awake() {
     _layerMaskBaseItemCollider = engine::Physics::GetMask({"BaseItemCollider"});
     _layerMaskGroundCollider = engine::Physics::GetMask({"GroundCollider"});
     screenRatio = WholeScreenRatio();
+    engine::StateDump::Register("input", [self = engine::Handle<CameraManager>(this)]() -> nlohmann::json {
+        return self ? self->DumpState() : nlohmann::json::object();
+    });
+}
+
+void CameraManager::OnDestroy() { engine::StateDump::Unregister("input"); }
+
+nlohmann::json CameraManager::DumpState() const {
+    BaseItemScript* selected = _selectedBaseItem.get();
+    return {{"selectedInstanceId", selected ? nlohmann::json(selected->instanceId) : nlohmann::json()},
+            {"draggingItem", _isDraggingBaseItem},
+            {"panning", _isPanningSceneStarted},
+            {"panVelocity", {_panVelocity.x, _panVelocity.y, _panVelocity.z}},
+            {"screenRatio", screenRatio}};
 }
 
 engine::Camera* CameraManager::camera() const {

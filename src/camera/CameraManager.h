@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -42,6 +44,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     bool IsUsingUI() const;
 
@@ -60,6 +63,8 @@ public:
     bool isPanningSceneStarted() const { return _isPanningSceneStarted; }
     bool isShaking() const { return _isShaking; }
     engine::Vector3 panVelocity() const { return _panVelocity; }
+    // The "input" section of the state dump: the tapped item and the gesture in progress.
+    nlohmann::json DumpState() const;
 
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static constexpr engine::Vector3 positiveInfinityVector{kInfinity, kInfinity, kInfinity};

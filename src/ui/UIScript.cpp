@@ -26,22 +26,24 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-// Drawing order: the footprint grid and the arrows lie on the ground above the ground patches and
-// under the items' shadows; bars, labels and icons come above everything in the world.
+// Drawing order: the footprint grid lies on the ground above the ground patches and under the
+// items' shadows; the arrows, bars, labels and icons come above everything in the world, so that
+// an arrow behind a tall building still shows.
 constexpr int kGridQueue = 3090;
-constexpr int kArrowQueue = 3095;
-constexpr int kBarQueue = 3400;
-constexpr int kFillerQueue = 3401;
-constexpr int kShadowTextQueue = 3402;
-constexpr int kTextQueue = 3403;
-constexpr int kIconQueue = 3404;
+// Well above the items' sprites, whose queues grow with their drawing order.
+constexpr int kArrowQueue = 3990;
+constexpr int kBarQueue = 4000;
+constexpr int kFillerQueue = 4001;
+constexpr int kShadowTextQueue = 4002;
+constexpr int kTextQueue = 4003;
+constexpr int kIconQueue = 4004;
 
 // Where the overlays sit on an item, in the item's own units (its object is scaled by its
 // footprint, so (1, 1, 1) is the far corner of the footprint at the height of its side).
 constexpr Vector3 kFootprintCentre{0.5f, 0, 0.5f};
-constexpr Vector3 kAboveItem{0.5f, 1.0f, 0.5f};
-constexpr float kArrowGap = 0.06f;  // between the footprint edge and an arrow's base
-constexpr float kArrowSize = 0.9f;  // world units at the starting zoom
+constexpr Vector3 kAboveItem{0.5f, 1.45f, 0.5f};
+constexpr float kArrowGap = 0.1f;   // between the footprint edge and an arrow's base
+constexpr float kArrowSize = 1.2f;  // world units at the starting zoom
 
 constexpr Color kShadowColor{0, 0, 0, 0.65f};
 constexpr Color kNameColor{1, 1, 1, 1};
@@ -79,7 +81,7 @@ const engine::Picture* GridCellPicture(bool placable) {
             bool cross = !placable && (std::abs(x - y) < kCross || std::abs(x + y - (kSize - 1)) < kCross);
             std::uint8_t* p = &rgba[(y * kSize + x) * 4];
             for (int c = 0; c < 3; ++c) p[c] = frame || cross ? 255 : tint[c];
-            p[3] = frame || cross ? 230 : 110;
+            p[3] = frame || cross ? 245 : 150;
         }
     engine::Texture* texture = engine::Textures::Create(name, kSize, kSize, rgba.data(), true);
     return engine::Pictures::Add(engine::Picture::Whole(name, *texture));
