@@ -77,47 +77,52 @@ void PathFinder::OrderCandidates(std::span<int> candidates, std::span<const Node
     }
 }
 
-// Closes the cell and collects the neighbours worth trying from it: untested walkable cells, and
-// open ones that this cell reaches more cheaply than their current parent does.
-PathFinder::Frame PathFinder::OpenFrame(int currentIndex) {
-    Node& current = nodes[currentIndex];
-    current.State = NodeState::Closed;
-    Frame frame;
-    for (NodeLocation location : GetAdjacentLocations(current.location)) {
+// Untested walkable cells, and open ones that this cell reaches more cheaply than their current
+// parent does; either way this cell becomes their parent.
+PathFinder::Candidates PathFinder::GetAdjacentWalkableNodes(int fromNode) {
+    Node& from = nodes[fromNode];
+    Candidates candidates;
+    for (NodeLocation location : GetAdjacentLocations(from.location)) {
         if (!Contains(location)) continue;
         Node& node = nodes[IndexOf(location)];
         if (!node.isWalkable || node.State == NodeState::Closed) continue;
         if (node.State == NodeState::Open) {
-            float g = current.G + Node::GetTraversalCost(node.location, current.location);
+            float g = from.G + Node::GetTraversalCost(node.location, from.location);
             if (!(g < node.G)) continue;
-            node.SetParent(&current);
+            node.SetParent(&from);
         } else {
-            node.SetParent(&current);
+            node.SetParent(&from);
             node.State = NodeState::Open;
         }
-        frame.candidates[frame.count++] = IndexOf(location);
+        candidates.nodes[candidates.count++] = IndexOf(location);
     }
-    OrderCandidates(std::span<int>(frame.candidates.data(), frame.count), nodes);
-    return frame;
+    return candidates;
+}
+
+PathFinder::Candidates PathFinder::Expand(int currentNode) {
+    nodes[currentNode].State = NodeState::Closed;
+    Candidates candidates = GetAdjacentWalkableNodes(currentNode);
+    OrderCandidates(std::span<int>(candidates.nodes.data(), candidates.count), nodes);
+    return candidates;
 }
 
 // The depth-first search with an explicit stack in place of recursion: the top frame tries its next
 // candidate; reaching the end cell answers at once; a frame out of candidates answers "no" to the one
 // below, which goes on with its own next candidate. A candidate is searched again even when a deeper
 // search has closed it meanwhile.
-bool PathFinder::Search(int startIndex) {
-    std::vector<Frame> stack;
-    stack.reserve(nodes.size() + 1);  // a cell is on the stack at most once
-    stack.push_back(OpenFrame(startIndex));
+bool PathFinder::Search(int currentNode) {
+    std::vector<Candidates> stack;
+    stack.reserve(nodes.size());  // a cell is on the stack at most once: it is closed while there
+    stack.push_back(Expand(currentNode));
     while (!stack.empty()) {
-        Frame& top = stack.back();
+        Candidates& top = stack.back();
         if (top.next == top.count) {
             stack.pop_back();
             continue;
         }
-        int candidate = top.candidates[top.next++];
+        int candidate = top.nodes[top.next++];
         if (candidate == endNode) return true;
-        stack.push_back(OpenFrame(candidate));
+        stack.push_back(Expand(candidate));
     }
     return false;
 }

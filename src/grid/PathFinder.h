@@ -70,15 +70,18 @@ public:
     static void OrderCandidates(std::span<int> candidates, std::span<const Node> nodes);
 
 private:
-    // One level of the depth-first search: a closed cell and its candidates still to try.
-    struct Frame {
-        std::array<int, 8> candidates;
+    // The neighbours worth trying from one cell (indices into nodes), and the next one to try: one
+    // level of the depth-first search.
+    struct Candidates {
+        std::array<int, 8> nodes;
         std::uint8_t count = 0;
         std::uint8_t next = 0;
     };
 
-    bool Search(int startIndex);
-    Frame OpenFrame(int currentIndex);
+    bool Search(int currentNode);
+    // Closes the cell and lists its candidates in the order they are tried.
+    Candidates Expand(int currentNode);
+    Candidates GetAdjacentWalkableNodes(int fromNode);
     int IndexOf(NodeLocation location) const { return location.x * height + location.z; }
     bool Contains(NodeLocation location) const {
         return location.x >= 0 && location.x < width && location.z >= 0 && location.z < height;
