@@ -170,8 +170,8 @@ GameObject* BuildProgressUI() {
     auto* ui = root->AddComponent<BaseItemProgressUIScript>();
     GameObject* container = Billboard("ProgressContainer", root);
     ui->ProgressContainer = &container->transform();
-    ui->ProgressFiller = Bar(container, {2.0f, 0.34f}, 0.06f, kBuildFillColor);
-    std::tie(ui->TimerLabel, ui->TimerLabelShadow) = LabelWithShadow("TimerLabel", container, 0.45f, 0.45f, kNameColor);
+    ui->ProgressFiller = Bar(container, {2.6f, 0.4f}, 0.07f, kBuildFillColor);
+    std::tie(ui->TimerLabel, ui->TimerLabelShadow) = LabelWithShadow("TimerLabel", container, 0.55f, 0.55f, kNameColor);
     return root;
 }
 
@@ -180,7 +180,7 @@ GameObject* BuildEnergyBarUI() {
     auto* ui = root->AddComponent<BaseItemEnergyBarUIScript>();
     GameObject* container = Billboard("ProgressContainer", root);
     ui->ProgressContainer = &container->transform();
-    ui->ProgressFiller = Bar(container, {1.5f, 0.22f}, 0.045f, BaseItemEnergyBarUIScript::kGreen);
+    ui->ProgressFiller = Bar(container, {1.8f, 0.26f}, 0.05f, BaseItemEnergyBarUIScript::kGreen);
     return root;
 }
 
