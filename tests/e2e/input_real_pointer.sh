@@ -32,7 +32,8 @@ x, z = float(sys.argv[1]) - 22, float(sys.argv[2]) - 22
 print(round(640 + 36 * 0.70711 * (x - z)), round(360 - 36 * 0.35355 * (x + z)))" "$1" "$2"
 }
 x() { DISPLAY=$display xdotool "$@"; }
-sleep 5  # the window opens and the village is built behind the opening transition
+for _ in $(seq 200); do x search --name Gridhold >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 3  # the village is built behind the opening transition
 read -r hx hy < <(pixel 21 21)
 x mousemove "$hx" "$hy" click 1
 sleep 0.7
