@@ -111,8 +111,10 @@ PathFinder::Candidates PathFinder::Expand(int currentNode) {
 // below, which goes on with its own next candidate. A candidate is searched again even when a deeper
 // search has closed it meanwhile.
 bool PathFinder::Search(int currentNode) {
-    std::vector<Candidates> stack;
-    stack.reserve(nodes.size());  // a cell is on the stack at most once: it is closed while there
+    // At most one level per cell (a cell is closed while it is on the stack). The storage is kept from
+    // search to search: a walk in a raid runs two searches, and a deep one needs ~80 KB.
+    static thread_local std::vector<Candidates> stack;
+    stack.clear();
     stack.push_back(Expand(currentNode));
     while (!stack.empty()) {
         Candidates& top = stack.back();
