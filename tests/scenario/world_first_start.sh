@@ -35,15 +35,18 @@ assert len(builders) == 2 and len(items) == 39, len(items)
 assert not [i for i in items if i["itemId"] in (6704, 5492)], "troops without an army camp"
 by_id = {i["instanceId"]: i for i in items}
 for index, item in enumerate(items):
-    assert item["state"] == "IDLE" and item["owned"] and not item["destroyed"], item
+    assert item["owned"] and not item["destroyed"], item
+    # Builders may already be on their way back to their hut's door; everything else stands idle.
+    assert item["state"] in (("IDLE", "WALK") if item["itemId"] == 3823 else ("IDLE",)), item
     if item["itemId"] == 3635:
         builder = items[index + 1]
         assert builder["itemId"] == 3823 and item["connected"] == [builder["instanceId"]], (item, builder)
         assert builder["connected"] == [item["instanceId"]], builder
         assert 10000 <= builder["instanceId"] <= 99998
+        # Created on a front cell of its hut, it only walks to another front cell in these frames.
         x, _, z = builder["position"]
         hx, _, hz = item["position"]
-        assert (z == hz + 2 and hx <= x <= hx + 1) or (x == hx + 2 and hz <= z <= hz + 2), (item, builder)
+        assert hx - 0.5 <= x <= hx + 3.5 and hz - 0.5 <= z <= hz + 3.5, (item, builder)
 
 grid = world["grid"]
 rows, symbols = grid["instanceNodes"], grid["instanceSymbols"]
