@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "grid/GroundManager.h"
 #include "scene/SceneManager.h"
 #include "ui/FPSCounter.h"
 
@@ -65,6 +66,7 @@ bool GameApp::Init(std::string& error) {
     }
     if (_options.unbatched) _platform->renderFrame().batchMode = BatchMode::PerQuad;
     FPSCounter::shownAtStart = _options.fps;
+    GroundManager::showNodesAtStart = _options.showNodes;
     _world = std::make_unique<World>();
     RegisterGameScenes(*_world);
     if (!_world->LoadSceneNow(FirstSceneName())) {

@@ -42,6 +42,7 @@ const char* Usage() {
            "  --unbatched          one draw call per quad (to measure what batching saves)\n"
            "  --village FILE       start with FILE as the saved village (copied into the data folder)\n"
            "  --fps                show the frames-per-second counter\n"
+           "  --show-nodes         debug: mark every grid cell green (walkable) or red (blocked)\n"
            "  --buy ID[@X,Z]       debug: once the village stands, buy item ID as the shop does (at cell\n"
            "                       X,Z or a random free spot); a free builder walks out to build it\n"
            "  --width W --height H window size in pixels (default 1280 x 720)\n";
@@ -68,6 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.stats = true;
         } else if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--show-nodes") {
+            o.showNodes = true;
         } else if (a == "--unbatched") {
             o.unbatched = true;
         } else if (a == "--village") {

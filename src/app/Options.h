@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     bool stats = false;
     bool fps = false;
+    bool showNodes = false;
     bool unbatched = false;
     std::string dataDir;
     std::optional<unsigned long long> seed;

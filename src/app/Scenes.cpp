@@ -13,6 +13,7 @@
 #include "items/BaseItemTemplate.h"
 #include "persistence/DataBaseManager.h"
 #include "rendering/GroundDrawing.h"
+#include "rendering/NodeOverlayScript.h"
 #include "rendering/RenderQuadTemplate.h"
 #include "rendering/RenderStateDump.h"
 #include "rendering/WorldView.h"
@@ -57,6 +58,7 @@ SceneContent BuildSceneContent() {
     content.ParticlesContainer = GameObject::Create("ParticlesContainer");
     // The grass, the border of the grid and the grid's cell lines (shown for a moment by ShowGrid).
     content.Grid = GroundDrawing::Create();
+    GameObject::Create("NodeOverlay")->AddComponent<NodeOverlayScript>();
     return content;
 }
 

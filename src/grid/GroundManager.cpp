@@ -45,7 +45,10 @@ std::optional<Vector3> RandomPosition(int low, int high, Test test) {
 }
 }  // namespace
 
-void GroundManager::Awake() { instance = this; }
+void GroundManager::Awake() {
+    instance = this;
+    showNodes = showNodesAtStart;
+}
 
 void GroundManager::CreateEmptyMaps() {
     instanceNodes.fill(-1);

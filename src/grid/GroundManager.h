@@ -37,6 +37,8 @@ public:
     std::array<bool, nodeCount> pathNodesWithWall{};     // walkable when walls block
     // The debug overlay of walkable cells (drawn once the renderer draws debug shapes).
     bool showNodes = false;
+    // What showNodes starts as (the --show-nodes option).
+    static inline bool showNodesAtStart = false;
     engine::Color color{0, 1, 0, 0.5f};
 
     void Awake() override;
