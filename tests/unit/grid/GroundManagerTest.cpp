@@ -10,13 +10,13 @@
 #include "items/BaseItemScript.h"
 #include "scene/SceneManager.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using engine::Vector3;
 
 namespace {
-constexpr int kWall = 7666, kArmyCamp = 2728, kGoldMine = 3265, kBuilderHut = 3635, kTownCentre = 2496, kTree = 5341,
-              kSwordMan = 6704;
+using namespace gridhold::test::item_ids;
 
 class GroundManagerTest : public test::MainSceneFixture {
 protected:
@@ -49,7 +49,7 @@ struct Footprint {
 TEST_F(GroundManagerTest, TheMapsFollowTheWalkabilityTableOnEveryCell) {
     const Footprint items[] = {
         {kGoldMine, 10, 10, 3, [](int dx, int dz) { return dx == 1 && dz == 1; }, false},
-        {kTownCentre, 30, 30, 4, [](int dx, int dz) { return dx >= 1 && dx <= 2 && dz >= 1 && dz <= 2; }, false},
+        {kTownCenter, 30, 30, 4, [](int dx, int dz) { return dx >= 1 && dx <= 2 && dz >= 1 && dz <= 2; }, false},
         {kArmyCamp, 2, 30, 4, [](int, int) { return false; }, false},
         {kBuilderHut, 20, 5, 2, [](int, int) { return true; }, false},
         {kTree, 43, 43, 1, [](int, int) { return true; }, false},
@@ -168,7 +168,7 @@ TEST_F(GroundManagerTest, RandomSearchesFindTheLastFreeSpotAfterTheCapAndReportW
 }
 
 TEST_F(GroundManagerTest, RandomPositionsForItemsAreAlwaysPlacable) {
-    Place(kTownCentre, 20, 20);
+    Place(kTownCenter, 20, 20);
     Place(kGoldMine, 5, 30);
     std::set<std::pair<int, int>> seen;
     for (int draw = 0; draw < 200; ++draw) {

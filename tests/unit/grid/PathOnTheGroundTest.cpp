@@ -5,12 +5,13 @@
 #include "grid/GroundManager.h"
 #include "items/BaseItemScript.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using engine::Vector3;
 
 namespace {
-constexpr int kWall = 7666, kGoldMine = 3265, kArmyCamp = 2728;
+using namespace gridhold::test::item_ids;
 
 class PathOnTheGroundTest : public test::MainSceneFixture {
 protected:

@@ -12,6 +12,7 @@
 #include "scene/SceneManager.h"
 #include "ui/UIScript.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using Common::Direction;
@@ -19,7 +20,7 @@ using Common::State;
 using engine::Vector3;
 
 namespace {
-constexpr int kWall = 7666, kGoldMine = 3265, kBuilderHut = 3635, kTower = 4764, kTree = 5341, kSwordMan = 6704;
+using namespace gridhold::test::item_ids;
 
 class BaseItemScriptTest : public test::MainSceneFixture {
 protected:

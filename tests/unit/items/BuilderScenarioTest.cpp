@@ -21,13 +21,14 @@
 #include "ui/UIManager.h"
 #include "ui/UIScript.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using Common::State;
 using engine::Vector3;
 
 namespace {
-constexpr int kBuilderHut = 3635, kStatue = 4797, kWall = 7666, kTree = 5341, kArmyCamp = 2728;
+using namespace gridhold::test::item_ids;
 constexpr float kDt = 0.05f;
 
 std::string Village(const std::vector<ItemData>& items) {

@@ -23,12 +23,13 @@
 #include "ui/UIManager.h"
 #include "ui/UIScript.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using engine::Vector3;
 
 namespace {
-constexpr int kWall = 7666, kGoldMine = 3265, kBuilderHut = 3635, kTree = 5341;
+using namespace gridhold::test::item_ids;
 
 CameraEventPtr At(Vector3 point, BaseItemScript* item) { return std::make_shared<CameraEvent>(CameraEvent{point, item}); }
 

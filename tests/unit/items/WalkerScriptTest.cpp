@@ -12,13 +12,14 @@
 #include "items/WalkerScript.h"
 #include "scene/SceneManager.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using Common::State;
 using engine::Vector3;
 
 namespace {
-constexpr int kWall = 7666, kGoldMine = 3265, kSwordMan = 6704;
+using namespace gridhold::test::item_ids;
 
 GroundManager::Path PathOf(std::initializer_list<std::pair<int, int>> cells) {
     GroundManager::Path path;

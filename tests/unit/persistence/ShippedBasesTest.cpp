@@ -8,13 +8,13 @@
 #include "catalogue/Items.h"
 #include "engine/Resources.h"
 #include "persistence/DataBaseManager.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 
 namespace {
 constexpr int kGrid = 44;
-constexpr int kTownCentre = 2496, kWall = 7666, kCannon = 1712, kTower = 4764, kGoldStorage = 9074,
-              kElixirStorage = 2090;
+using namespace gridhold::test::item_ids;
 
 // Checks one placement list as the game would build it; returns the count of each kind.
 std::map<int, int> CheckLayout(const SceneData& scene, const std::string& name) {
@@ -67,7 +67,7 @@ TEST_F(ShippedBasesTest, EveryEnemyBaseIsACompactBaseDocumentWithADefendedTownCe
         EXPECT_EQ(GameData{*scene}.ToJson(), *text) << "not in the compact form the base file uses";
 
         std::map<int, int> kinds = CheckLayout(*scene, name);
-        EXPECT_EQ(kinds[kTownCentre], 1);
+        EXPECT_EQ(kinds[kTownCenter], 1);
         EXPECT_GE(kinds[kWall], 1);
         EXPECT_GE(kinds[kCannon] + kinds[kTower], 1);
         EXPECT_GE(kinds[kGoldStorage] + kinds[kElixirStorage], 1);

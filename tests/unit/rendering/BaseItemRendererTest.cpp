@@ -21,6 +21,7 @@
 #include "rendering/TextureSheetAnimationScript.h"
 #include "scene/SceneManager.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using Common::Direction;
@@ -28,7 +29,7 @@ using Common::State;
 using engine::Vector3;
 
 namespace {
-constexpr int kSwordMan = 6704, kGoldMine = 3265, kWall = 7666, kTownCenter = 2496;
+using namespace gridhold::test::item_ids;
 
 class BaseItemRendererTest : public test::MainSceneFixture {
 protected:

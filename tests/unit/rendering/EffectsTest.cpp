@@ -10,12 +10,13 @@
 #include "rendering/RotateGlowScript.h"
 #include "scene/SceneManager.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using engine::Vector3;
 
 namespace {
-constexpr int kGoldMine = 3265, kTownCenter = 2496;
+using namespace gridhold::test::item_ids;
 
 class EffectsTest : public test::MainSceneFixture {
 protected:

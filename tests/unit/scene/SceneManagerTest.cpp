@@ -18,6 +18,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIScript.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using engine::LogCapture;
@@ -25,8 +26,7 @@ using engine::LogLevel;
 using engine::Vector3;
 
 namespace {
-constexpr int kWall = 7666, kArmyCamp = 2728, kGoldMine = 3265, kBuilderHut = 3635, kTree = 5341, kSwordMan = 6704,
-              kArcher = 5492, kBuilder = 3823;
+using namespace gridhold::test::item_ids;
 
 std::string Village(const std::vector<ItemData>& items) {
     GameData data;

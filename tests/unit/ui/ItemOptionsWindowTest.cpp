@@ -20,12 +20,13 @@
 #include "ui/ItemOptionsWindowScript.h"
 #include "ui/UIManager.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using engine::GameObject;
 
 namespace {
-constexpr int kGoldMine = 3265, kBarrack = 8833, kCannon = 1712, kSwordMan = 6704;
+using namespace gridhold::test::item_ids;
 constexpr float kStep = 0.01f;
 
 class ItemOptionsWindowTest : public test::MainSceneFixture {

@@ -13,13 +13,14 @@
 #include "items/BaseItemScript.h"
 #include "ui/UIScript.h"
 #include "unit/scene/MainSceneFixture.h"
+#include "unit/common/ItemIds.h"
 
 using namespace gridhold;
 using engine::Color;
 using engine::Vector3;
 
 namespace {
-constexpr int kWall = 7666, kGoldMine = 3265, kTownCenter = 2496, kTree = 5341;
+using namespace gridhold::test::item_ids;
 
 class OverlayItemTest : public test::MainSceneFixture {
 protected:
