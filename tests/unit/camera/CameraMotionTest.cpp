@@ -24,6 +24,21 @@ protected:
     engine::BoxCollider* groundCollider() const {
         return world.Find("GroundCollider")->GetComponent<engine::BoxCollider>();
     }
+    // Puts two fingers down at a and b and moves both three steps, far enough to start a pan.
+    void StartTwoFingerPan(Vector2& a, Vector2& b, Vector2 step) {
+        Frame([&] {
+            Finger("down", 0, a);
+            Finger("down", 1, b);
+        });
+        for (int i = 0; i < 3; ++i) {
+            a = a + step;
+            b = b + step;
+            Frame([&] {
+                Finger("move", 0, a);
+                Finger("move", 1, b);
+            });
+        }
+    }
     // Screen pixels (bottom-left origin) of the bound's two corners.
     Vector3 Screen(Vector3 world) const { return cam->WorldToScreenPoint(world); }
 };
@@ -68,18 +83,7 @@ TEST_F(CameraMotionTest, TheGlideShrinksEachFrameByTheFrameDeltaAndStopsBelowAFi
 TEST_F(CameraMotionTest, TwoFingersPanByTheirMidpointAndLiftingTheSecondMakesNoJump) {
     Vector2 a = Window({20, 0, 20}), b = Window({24, 0, 24});
     Vector2 step = Window({20.6f, 0, 19.4f}) - a;  // 0.85 units toward the screen's right per frame
-    Frame([&] {
-        Finger("down", 0, a);
-        Finger("down", 1, b);
-    });
-    for (int i = 0; i < 3; ++i) {
-        a = a + step;
-        b = b + step;
-        Frame([&] {
-            Finger("move", 0, a);
-            Finger("move", 1, b);
-        });
-    }
+    StartTwoFingerPan(a, b, step);
     ASSERT_TRUE(manager->isPanningSceneStarted());
     Vector3 anchor = GroundAt((a + b) * 0.5f);
     a = a + step;
@@ -106,18 +110,7 @@ TEST_F(CameraMotionTest, TwoFingersPanByTheirMidpointAndLiftingTheSecondMakesNoJ
 TEST_F(CameraMotionTest, LiftingTheFirstFingerEndsThePanAndTheOtherMustMoveAUnitAgain) {
     Vector2 a = Window({20, 0, 20}), b = Window({24, 0, 24});
     Vector2 step = Window({20.6f, 0, 19.4f}) - a;
-    Frame([&] {
-        Finger("down", 0, a);
-        Finger("down", 1, b);
-    });
-    for (int i = 0; i < 3; ++i) {
-        a = a + step;
-        b = b + step;
-        Frame([&] {
-            Finger("move", 0, a);
-            Finger("move", 1, b);
-        });
-    }
+    StartTwoFingerPan(a, b, step);
     ASSERT_TRUE(manager->isPanningSceneStarted());
     // A last creep of 0.03 units leaves too little speed for a glide.
     a = a + step * 0.035f;
