@@ -104,6 +104,9 @@ struct RouteCase {
     float distance;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.name; }
+
 class PathRoutes : public ::testing::TestWithParam<RouteCase> {};
 
 TEST_P(PathRoutes, FollowTheCandidateOrder) {
@@ -153,6 +156,9 @@ struct NoRouteCase {
     std::vector<Cell> blocked;
     Vector3 start, end;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const NoRouteCase& c, std::ostream* out) { *out << c.name; }
 
 class PathFailures : public ::testing::TestWithParam<NoRouteCase> {};
 
@@ -265,6 +271,9 @@ struct OrderCase {
     std::vector<float> f;
     std::vector<int> order;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 
 class CandidateOrder : public ::testing::TestWithParam<OrderCase> {};
 

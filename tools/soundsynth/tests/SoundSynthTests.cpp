@@ -68,6 +68,9 @@ struct ClipShape {
     double minSeconds, maxSeconds;
 };
 
+// Names the clip in test listings instead of dumping the case's bytes.
+void PrintTo(const ClipShape& c, std::ostream* out) { *out << c.name; }
+
 class EveryClip : public testing::TestWithParam<ClipShape> {};
 
 TEST_P(EveryClip, HasItsLengthAndLayout) {
