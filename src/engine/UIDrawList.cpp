@@ -32,7 +32,10 @@ void UIDrawList::AddRect(const Texture* texture, float x, float y, float width, 
 }
 
 void UIDrawList::PushClip(UIClip clip) {
-    if (!_clips.empty() && _clips.back().width >= 0) {
+    const bool clipped = !_clips.empty() && _clips.back().width >= 0;
+    if (clipped && clip.width < 0) {
+        clip = _clips.back();  // "no clip of its own" inside a clipped area keeps the outer clip
+    } else if (clipped) {
         const UIClip& outer = _clips.back();
         float x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
         float x1 = std::min(clip.x + clip.width, outer.x + outer.width);
