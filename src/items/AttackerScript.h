@@ -2,21 +2,10 @@
 // records its item; the hits come with the troop attack issue.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "items/ItemBehaviourScript.h"
 
 namespace gridhold {
 
-class BaseItemScript;
-
-class AttackerScript : public engine::Component {
-public:
-    // Records the item this behaviour belongs to.
-    void SetData(BaseItemScript* baseItem);
-    BaseItemScript* baseItem() const;
-
-private:
-    engine::Handle<BaseItemScript> _baseItem;
-};
+class AttackerScript : public ItemBehaviourScript {};
 
 }  // namespace gridhold

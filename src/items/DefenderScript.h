@@ -2,21 +2,10 @@
 // only records its item; the search and the shots come with the defence issue.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "items/ItemBehaviourScript.h"
 
 namespace gridhold {
 
-class BaseItemScript;
-
-class DefenderScript : public engine::Component {
-public:
-    // Records the item this behaviour belongs to.
-    void SetData(BaseItemScript* baseItem);
-    BaseItemScript* baseItem() const;
-
-private:
-    engine::Handle<BaseItemScript> _baseItem;
-};
+class DefenderScript : public ItemBehaviourScript {};
 
 }  // namespace gridhold

@@ -2,21 +2,10 @@
 // training issue.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "items/ItemBehaviourScript.h"
 
 namespace gridhold {
 
-class BaseItemScript;
-
-class TrainingScript : public engine::Component {
-public:
-    // Records the item this behaviour belongs to.
-    void SetData(BaseItemScript* baseItem);
-    BaseItemScript* baseItem() const;
-
-private:
-    engine::Handle<BaseItemScript> _baseItem;
-};
+class TrainingScript : public ItemBehaviourScript {};
 
 }  // namespace gridhold
