@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -14,6 +15,8 @@
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "grid/GroundManager.h"
+#include "publisher/AdvertSwitch.h"
+#include "publisher/PrivacyPolicy.h"
 #include "scene/SceneManager.h"
 #include "ui/FPSCounter.h"
 
@@ -51,6 +54,9 @@ bool GameApp::Init(std::string& error) {
     Files::SetPersistentDataPath(data);
     if (!_options.village.empty() && !InstallVillage(_options.village, data, error)) return false;
     Settings::Reload();
+    Application::Reset();
+    if (_options.policyAgreed) PrivacyPolicy::SetAgreedStartPolicy(true);
+    AdvertSwitch::SetOffForThisRun(_options.noAds);
     if (!_options.script.empty()) {
         auto text = Files::ReadAllText(_options.script);
         if (!text) {
@@ -99,6 +105,7 @@ bool GameApp::StepFrame() {
     BuyOnceTheVillageStands();
     _platform->Present(*_world);
     ++_frames;
+    if (Application::quitRequested()) return false;
     return !(_options.frames && _frames >= *_options.frames);
 }
 

@@ -45,7 +45,10 @@ const char* Usage() {
            "  --show-nodes         debug: mark every grid cell green (walkable) or red (blocked)\n"
            "  --buy ID[@X,Z]       debug: once the village stands, buy item ID as the shop does (at cell\n"
            "                       X,Z or a random free spot); a free builder walks out to build it\n"
-           "  --width W --height H window size in pixels (default 1280 x 720)\n";
+           "  --width W --height H window size in pixels (default 1280 x 720)\n"
+           "  --policy-agreed      store the privacy policy as accepted before the game starts, as if the\n"
+           "                       player had accepted it (tests and scripted runs on a fresh data folder)\n"
+           "  --no-ads             show no banner and no interstitial in this run\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +76,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.showNodes = true;
         } else if (a == "--unbatched") {
             o.unbatched = true;
+        } else if (a == "--policy-agreed") {
+            o.policyAgreed = true;
+        } else if (a == "--no-ads") {
+            o.noAds = true;
         } else if (a == "--village") {
             if (!value(o.village)) return std::nullopt;
         } else if (a == "--data-dir") {

@@ -15,6 +15,8 @@ struct Options {
     bool fps = false;
     bool showNodes = false;
     bool unbatched = false;
+    bool policyAgreed = false;  // store the privacy acceptance before the first scene starts
+    bool noAds = false;
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::optional<long long> frames;

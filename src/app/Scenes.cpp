@@ -1,4 +1,5 @@
-// The game's scenes. "MainScene" holds Main and the managers, created in start-up order: the
+// The game's scenes. "StartScene" holds the privacy consent and passes on to "MainScene" once the
+// policy is accepted. "MainScene" holds Main and the managers, created in start-up order: the
 // catalogues first, then the base file, then the managers that the scene manager relies on.
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,12 @@
 #include "grid/GroundManager.h"
 #include "items/BaseItemTemplate.h"
 #include "persistence/DataBaseManager.h"
+#include "publisher/InterstitialIntegration.h"
+#include "publisher/InterstitialTimer.h"
+#include "publisher/MoreAppsButton.h"
+#include "publisher/PublisherStateDump.h"
+#include "publisher/Review.h"
+#include "publisher/StartScene.h"
 #include "rendering/GroundDrawing.h"
 #include "rendering/NodeOverlayScript.h"
 #include "rendering/RenderQuadTemplate.h"
@@ -62,6 +69,16 @@ SceneContent BuildSceneContent() {
     return content;
 }
 
+// The publisher's pieces of the game scene: adverts and their timer, the rating prompt's schedule
+// and the "more apps" button.
+void BuildPublisherObjects() {
+    GameObject* adverts = GameObject::Create("Adverts");
+    adverts->AddComponent<InterstitialIntegration>();
+    adverts->AddComponent<InterstitialTimer>();
+    GameObject::Create("Review")->AddComponent<Review>();
+    BuildMoreAppsButton();
+}
+
 void BuildMainScene() {
     RenderStateDump::Register();
     CreateManager<Main>("Main");
@@ -75,11 +92,16 @@ void BuildMainScene() {
     LoadSoundClips(*CreateManager<SoundManager>("SoundManager"));
     SceneContent content = BuildSceneContent();
     GameObject::Create("SceneManager")->AddComponent<SceneManager>(std::move(content));
+    BuildPublisherObjects();
 }
 }  // namespace
 
-void RegisterGameScenes(engine::World& world) { world.RegisterScene("MainScene", BuildMainScene); }
+void RegisterGameScenes(engine::World& world) {
+    world.RegisterScene(kStartSceneName, BuildStartScene);
+    world.RegisterScene("MainScene", BuildMainScene);
+    PublisherStateDump::Register();
+}
 
-const char* FirstSceneName() { return "MainScene"; }
+const char* FirstSceneName() { return kStartSceneName; }
 
 }  // namespace gridhold

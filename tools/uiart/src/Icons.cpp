@@ -241,6 +241,43 @@ void PaintHammer(Canvas& canvas) {
              {Rotate(RoundRect({36, 16, 90, 38}, 5), {63, 27}, 36), {36, 6, 90, 50}, tints::STEEL}});
 }
 
+// The consent screen's tick box: an empty cream box, and the same box with a green tick.
+void PaintTickBoxOff(Canvas& canvas) {
+    Sticker s(canvas);
+    s.Paint({{RoundRect({10, 10, 90, 90}, 14), {10, 10, 90, 90}, tints::CREAM, false}});
+    s.Detail(RoundRect({20, 20, 80, 80}, 8), Hex(0xFFFDF6));
+}
+
+void PaintTickBoxOn(Canvas& canvas) {
+    PaintTickBoxOff(canvas);
+    Sticker s(canvas);
+    s.Paint({{Union({Capsule({24, 52}, {44, 72}, 8), Capsule({44, 72}, {80, 26}, 8)}), {16, 18, 88, 80}, tints::GREEN}});
+}
+
+// The promoted apps' pictures: a farm under the sun, a stack of blocks, a kart's wheel and flag.
+void PaintPromoFarm(Canvas& canvas) {
+    Sticker s(canvas);
+    s.Paint({{RoundRect({6, 6, 94, 94}, 20), {6, 6, 94, 94}, tints::BLUE, false},
+             {Circle({70, 32}, 14), {56, 18, 84, 46}, tints::GOLD},
+             {Intersect(Ellipse({50, 100}, {60, 36}), RoundRect({6, 6, 94, 94}, 20)), {6, 64, 94, 94}, tints::GREEN},
+             {Polygon({{22, 70}, {22, 50}, {34, 38}, {46, 50}, {46, 70}}), {22, 38, 46, 70}, tints::RED}});
+}
+
+void PaintPromoBlocks(Canvas& canvas) {
+    Sticker s(canvas);
+    s.Paint({{RoundRect({14, 58, 48, 90}, 6), {14, 58, 48, 90}, tints::RED},
+             {RoundRect({52, 58, 86, 90}, 6), {52, 58, 86, 90}, tints::BLUE},
+             {RoundRect({33, 24, 67, 56}, 6), {33, 24, 67, 56}, tints::GOLD}});
+}
+
+void PaintPromoKart(Canvas& canvas) {
+    Sticker s(canvas);
+    s.Paint({{Capsule({50, 14}, {50, 60}, 3), {47, 14, 53, 60}, tints::STEEL, false},
+             {Polygon({{52, 14}, {84, 24}, {52, 34}}), {52, 14, 84, 34}, tints::RED},
+             {Circle({50, 70}, 22), {28, 48, 72, 92}, tints::NAVY},
+             {Circle({50, 70}, 9), {41, 61, 59, 79}, tints::STEEL}});
+}
+
 } // namespace
 
 void AddIconPainters(PainterMap& painters) {
@@ -264,6 +301,11 @@ void AddIconPainters(PainterMap& painters) {
     painters["icon_remove"] = PaintRemove;
     painters["icon_timer"] = PaintTimer;
     painters["icon_hammer"] = PaintHammer;
+    painters["tickbox_off"] = PaintTickBoxOff;
+    painters["tickbox_on"] = PaintTickBoxOn;
+    painters["promo_farm"] = PaintPromoFarm;
+    painters["promo_blocks"] = PaintPromoBlocks;
+    painters["promo_kart"] = PaintPromoKart;
 }
 
 } // namespace uiart

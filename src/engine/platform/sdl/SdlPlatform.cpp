@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -48,10 +49,17 @@ int SDLCALL LifecycleFilter(void* userdata, SDL_Event* event) {
     }
 }
 
+bool OpenInBrowser(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Error(std::string("SDL_OpenURL failed: ") + SDL_GetError());
+    return false;
+}
+
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override {
         Audio::SetBackend(nullptr);  // the mixer closes before SDL does
+        Application::SetUrlOpener(nullptr);
         _gl.reset();  // its GL objects go before the context
         if (_context) SDL_GL_DeleteContext(_context);
         if (_window) SDL_DestroyWindow(_window);
@@ -89,6 +97,7 @@ public:
         Resources::SetReader(ReadThroughRWops);
         UpdateScreenSize();
         Audio::SetBackend(CreateSdlAudio());
+        Application::SetUrlOpener(OpenInBrowser);
         Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return true;
     }
