@@ -51,7 +51,9 @@ private:
 
 // Registers every scene of the game with the world ("MainScene" and the scenes before it).
 void RegisterGameScenes(engine::World& world);
-// The name of the scene the game starts in.
+// The name of the scene the game starts in (the privacy consent).
 const char* FirstSceneName();
+// The name of the scene that holds the village and the raids.
+const char* GameSceneName();
 
 }  // namespace gridhold

@@ -16,6 +16,7 @@
 #include "publisher/InterstitialIntegration.h"
 #include "publisher/InterstitialTimer.h"
 #include "publisher/MoreAppsButton.h"
+#include "publisher/PrivacyPolicy.h"
 #include "publisher/PublisherStateDump.h"
 #include "publisher/Review.h"
 #include "publisher/StartScene.h"
@@ -98,10 +99,11 @@ void BuildMainScene() {
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene(kStartSceneName, BuildStartScene);
-    world.RegisterScene("MainScene", BuildMainScene);
+    world.RegisterScene(GameSceneName(), BuildMainScene);
     PublisherStateDump::Register();
 }
 
 const char* FirstSceneName() { return kStartSceneName; }
+const char* GameSceneName() { return PrivacyPolicy::kGameScene; }
 
 }  // namespace gridhold

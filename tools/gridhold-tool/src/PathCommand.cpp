@@ -133,7 +133,7 @@ int RunPath(std::vector<std::string> args, ToolIo& io) {
     engine::Time::Reset();
     engine::World world;
     RegisterGameScenes(world);
-    if (!world.LoadSceneNow(FirstSceneName()) || !PlayUntilTheVillageStands(world)) {
+    if (!world.LoadSceneNow(GameSceneName()) || !PlayUntilTheVillageStands(world)) {
         io.err << "the village could not be loaded (assets in " << request->assets << ")\n";
         return kFailed;
     }

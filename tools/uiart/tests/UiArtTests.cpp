@@ -49,7 +49,7 @@ TEST(UiAtlas, HoldsEveryPictureTheGameUses) {
         "icon_sound", "icon_off", "icon_close", "icon_info", "icon_upgrade", "icon_train", "icon_remove",
         "icon_timer", "icon_hammer", "star_full", "star_empty", "selection_arrow", "notice_busy", "cover",
         "ribbon", "tile", "toggle_on", "toggle_off", "white", "grid_cell_ok", "grid_cell_bad", "health_bg",
-        "health_fill"};
+        "health_fill", "tickbox_off", "tickbox_on", "promo_farm", "promo_blocks", "promo_kart"};
     std::set<std::string> baked;
     for (const auto& placement : Baked().placements) baked.insert(placement.layout.name);
     EXPECT_EQ(baked, needed);
