@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The publisher's screens in the real window under Xvfb. A first run on a fresh folder, played with
+# real X clicks (xdotool): the consent panel, the tick box, ACCEPT, then the village with the test
+# banner along the top. A second run on a fast fixed clock waits for the advert timer and shows the
+# full-screen interstitial. Screenshots go to <build>/screenshots/.
+set -euo pipefail
+game=$2/bin/gridhold   # the bare game: the consent screen is what this test is about
+out="$2/screenshots"
+mkdir -p "$out"
+work=$(mktemp -d)
+display=:$((200 + RANDOM % 300))
+cleanup() {
+    [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null || true
+    [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+x() { DISPLAY=$display xdotool "$@"; }
+shot() { DISPLAY=$display import -window root "$out/$1"; }
+
+DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --seed 5 --data-dir "$work/data" --dump-state "$work/first.json" \
+    >"$work/first.log" 2>&1 &
+gpid=$!
+for _ in $(seq 200); do x search --name Gridhold >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 1.5
+shot consent_start.png
+x mousemove 350 430 click 1     # the tick box
+sleep 0.5
+shot consent_ticked.png
+x mousemove 902 539 click 1     # ACCEPT
+sleep 5                         # the village, then the banner two seconds in
+shot consent_village_banner.png
+kill -TERM "$gpid"
+wait "$gpid"
+gpid=
+
+cat >"$work/interstitial.txt" <<'SCRIPT'
+wait 101                 # the advert timer asks within 50 to 99 seconds of game time
+screenshot INTERSTITIAL
+wait 0.5
+quit
+SCRIPT
+sed -i "s|INTERSTITIAL|$out/advert_interstitial.png|" "$work/interstitial.txt"
+DISPLAY=$display SDL_AUDIODRIVER=dummy timeout 120 "$game" --seed 5 --data-dir "$work/data" --fixed-dt 0.5 \
+    --script "$work/interstitial.txt" --dump-state "$work/advert.json" >"$work/advert.log" 2>&1
+
+python3 - "$work" "$out" <<'PY'
+import json, os, subprocess, sys
+work, out = sys.argv[1], sys.argv[2]
+first = json.load(open(os.path.join(work, "first.json")))["publisher"]
+assert first["scene"] == "MainScene" and first["consent"]["agreedStartPolicy"], first
+assert first["adverts"]["bannerNetwork"]["bannerShown"], first["adverts"]
+advert = json.load(open(os.path.join(work, "advert.json")))["publisher"]["adverts"]
+shown = advert["bannerNetwork"]["interstitialShown"] or advert["interstitialNetwork"]["interstitialShown"]
+assert shown, advert
+def mean(name, crop):
+    return float(subprocess.check_output(["convert", os.path.join(out, name), "-crop", crop, "-format", "%[fx:mean]", "info:"]))
+# The start panel is cream, the unticked ACCEPT faded; the interstitial darkens the whole screen.
+assert mean("consent_start.png", "200x80+300+600") > 0.5, "the consent backdrop should be bright"
+assert mean("advert_interstitial.png", "1280x120+0+0") < 0.2, "the interstitial should cover the screen"
+assert mean("consent_village_banner.png", "400x40+440+8") < 0.35, "the banner should stand along the top edge"
+print("publisher screens: ok")
+PY
