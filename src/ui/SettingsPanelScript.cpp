@@ -1,7 +1,9 @@
 #include "ui/SettingsPanelScript.h"
 
 #include "engine/GameObject.h"
+#include "engine/Settings.h"
 #include "engine/ui/UIAnimator.h"
+#include "publisher/AdvertSwitch.h"
 #include "sound/SoundManager.h"
 
 namespace gridhold {
@@ -9,6 +11,8 @@ namespace gridhold {
 void SettingsPanelScript::OnEnable() {
     if (engine::Toggle* music = MusicToggle.get()) music->SetIsOn(SoundManager::musicOn(), false);
     if (engine::Toggle* sound = SoundToggle.get()) sound->SetIsOn(SoundManager::soundOn(), false);
+    if (engine::Toggle* adverts = AdvertsToggle.get())
+        adverts->SetIsOn(engine::Settings::GetInt(AdvertSwitch::kSettingKey, 0) == 0, false);
 }
 
 void SettingsPanelScript::Open() {
@@ -39,5 +43,6 @@ void SettingsPanelScript::Toggle() {
 
 void SettingsPanelScript::OnMusicChanged(bool on) { SoundManager::SetMusicOn(on); }
 void SettingsPanelScript::OnSoundChanged(bool on) { SoundManager::SetSoundOn(on); }
+void SettingsPanelScript::OnAdvertsChanged(bool on) { engine::Settings::SetInt(AdvertSwitch::kSettingKey, on ? 0 : 1); }
 
 }  // namespace gridhold

@@ -1,5 +1,5 @@
-// The small settings panel of the village overlay: music and sound on/off, kept in the
-// persistent settings and applied by the sound manager at once. It pops open and closed.
+// The small settings panel of the village overlay: music, sound and adverts on/off, kept in the
+// persistent settings and applied at once. It pops open and closed.
 #pragma once
 
 #include "engine/Component.h"
@@ -12,6 +12,7 @@ class SettingsPanelScript : public engine::Component {
 public:
     engine::Handle<engine::Toggle> MusicToggle;
     engine::Handle<engine::Toggle> SoundToggle;
+    engine::Handle<engine::Toggle> AdvertsToggle;
 
     bool isOpen() const { return gameObject().activeSelf(); }
     void Open();
@@ -20,6 +21,7 @@ public:
 
     void OnMusicChanged(bool on);
     void OnSoundChanged(bool on);
+    void OnAdvertsChanged(bool on);
     // The toggles show what is stored whenever the panel opens.
     void OnEnable() override;
 };

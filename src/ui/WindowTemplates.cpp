@@ -100,7 +100,7 @@ engine::Toggle* MakeSwitch(GameObject* parent, const std::string& name, Vector2 
 
 SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
     // The rows stand a fingertip apart even on a dense phone screen.
-    RectTransform* rt = Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 250});
+    RectTransform* rt = Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 338});
     GameObject* panel = &rt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -111,21 +111,21 @@ SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
         const char* name;
         const char* icon;
         const char* caption;
-    } rows[] = {{"Music", "icon_music", "Music"}, {"Sound", "icon_sound", "Sound"}};
-    for (int i = 0; i < 2; ++i) {
+        engine::Handle<engine::Toggle> SettingsPanelScript::*toggle;
+        void (SettingsPanelScript::*onChanged)(bool);
+    } rows[] = {{"Music", "icon_music", "Music", &SettingsPanelScript::MusicToggle, &SettingsPanelScript::OnMusicChanged},
+                {"Sound", "icon_sound", "Sound", &SettingsPanelScript::SoundToggle, &SettingsPanelScript::OnSoundChanged},
+                {"Adverts", "icon_info", "Adverts", &SettingsPanelScript::AdvertsToggle,
+                 &SettingsPanelScript::OnAdvertsChanged}};
+    for (int i = 0; i < 3; ++i) {
         float y = -96.0f - 88.0f * static_cast<float>(i);
         RectTransform* icon = Box(std::string(rows[i].name) + "Icon", panel, kTopLeft, {0, 0.5f}, {26, y}, {50, 50});
         AddIcon(&icon->gameObject(), rows[i].icon, Colors::kDarkText);
-        RectTransform* caption = Box(std::string(rows[i].name) + "Label", panel, kTopLeft, {0, 0.5f}, {88, y}, {110, 44});
+        RectTransform* caption = Box(std::string(rows[i].name) + "Label", panel, kTopLeft, {0, 0.5f}, {88, y}, {120, 44});
         AddDarkLabel(&caption->gameObject(), rows[i].caption, 30, TextAnchor::MiddleLeft);
         engine::Toggle* toggle = MakeSwitch(panel, std::string(rows[i].name) + "Toggle", {-26, y});
-        if (i == 0) {
-            script->MusicToggle = toggle;
-            toggle->onValueChanged.Add(script, &SettingsPanelScript::OnMusicChanged);
-        } else {
-            script->SoundToggle = toggle;
-            toggle->onValueChanged.Add(script, &SettingsPanelScript::OnSoundChanged);
-        }
+        script->*rows[i].toggle = toggle;
+        toggle->onValueChanged.Add(script, rows[i].onChanged);
     }
     panel->SetActive(false);
     return script;

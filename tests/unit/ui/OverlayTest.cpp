@@ -98,7 +98,7 @@ TEST_F(VillageOverlayTest, CollectResourceTweensOnlyTheNamedPanel) {
     EXPECT_EQ(gold->value(), 203) << "any other key does nothing";
 }
 
-TEST_F(VillageOverlayTest, TheSettingsPanelSwitchesMusicAndSound) {
+TEST_F(VillageOverlayTest, TheSettingsPanelSwitchesMusicSoundAndAdverts) {
     ASSERT_TRUE(game.sound->musicPlaying()) << "the village has its music";
     EXPECT_FALSE(game.Find("GameOverlayWindow/SettingsPanel")->activeSelf());
     game.ClickOn("GameOverlayWindow/SettingsButton");
@@ -114,6 +114,8 @@ TEST_F(VillageOverlayTest, TheSettingsPanelSwitchesMusicAndSound) {
     EXPECT_FLOAT_EQ(game.sound->sources()[0]->volume(), 0);
     game.ClickOn("GameOverlayWindow/SettingsPanel/SoundToggle");
     EXPECT_EQ(Settings::GetInt("SOUND_ON", 1), 0);
+    game.ClickOn("GameOverlayWindow/SettingsPanel/AdvertsToggle");
+    EXPECT_EQ(Settings::GetInt("ADS_OFF", 0), 1) << "the player turned adverts off";
 
     game.ClickOn("GameOverlayWindow/SettingsButton");
     game.RunFor(0.3f);
