@@ -11,12 +11,19 @@ void SettingsPanelScript::OnEnable() {
     if (engine::Toggle* sound = SoundToggle.get()) sound->SetIsOn(SoundManager::soundOn(), false);
 }
 
+bool SettingsPanelScript::isShown() const {
+    auto* animator = GetComponent<engine::UIAnimator>();
+    return isOpen() && !(animator && animator->currentClip() == "hide");
+}
+
 void SettingsPanelScript::Open() {
+    if (Dismiss) Dismiss->SetActive(true);
     gameObject().SetActive(true);
     if (auto* animator = GetComponent<engine::UIAnimator>()) animator->SetTrigger("show");
 }
 
 void SettingsPanelScript::Close() {
+    if (Dismiss) Dismiss->SetActive(false);
     auto* animator = GetComponent<engine::UIAnimator>();
     if (!animator) {
         gameObject().SetActive(false);
@@ -29,9 +36,7 @@ void SettingsPanelScript::Close() {
 }
 
 void SettingsPanelScript::Toggle() {
-    auto* animator = GetComponent<engine::UIAnimator>();
-    bool closing = animator && animator->currentClip() == "hide";
-    if (isOpen() && !closing)
+    if (isShown())
         Close();
     else
         Open();
