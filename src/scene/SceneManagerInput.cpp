@@ -52,7 +52,11 @@ void SceneManager::OnItemDragStart(CameraEventPtr evt) {
 
 void SceneManager::OnItemDrag(CameraEventPtr evt) {
     if (gameMode == Common::GameMode::ATTACK) return;
-    if (BaseItemScript* item = _dragItem.get()) item->OnItemDrag(evt);
+    BaseItemScript* item = _dragItem.get();
+    if (!item) return;
+    item->OnItemDrag(evt);
+    // A lifted wall shows the joins it would make where it is held, not those of where it stood.
+    if (IsWall(*item)) item->UpdateWall();
 }
 
 void SceneManager::OnItemDragStop(CameraEventPtr evt) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A player drags the middle wall of three. While it is held it stays in sight (a wall is all
-# segment, no ground patch to hide) and the wall on its left stands alone. Dropped on a gold mine
+# segment, no ground patch to hide) and the walls either side of its old cell, and the held wall
+# itself, stand alone. Dropped on a gold mine
 # it is refused and waits there; a tap on the ground sends it back, and the three join again.
 set -euo pipefail
 game=$1
@@ -54,7 +55,7 @@ assert saved[2] == (21, 24), ("the base file keeps the wall at home", saved[2])
 if phase == "held":
     assert world[2] == [23.0, 0.0, 24.0], ("the wall follows the finger", world[2])
     assert render[2]["screenBounds"] is not None, ("the dragged wall is drawn", render[2])
-    assert frames[0] == expected_frames[0] and frames[2] == expected_frames[2], ("neighbours while lifted", frames)
+    assert frames == expected_frames, ("it stands alone where it is held, and its neighbours too", frames)
 else:
     assert world[2] == [21.0, 0.0, 24.0], ("back where it stood", world[2])
     assert state["world"]["grid"]["instanceNodes"][21][24] != ".", "and in the grid again"
