@@ -39,7 +39,8 @@ Json QuadBounds(const BaseItemScript& item, const engine::Camera& camera) {
 
 // The sheet frame that the bottom quad shows (a wall's join); none without a quad.
 Json BottomFrame(const BaseItemScript& item) {
-    std::vector<RenderQuadScript*> quads = item.Renderer ? item.Renderer->GetRenderQuads() : std::vector<RenderQuadScript*>{};
+    if (!item.Renderer) return nullptr;
+    std::vector<RenderQuadScript*> quads = item.Renderer->GetRenderQuads();
     auto* animation = quads.empty() ? nullptr : quads.front()->GetComponent<TextureSheetAnimationScript>();
     if (!animation) return nullptr;
     return static_cast<int>(animation->_currentFrame);

@@ -85,6 +85,7 @@ void ItemOptionsWindowScript::Close() {
 bool ItemOptionsWindowScript::OnBackButton() {
     if (_closing) return false;  // already popping out: the back button is for the window below
     SceneManager* scene = SceneManager::instance.get();
+    if (scene && scene->_dragItem) return true;  // the finger still holds the item: it is put down first
     if (scene && scene->selectedItem)
         scene->ClearSelection();
     else

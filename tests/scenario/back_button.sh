@@ -2,6 +2,7 @@
 # The Escape key (the back button on a phone) closes the top window: the information window
 # first, then the item options, which deselects the barrack (a press on it then pans instead of
 # dragging it). With no window open it does nothing: the game goes on and a tap still selects.
+# While the finger holds a dragged building, back waits: the building is put down where it is let go.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -37,6 +38,23 @@ wait 0.5
 tap cell 18 18        # the game is still running: the hut is selected
 wait 0.5
 SCRIPT
+cat >"$work/held.txt" <<'SCRIPT'
+wait 3
+tap cell 24 23
+wait 0.6
+press world 24.5 0 23.5   # drag the selected barrack
+frames 1
+move world 24.75 0 23.5
+frames 1
+move world 26.2 0 23.7
+frames 1
+back                      # while it is held
+frames 2
+move world 27.95 0 23.7   # on to (26, 22)
+frames 1
+release world 27.95 0 23.7
+wait 0.5
+SCRIPT
 run() {
     rm -rf "$work/data"
     { cat "${@/#/$work/}"; echo quit; } >"$work/play.txt"
@@ -61,3 +79,17 @@ run info.txt options.txt
 check none ""
 run nothing.txt
 check 1 ItemOptionsWindow
+run held.txt
+python3 - "$work/state.json" "$work/data/StreamingAssets/db.json" <<'PY'
+import json, sys
+state, saved = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
+barrack = next(i for i in state["world"]["items"] if i["instanceId"] == 2)
+assert barrack["position"] == [26.0, 0.0, 22.0], ("put down where it was let go", barrack["position"])
+assert {r["instanceId"]: (r["posX"], r["posZ"]) for r in saved["sceneData"]["items"]}[2] == (26, 22), saved
+cells = state["world"]["grid"]["instanceNodes"]
+owner = state["world"]["grid"]["instanceSymbols"]
+taken = {(x, z) for x in range(44) for z in range(44) if cells[x][z] != "." and owner[cells[x][z]] == 2}
+assert taken == {(x, z) for x in range(26, 29) for z in range(22, 25)}, ("the grid holds it once, at its new cell", sorted(taken))
+assert "ItemOptionsWindow" in state["ui"]["windows"], ("still selected", state["ui"])
+print("ok: back waited for the drop; barrack at", barrack["position"])
+PY
