@@ -74,6 +74,11 @@ void CameraManager::Update() {
 
 BaseItemScript* CameraManager::selectedBaseItem() const { return _selectedBaseItem.get(); }
 
+void CameraManager::ForgetTappedItem() {
+    _isTappedBaseItem = false;
+    _selectedBaseItem = nullptr;
+}
+
 bool CameraManager::IsUsingUI() const {
     // A drag or pan that has begun keeps its input even over the UI.
     if (_isDraggingBaseItem || _isPanningSceneStarted) return false;

@@ -47,6 +47,8 @@ public:
     void OnDestroy() override;
 
     bool IsUsingUI() const;
+    // Forgets the last tapped item, as a tap on the ground does: a press on it no longer drags it.
+    void ForgetTappedItem();
 
     void UpdateScenePan();
     void OnChangeTouchCountScenePan(const CameraEvent& evt);

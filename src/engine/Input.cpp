@@ -16,6 +16,7 @@ struct State {
     ButtonState primary;
     Vector2 pointer;  // bottom-left origin
     float wheel = 0;
+    bool back = false;
     std::vector<Touch> touches;
     int primaryFinger = -1;  // the finger that drives the primary button, if any
 };
@@ -50,11 +51,13 @@ bool GetMouseButton(int button) { return button == 0 && g.primary.held; }
 bool GetMouseButtonUp(int button) { return button == 0 && g.primary.up; }
 Vector3 mousePosition() { return {g.pointer.x, g.pointer.y, 0}; }
 float GetAxis(std::string_view name) { return name == "Mouse ScrollWheel" ? g.wheel : 0.0f; }
+bool GetBackButtonDown() { return g.back; }
 
 void BeginFrame() {
     g.primary.down = false;
     g.primary.up = false;
     g.wheel = 0;
+    g.back = false;
     std::erase_if(g.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -72,6 +75,7 @@ void MouseDown(float x, float y) { PressPrimary(FromWindow(x, y)); }
 void MouseMove(float x, float y) { g.pointer = FromWindow(x, y); }
 void MouseUp(float x, float y) { ReleasePrimary(FromWindow(x, y)); }
 void Wheel(float notches) { g.wheel += 0.1f * notches; }
+void Back() { g.back = true; }
 
 void FingerDown(int fingerId, float x, float y) {
     Vector2 at = FromWindow(x, y);

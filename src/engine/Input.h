@@ -30,6 +30,8 @@ bool GetMouseButtonUp(int button);    // released this frame
 Vector3 mousePosition();
 // "Mouse ScrollWheel": 0.1 per wheel notch this frame, positive away from the player.
 float GetAxis(std::string_view name);
+// The Escape key on a desktop or the back button of a phone, pressed this frame.
+bool GetBackButtonDown();
 
 void BeginFrame();
 void Reset();
@@ -41,6 +43,7 @@ void MouseDown(float x, float y);
 void MouseMove(float x, float y);
 void MouseUp(float x, float y);
 void Wheel(float notches);
+void Back();
 void FingerDown(int fingerId, float x, float y);
 void FingerMove(int fingerId, float x, float y);
 void FingerUp(int fingerId, float x, float y);

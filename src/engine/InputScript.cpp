@@ -87,7 +87,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         } else if (verb == "screenshot") {
             c.verb = verb;
             ok = static_cast<bool>(in >> c.text);
-        } else if (verb == "quit") {
+        } else if (verb == "quit" || verb == "back") {
             c.verb = verb;
         } else {
             error = "line " + std::to_string(number) + ": unknown command '" + verb + "'";
@@ -148,6 +148,8 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
             _commands.insert(_commands.begin() + static_cast<long>(_next), steps.begin(), steps.end());
         } else if (c.verb == "wheel") {
             InputFeed::Wheel(c.number);
+        } else if (c.verb == "back") {
+            InputFeed::Back();
         } else if (c.verb == "touch-down") {
             InputFeed::FingerDown(c.id, at.x, at.y);
         } else if (c.verb == "touch-move") {

@@ -8,6 +8,7 @@
 //   tap POINT                                  press now, release on the next frame
 //   drag POINT POINT FRAMES                    press, move in FRAMES steps, release
 //   wheel NOTCHES                              scroll wheel, positive = away from the player
+//   back                                       the Escape key / the phone's back button
 //   touch down|move|up ID POINT                a finger of a touch screen
 //   wait SECONDS | frames N                    let game time pass before the next command
 //   screenshot FILE                            save the picture of the current frame

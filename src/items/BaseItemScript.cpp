@@ -63,6 +63,8 @@ void BaseItemScript::SetItemData(int itemId, int posX, int posZ) {
     // Characters cannot be tapped or dragged.
     if (BoxCollider) BoxCollider->SetEnabled(!isCharacter());
     SetPosition(Cell(posX, posZ));
+    // Until a drag lifts it, the spot a deselected item goes back to is where it stands.
+    _oldPosition = GetPosition();
     UpdateConnectedItems();
 }
 

@@ -123,7 +123,9 @@ void BaseItemRendererScript::AddRenderQuad(const SpriteCollection::TextureData* 
         animation->SetTextureSheetData(textureData->numberOfColumns, textureData->numberOfRows,
                                        textureData->framesCount, static_cast<float>(textureData->fps));
     _renderQuads.emplace_back(quad);
-    if (layer == 0) _groundPatch = quad;
+    // Only a bottom layer drawn on the ground is a patch; a wall's segments or a tree's shadow are not.
+    if (layer == 0 && textureData->parent && textureData->parent->renderingLayer == Common::RenderingLayer::GROUND)
+        _groundPatch = quad;
 }
 
 bool BaseItemRendererScript::IsMirrored(Direction direction) {

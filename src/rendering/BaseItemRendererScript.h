@@ -36,7 +36,7 @@ public:
     std::vector<engine::Handle<RenderQuadScript>> _renderQuads;  // index = layer
     Common::Direction _oldDirection = Common::Direction::BOTTOM;
     Common::State _oldState = Common::State::IDLE;
-    engine::Handle<RenderQuadScript> _groundPatch;  // the layer-0 quad; may be gone since
+    engine::Handle<RenderQuadScript> _groundPatch;  // the layer-0 quad if drawn on the ground; may be gone since
 
     // Takes the item on the same object and makes the quad container.
     void Awake() override;

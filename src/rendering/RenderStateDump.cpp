@@ -11,6 +11,7 @@
 #include "items/BaseItemScript.h"
 #include "rendering/BaseItemRendererScript.h"
 #include "rendering/RenderQuadScript.h"
+#include "rendering/TextureSheetAnimationScript.h"
 #include "scene/SceneManager.h"
 
 namespace gridhold::RenderStateDump {
@@ -36,6 +37,15 @@ Json QuadBounds(const BaseItemScript& item, const engine::Camera& camera) {
     return Json::array({x0, y0, x1, y1});
 }
 
+// The sheet frame that the bottom quad shows (a wall's join); none without a quad.
+Json BottomFrame(const BaseItemScript& item) {
+    if (!item.Renderer) return nullptr;
+    std::vector<RenderQuadScript*> quads = item.Renderer->GetRenderQuads();
+    auto* animation = quads.empty() ? nullptr : quads.front()->GetComponent<TextureSheetAnimationScript>();
+    if (!animation) return nullptr;
+    return static_cast<int>(animation->_currentFrame);
+}
+
 Json Items(const engine::Camera& camera) {
     Json items = Json::array();
     SceneManager* scene = SceneManager::instance.get();
@@ -48,7 +58,8 @@ Json Items(const engine::Camera& camera) {
                          {"isCharacter", item->isCharacter()},
                          {"quads", item->Renderer ? item->Renderer->GetRenderQuads().size() : 0},
                          {"screenCentre", Point(camera.WorldToScreenPoint(centre))},
-                         {"screenBounds", QuadBounds(*item, camera)}});
+                         {"screenBounds", QuadBounds(*item, camera)},
+                         {"frame", BottomFrame(*item)}});
     }
     return items;
 }

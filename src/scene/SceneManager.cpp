@@ -163,7 +163,11 @@ int SceneManager::_GetUnusedInstanceId() const {
 
 void SceneManager::RemoveItem(BaseItemScript* item) {
     if (!item) return;
+    // Its cells are free at once, for placement and for walkers, and wall neighbours stop joining it.
+    GroundManager* ground = GroundManager::instance.get();
+    if (ground && !item->isCharacter()) ground->UpdateBaseItemNodes(*item, GroundManager::Action::REMOVE);
     _itemInstances.Remove(item->instanceId, item);
+    if (item->nameKey() == "Wall") UpdateWalls();
     if (!item->gameObject().destroyRequested()) engine::World::Destroy(&item->gameObject());
 }
 

@@ -119,12 +119,15 @@ public:
     // Called with none.
     void OnItemDragStop(CameraEventPtr evt);
     void OnTapGround(CameraEventPtr evt);
+    // Deselects the selected item as a tap on the ground does (nothing when none is selected).
+    void ClearSelection();
 
     // The world for --dump-state: mode, resources, every item in registry order, the grid maps.
     nlohmann::ordered_json DumpWorld() const;
 
 private:
     void _SubscribeToCameraEvents();
+    void _Deselect(BaseItemScript& item);
     void _SwitchToNormalMode();
     void _SwitchToAttackMode();
     void _SetStartingResources();

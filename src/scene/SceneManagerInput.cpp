@@ -1,6 +1,7 @@
 // What the camera's scene events mean in the current game mode. In the village a tap selects an
 // item, a drag moves the selected item and a ground tap clears the selection; walls rejoin when
-// a wall is lifted and when it is dropped. During a raid item taps and drags mean nothing.
+// a wall is lifted, when it is dropped and when a deselected wall goes back from a blocked spot.
+// During a raid item taps and drags mean nothing.
 #include "camera/CameraManager.h"
 #include "items/BaseItemScript.h"
 #include "scene/SceneManager.h"
@@ -12,6 +13,12 @@ constexpr const char* kWallNameKey = "Wall";
 
 bool IsWall(const BaseItemScript& item) { return item.nameKey() == kWallNameKey; }
 }  // namespace
+
+void SceneManager::_Deselect(BaseItemScript& item) {
+    item.SetSelected(false);
+    // A wall dropped on a taken spot has just gone back to its old one and joins its neighbours again.
+    if (IsWall(item)) UpdateWalls();
+}
 
 void SceneManager::_SubscribeToCameraEvents() {
     CameraManager* camera = CameraManager::instance.get();
@@ -29,7 +36,7 @@ void SceneManager::OnItemTap(CameraEventPtr evt) {
     if (!item) return;
     // Collecting a producer that is ready (which leaves the selection alone) comes with production.
     // The old selection is deselected while it is still the selected item.
-    if (BaseItemScript* previous = selectedItem.get()) previous->SetSelected(false);
+    if (BaseItemScript* previous = selectedItem.get()) _Deselect(*previous);
     selectedItem = item;
     item->SetSelected(true);
 }
@@ -45,7 +52,11 @@ void SceneManager::OnItemDragStart(CameraEventPtr evt) {
 
 void SceneManager::OnItemDrag(CameraEventPtr evt) {
     if (gameMode == Common::GameMode::ATTACK) return;
-    if (BaseItemScript* item = _dragItem.get()) item->OnItemDrag(evt);
+    BaseItemScript* item = _dragItem.get();
+    if (!item) return;
+    item->OnItemDrag(evt);
+    // A lifted wall shows the joins it would make where it is held, not those of where it stood.
+    if (IsWall(*item)) item->UpdateWall();
 }
 
 void SceneManager::OnItemDragStop(CameraEventPtr evt) {
@@ -57,15 +68,19 @@ void SceneManager::OnItemDragStop(CameraEventPtr evt) {
 }
 
 void SceneManager::OnTapGround(CameraEventPtr evt) {
-    if (gameMode == Common::GameMode::NORMAL) {
-        // Cleared first, so that the item no longer counts as selected while it is deselected
-        // (a builder hut sends its builder home only then).
-        if (BaseItemScript* item = selectedItem.get()) {
-            selectedItem = nullptr;
-            item->SetSelected(false);
-        }
-    }
+    if (gameMode == Common::GameMode::NORMAL) ClearSelection();
     // Deploying a troop at the tapped point during a raid comes with the raid's troop deployment.
+}
+
+void SceneManager::ClearSelection() {
+    BaseItemScript* item = selectedItem.get();
+    if (!item) return;
+    // Cleared first, so that the item no longer counts as selected while it is deselected
+    // (a builder hut sends its builder home only then).
+    selectedItem = nullptr;
+    _Deselect(*item);
+    // Deselected by the back button, the item must not be dragged by the next press either.
+    if (CameraManager* camera = CameraManager::instance.get()) camera->ForgetTappedItem();
 }
 
 }  // namespace gridhold

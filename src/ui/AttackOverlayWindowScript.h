@@ -29,6 +29,8 @@ public:
     void OnClickArcherButton();
     void OnClickNextButton();
     void OnClickHomeGoButton();
+    // The raid's frame is not a window that the back button closes.
+    bool OnBackButton() override { return false; }
 
     // 0 sword man, 1 archer; -1 without a scene manager.
     int markedUnit() const { return _marked; }

@@ -37,6 +37,13 @@ void GameOverlayWindowScript::OnClickSettingsButton() {
     if (SettingsPanelScript* panel = SettingsPanel.get()) panel->Toggle();
 }
 
+bool GameOverlayWindowScript::OnBackButton() {
+    SettingsPanelScript* panel = SettingsPanel.get();
+    if (!panel || !panel->isShown()) return false;
+    panel->Close();
+    return true;
+}
+
 void GameOverlayWindowScript::CollectResource(const std::string& resourceType, int value) {
     ProgressPanelScript* panel = resourceType == "gold"     ? GoldInfo.get()
                                  : resourceType == "elixir" ? ElixirInfo.get()

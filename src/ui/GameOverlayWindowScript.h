@@ -26,6 +26,8 @@ public:
     void OnClickShopButton();
     void OnClickAttackButton();
     void OnClickSettingsButton();
+    // Closes the settings panel when it is open; the village overlay itself stays.
+    bool OnBackButton() override;
     // Counts the panel of the named resource ("gold", "elixir", "diamond") towards its new amount.
     void CollectResource(const std::string& resourceType, int value);
 

@@ -77,7 +77,21 @@ void ItemOptionsWindowScript::OnEnable() {
 
 void ItemOptionsWindowScript::ShowOptions() { StartCoroutine(ShowSequence()); }
 void ItemOptionsWindowScript::HideOptions() { StartCoroutine(HideSequence()); }
-void ItemOptionsWindowScript::Close() { HideOptions(); }
+void ItemOptionsWindowScript::Close() {
+    _closing = true;
+    HideOptions();
+}
+
+bool ItemOptionsWindowScript::OnBackButton() {
+    if (_closing) return false;  // already popping out: the back button is for the window below
+    SceneManager* scene = SceneManager::instance.get();
+    if (scene && scene->_dragItem) return true;  // the finger still holds the item: it is put down first
+    if (scene && scene->selectedItem)
+        scene->ClearSelection();
+    else
+        Close();
+    return true;
+}
 
 engine::Coroutine ItemOptionsWindowScript::ShowSequence() {
     BaseItemScript* item = SelectedItem();

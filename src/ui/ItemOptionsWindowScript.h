@@ -36,6 +36,8 @@ public:
     void HideOptions();
     // Pops the buttons out, then destroys the window.
     void Close() override;
+    // Back deselects the item, as a tap on the ground does, which closes the options.
+    bool OnBackButton() override;
 
     void OnClickInfoButton();
     void OnClickUpgradeButton();
@@ -47,6 +49,7 @@ private:
     engine::Coroutine ShowSequence();
     engine::Coroutine HideSequence();
     bool _created = false;
+    bool _closing = false;
 };
 
 }  // namespace gridhold

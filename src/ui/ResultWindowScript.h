@@ -24,6 +24,11 @@ public:
 
     void SetData(bool victory, int swordManExpended, int archerExpended);
     void OnClickReturnHomeButton();
+    // Back from the result is the way home, as its button.
+    bool OnBackButton() override {
+        OnClickReturnHomeButton();
+        return true;
+    }
 };
 
 }  // namespace gridhold

@@ -22,6 +22,8 @@ public:
 
     void IntermediateAction();
     bool covering() const;
+    // It stays (uncovered) until the next change of mode and is never closed by the back button.
+    bool OnBackButton() override { return false; }
 
     void OnEnable() override;
 

@@ -15,12 +15,19 @@ void SettingsPanelScript::OnEnable() {
         adverts->SetIsOn(engine::Settings::GetInt(AdvertSwitch::kSettingKey, 0) == 0, false);
 }
 
+bool SettingsPanelScript::isShown() const {
+    auto* animator = GetComponent<engine::UIAnimator>();
+    return isOpen() && !(animator && animator->currentClip() == "hide");
+}
+
 void SettingsPanelScript::Open() {
+    if (Dismiss) Dismiss->SetActive(true);
     gameObject().SetActive(true);
     if (auto* animator = GetComponent<engine::UIAnimator>()) animator->SetTrigger("show");
 }
 
 void SettingsPanelScript::Close() {
+    if (Dismiss) Dismiss->SetActive(false);
     auto* animator = GetComponent<engine::UIAnimator>();
     if (!animator) {
         gameObject().SetActive(false);
@@ -33,9 +40,7 @@ void SettingsPanelScript::Close() {
 }
 
 void SettingsPanelScript::Toggle() {
-    auto* animator = GetComponent<engine::UIAnimator>();
-    bool closing = animator && animator->currentClip() == "hide";
-    if (isOpen() && !closing)
+    if (isShown())
         Close();
     else
         Open();

@@ -1,5 +1,6 @@
 // The small settings panel of the village overlay: music, sound and adverts on/off, kept in the
-// persistent settings and applied at once. It pops open and closed.
+// persistent settings and applied at once. It pops open and closed; while it is open a tap
+// anywhere outside it closes it (and does nothing else).
 #pragma once
 
 #include "engine/Component.h"
@@ -13,8 +14,12 @@ public:
     engine::Handle<engine::Toggle> MusicToggle;
     engine::Handle<engine::Toggle> SoundToggle;
     engine::Handle<engine::Toggle> AdvertsToggle;
+    // An invisible screen-wide button behind the panel, there only while the panel is open.
+    engine::Handle<engine::GameObject> Dismiss;
 
     bool isOpen() const { return gameObject().activeSelf(); }
+    // Open and not already popping closed.
+    bool isShown() const;
     void Open();
     void Close();
     void Toggle();

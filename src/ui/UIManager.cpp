@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/StateDump.h"
 #include "engine/ui/RectTransform.h"
@@ -102,6 +103,17 @@ void UIManager::ShowResultWindow(bool victory, int swordManExpended, int archerE
 
 void UIManager::HideItemOptions() {
     if (ItemOptionsWindowScript* options = ItemOptionsWindowScript::instance.get()) options->Close();
+}
+
+void UIManager::Update() {
+    if (engine::Input::GetBackButtonDown()) OnBackButton();
+}
+
+void UIManager::OnBackButton() {
+    // A copy: a window may open or close windows while it answers.
+    std::vector<engine::Handle<WindowScript>> windows = _windowInstances;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (WindowScript* w = it->get(); w && !w->gameObject().destroyRequested() && w->OnBackButton()) return;
 }
 
 std::vector<std::string> UIManager::OpenWindowNames() const {

@@ -48,6 +48,9 @@ public:
     void ShowSceneEnteringWindow(std::function<void()> intermediateCallback);
     void ShowResultWindow(bool victory, int swordManExpended, int archerExpended);
     void HideItemOptions();
+    // The back button: offered to the open windows from the top down until one takes it.
+    void OnBackButton();
+    void Update() override;
 
     // The names of the windows that are open now, in opening order.
     std::vector<std::string> OpenWindowNames() const;

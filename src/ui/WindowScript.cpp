@@ -9,4 +9,9 @@ void WindowScript::Close() {
     if (!gameObject().destroyRequested()) engine::World::Destroy(&gameObject());
 }
 
+bool WindowScript::OnBackButton() {
+    Close();
+    return true;
+}
+
 }  // namespace gridhold

@@ -60,14 +60,15 @@ Panel MakeCentredPanel(GameObject* window, Vector2 size, const std::string& titl
 }
 
 // A resource panel: the bar picture, a tinted filler when it has a maximum, the number and the
-// resource's icon at its right end.
+// resource's icon at its right end. The bar and the icon take the pointer, so that a tap on the
+// panel never reaches a building under it; the filler is only drawn.
 ProgressPanelScript* MakeResourcePanel(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pivot,
                                        Vector2 position, Vector2 size, const std::string& icon, Color fill,
                                        bool withBar) {
     RectTransform* panel = Box(name, parent, anchor, pivot, position, size);
     const float iconSize = size.y * 1.2f;
     RectTransform* bar = Fill("Bar", &panel->gameObject(), 0, 4, iconSize * 0.55f, 4);
-    AddPicture(&bar->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    AddPicture(&bar->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f});
     RectTransform* filler = nullptr;
     if (withBar) {
         Vector2 barSize = bar->size();
@@ -79,7 +80,7 @@ ProgressPanelScript* MakeResourcePanel(GameObject* parent, const std::string& na
     RectTransform* value = Fill("Value", &bar->gameObject(), 14, 2, iconSize * 0.5f, 2);
     engine::Text* label = AddLabel(&value->gameObject(), "0", size.y * 0.62f);
     RectTransform* iconBox = Box("Icon", &panel->gameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {iconSize, iconSize});
-    AddIcon(&iconBox->gameObject(), icon, fill);
+    AddIcon(&iconBox->gameObject(), icon, fill)->raycastTarget = true;
     auto* script = panel->gameObject().AddComponent<ProgressPanelScript>();
     script->Filler = filler;
     script->ValueLabel = label;
@@ -98,7 +99,17 @@ engine::Toggle* MakeSwitch(GameObject* parent, const std::string& name, Vector2 
     return toggle;
 }
 
+// Catches the taps outside the open settings panel; drawn under the panel, over everything else.
+GameObject* MakeDismissArea(GameObject* window) {
+    RectTransform* rt = Fill("SettingsDismiss", window);
+    rt->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0};
+    rt->gameObject().AddComponent<engine::Button>();
+    rt->gameObject().SetActive(false);
+    return &rt->gameObject();
+}
+
 SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
+    GameObject* dismiss = MakeDismissArea(window);
     // The rows stand a fingertip apart even on a dense phone screen.
     RectTransform* rt = Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 338});
     GameObject* panel = &rt->gameObject();
@@ -107,6 +118,8 @@ SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
     RectTransform* title = Box("Title", panel, kTop, kTop, {0, -16}, {280, 42});
     AddDarkLabel(&title->gameObject(), "SETTINGS", 32);
     auto* script = panel->AddComponent<SettingsPanelScript>();
+    script->Dismiss = dismiss;
+    dismiss->GetComponent<engine::Button>()->onClick.Add(script, &SettingsPanelScript::Close);
     struct Row {
         const char* name;
         const char* icon;
@@ -162,7 +175,7 @@ GameObject* BuildGameOverlay() {
 GameObject* BuildAttackOverlay() {
     GameObject* root = WindowRoot("AttackOverlayWindow");
     RectTransform* ribbon = Box("Ribbon", root, kTop, kTop, {0, -12}, {520, 84});
-    AddPicture(&ribbon->gameObject(), "ribbon", {0.2f, 0.22f, 0.55f, 1})->raycastTarget = false;
+    AddPicture(&ribbon->gameObject(), "ribbon", {0.2f, 0.22f, 0.55f, 1});  // a tap on it drops no troop
     RectTransform* title = Fill("Title", &ribbon->gameObject(), 96, 20, 96, 14);
     AddLabel(&title->gameObject(), "ENEMY VILLAGE", 40);
     RectTransform* hint = Box("Hint", root, kTop, kTop, {0, -100}, {620, 38});

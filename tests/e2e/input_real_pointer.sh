@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Real X pointer events (xdotool) in the real window under Xvfb: a click selects the builder hut,
 # a press on it dragged three cells to the right moves it there (saved to the base file), and
-# wheel clicks zoom in. The game is stopped with SIGTERM, which the window turns into a quit, so
-# it writes its state dump. A screenshot of the screen at the end goes to <build>/screenshots/.
+# wheel clicks zoom in. Escape then closes the hut's options (deselecting it), and a second Escape
+# with nothing open leaves the game running. The game is stopped with SIGTERM, which the window
+# turns into a quit, so it writes its state dump. A screenshot of the screen at the end goes to <build>/screenshots/.
 set -euo pipefail
 game=$1; build=$2
 out="$build/screenshots"
@@ -51,6 +52,12 @@ sleep 0.7
 x mousemove 400 300 click --repeat 4 --delay 60 4
 sleep 1
 DISPLAY=$display import -window root "$out/input_real_pointer.png"
+x key Escape
+sleep 0.7
+x key Escape
+sleep 0.7
+kill -0 "$gpid" || { echo "Escape with no window open ended the game"; cat "$work/run.log"; exit 1; }
+DISPLAY=$display import -window root "$out/input_real_pointer_escape.png"
 kill -TERM "$gpid"
 wait "$gpid"
 gpid=
@@ -63,7 +70,8 @@ saved = {r["instanceId"]: (r["posX"], r["posZ"]) for r in
 hut = next(i for i in state["world"]["items"] if i["instanceId"] == 1)
 assert hut["position"] == [23.0, 0.0, 20.0], ("dragged three cells along x", hut["position"])
 assert saved[1] == (23, 20), ("and saved there", saved[1])
-assert state["input"]["selectedInstanceId"] == 1, state["input"]
+assert state["input"]["selectedInstanceId"] is None, ("Escape deselected the hut", state["input"])
+assert state["ui"]["windows"] == ["SceneEnteringWindow", "GameOverlayWindow"], ("and closed its options", state["ui"])
 size = state["render"]["camera"]["orthographicSize"]
 assert size < 9.5, ("four wheel clicks away from the player zoom in", size)
 print("real pointer ok: hut at", hut["position"], "size", round(size, 2))

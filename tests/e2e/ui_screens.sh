@@ -12,11 +12,14 @@ trap 'rm -rf "$work"' EXIT
 
 # run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game, lets the scene settle (SETTLE seconds,
 # 2 by default), runs the script lines, takes the screenshot NAME.png and writes the dump NAME.json.
+# With VILLAGE set, that village is played in a data folder of its own.
 run() {
-    local name=$1 w=$2 h=$3; shift 3
+    local name=$1 w=$2 h=$3 data=$work/data; shift 3
+    local village=()
+    [ -n "${VILLAGE:-}" ] && { data=$work/data-$name; village=(--village "$VILLAGE"); }
     { echo "wait ${SETTLE:-2}"; printf '%s\n' "$@"; echo "screenshot $out/$name.png"; echo "wait 0.1"; echo "quit"; } > "$work/$name.txt"
-    timeout 120 xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$game" --width "$w" --height "$h" --data-dir "$work/data" \
-        --seed 5 --script "$work/$name.txt" --dump-state "$work/$name.json" > "$work/$name.log" 2>&1 ||
+    timeout 120 xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$game" --width "$w" --height "$h" --data-dir "$data" \
+        "${village[@]}" --seed 5 --script "$work/$name.txt" --dump-state "$work/$name.json" > "$work/$name.log" 2>&1 ||
         { cat "$work/$name.log"; exit 1; }
     [ -f "$out/$name.png" ] || { echo "no screenshot for $name"; cat "$work/$name.log"; exit 1; }
 }
@@ -59,6 +62,29 @@ for size in "1280 720" "2400 1080"; do
         "(lambda c: c[0] > 200 and c[1] > 150 and c[2] < 120)(rgb(300, 36, 30, 16, right=True))" \
         "(lambda c: c[0] > 180 and c[1] < 140)(rgb(40, 150, 20, 20, bottom=True))" \
         "(lambda c: c[0] > 200 and c[1] > 120 and c[2] < 130)(rgb(60, 150, 20, 20, right=True, bottom=True))"
+done
+
+# Gold mines from edge to edge around a yard with three walls. A tap on the elixir panel selects none of the
+# mines under it; the middle wall, dragged two cells on, is drawn under the finger.
+python3 - >"$work/mines.json" <<'PY'
+import json
+items = [{"instanceId": 1 + i * 14 + j, "itemId": 3265, "posX": 3 * i, "posZ": 3 * j}
+         for i in range(14) for j in range(14) if not (6 <= i <= 8 and 6 <= j <= 8)]
+items += [{"instanceId": 300 + x, "itemId": 7666, "posX": x, "posZ": 22} for x in (21, 22, 23)]
+print(json.dumps({"sceneData": {"items": items}}))
+PY
+for size in "1280 720" "2400 1080"; do
+    set -- $size
+    s=$(python3 -c "print($2 / 720)")
+    read -r px py < <(python3 -c "print(round($1 - 189 * $s), round(135 * $s))")  # the elixir bar's middle
+    VILLAGE=$work/mines.json run "ui_panel_tap_${1}x${2}" "$1" "$2" "tap $px $py" "wait 0.5"
+    check "ui_panel_tap_${1}x${2}" "d['input']['selectedInstanceId'] is None" \
+        "ui['windows'] == ['SceneEnteringWindow', 'GameOverlayWindow']"
+    VILLAGE=$work/mines.json run "ui_drag_wall_${1}x${2}" "$1" "$2" "tap cell 22 22" "wait 0.6" \
+        "press world 22.5 0 22.5" "frames 1" "move world 22.5 0 22.75" "frames 1" "move world 22.7 0 24.95" "frames 3"
+    check "ui_drag_wall_${1}x${2}" \
+        "[i['position'] for i in d['world']['items'] if i['instanceId'] == 322] == [[22.0, 0.0, 24.0]]" \
+        "[i['screenBounds'] is not None for i in d['render']['items'] if i['instanceId'] == 322] == [True]"
 done
 
 # The opening transition while it covers the screen: the sky, the title ribbon.

@@ -30,6 +30,11 @@ struct Candidate {
     GameObject* object = nullptr;
     bool interactable = true;
 };
+
+Vector2 PointerPosition() {
+    Vector3 mouse = Input::mousePosition();
+    return Input::touchCount() > 0 ? Input::GetTouch(0).position : Vector2{mouse.x, mouse.y};
+}
 }  // namespace
 
 EventSystem::Hit EventSystem::RaycastAt(Vector2 pixel) {
@@ -60,10 +65,14 @@ EventSystem::Hit EventSystem::RaycastAt(Vector2 pixel) {
 }
 
 bool EventSystem::IsPointerOverUI() {
-    Vector3 mouse = Input::mousePosition();
-    Vector2 at = Input::touchCount() > 0 ? Input::GetTouch(0).position : Vector2{mouse.x, mouse.y};
-    return RaycastAt(at).object != nullptr;
+    // On the press frame the press itself decides (the event system may update after the asker).
+    bool pressContinues = !Input::GetMouseButtonDown(0) && (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0));
+    EventSystem* system = current.get();
+    if (pressContinues && system && system->_pressBeganOverUI) return true;
+    return RaycastAt(PointerPosition()).object != nullptr;
 }
+
+void EventSystem::Awake() { current = this; }
 
 void EventSystem::Update() {
     Vector3 mouse = Input::mousePosition();
@@ -75,6 +84,7 @@ void EventSystem::Update() {
 
 void EventSystem::Press(Vector2 at) {
     Hit hit = RaycastAt(at);
+    _pressBeganOverUI = hit.object != nullptr;
     _pressed = hit.selectable;
     _dragTarget = hit.scrollRect;
     _pressPosition = at;

@@ -1,11 +1,12 @@
 // Routes the pointer (the mouse, or the first finger) to the UI: finds the topmost ray-cast
 // target under it, presses and releases buttons and toggles, and hands drags that start on a
 // scroll area to it. The rest of the game asks IsPointerOverUI() before it treats the pointer
-// as meant for the world.
+// as meant for the world; a press that began on the UI stays the UI's until it is released.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -24,14 +25,19 @@ public:
         ScrollRect* scrollRect = nullptr;  // the scroll area that takes drags there, if any
     };
 
-    // The mouse, or touch 0, is over a ray-cast target of an active canvas.
+    // The mouse, or touch 0, is over a ray-cast target of an active canvas, or the press in
+    // progress (its release frame included) began over one.
     static bool IsPointerOverUI();
     // What lies under a window pixel (bottom-left origin).
     static Hit RaycastAt(Vector2 pixel);
 
+    void Awake() override;
     void Update() override;
 
 private:
+    // The event system of the running interface, which remembers where the press began.
+    static inline Handle<EventSystem> current;
+
     void Press(Vector2 at);
     void Hold(Vector2 at);
     void Release(Vector2 at);
@@ -40,6 +46,7 @@ private:
     Handle<ScrollRect> _dragTarget;
     Vector2 _pressPosition;
     bool _dragging = false;
+    bool _pressBeganOverUI = false;
 };
 
 }  // namespace engine

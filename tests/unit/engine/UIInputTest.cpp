@@ -141,6 +141,30 @@ TEST_F(UIInputTest, PointerOverUIFollowsTargetsGroupsAndTouch) {
     EXPECT_TRUE(EventSystem::IsPointerOverUI());
 }
 
+// A press that begins on a control belongs to the UI until it is released, wherever the finger
+// goes: the world behind must not pan or tap from it. A press that begins on the world does not.
+TEST_F(UIInputTest, APressThatBeganOnTheUIKeepsThePointerUntilItsRelease) {
+    MakeButton();
+    ui.Press({640, 360});
+    EXPECT_TRUE(EventSystem::IsPointerOverUI());
+    ui.MoveTo({640, 600});
+    EXPECT_TRUE(EventSystem::IsPointerOverUI()) << "slid off the button";
+    ui.Release({640, 600});
+    EXPECT_TRUE(EventSystem::IsPointerOverUI()) << "the release is the UI's too";
+    EXPECT_EQ(clicks, 0);
+    ui.MoveTo({640, 600});
+    EXPECT_FALSE(EventSystem::IsPointerOverUI()) << "after the release the pointer is free";
+
+    ui.Press({640, 600});
+    EXPECT_FALSE(EventSystem::IsPointerOverUI()) << "a press on the world";
+    ui.MoveTo({100, 100});
+    EXPECT_FALSE(EventSystem::IsPointerOverUI());
+    ui.MoveTo({640, 360});
+    EXPECT_TRUE(EventSystem::IsPointerOverUI()) << "over a control it is over the UI, as before";
+    ui.Release({640, 360});
+    EXPECT_EQ(clicks, 0) << "a press that began elsewhere clicks nothing";
+}
+
 TEST_F(UIInputTest, HigherCanvasesDrawLaterAndTakeThePointerFirst) {
     Button* below = MakeButton();
     // A nested canvas sorted above, opened inside the first one, holding a button at the same place.

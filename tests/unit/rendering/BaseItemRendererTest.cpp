@@ -157,6 +157,21 @@ TEST_F(BaseItemRendererTest, HidingTheGroundPatchHidesOnlyTheFirstLayerUntilTheN
     EXPECT_TRUE(mine->Renderer->GetRenderQuads()[0]->gameObject().activeSelf()) << "a rebuild makes a new, shown patch";
 }
 
+// Only a bottom layer drawn on the ground is a patch: a wall's only quad is the wall itself, and
+// a tree's or spikes' bottom layer is their shadow. Hiding the patch of a dragged item must never
+// hide those.
+TEST_F(BaseItemRendererTest, KindsWithoutAGroundPatchStayWhollyVisibleWhenThePatchIsHidden) {
+    for (int kind : {kWall, kOakTree, kSpikes}) {
+        BaseItemScript* item = Place(kind, 10, 10);
+        Frame();
+        std::vector<RenderQuadScript*> quads = item->Renderer->GetRenderQuads();
+        ASSERT_FALSE(quads.empty()) << item->nameKey();
+        item->Renderer->ShowGroundPatch(false);
+        for (RenderQuadScript* quad : quads) EXPECT_TRUE(quad->gameObject().activeSelf()) << item->nameKey();
+        EmptyWorld();
+    }
+}
+
 TEST_F(BaseItemRendererTest, QuadsFaceTheCameraFromTheFootprintCentreAndASpriteForItsSizeSpansTheDiagonal) {
     BaseItemScript* hall = Place(kTownCenter, 10, 10);
     Frame();

@@ -5,6 +5,7 @@
 
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "ui/AttackOverlayWindowScript.h"
 #include "ui/FPSCounter.h"
 #include "ui/GameOverlayWindowScript.h"
@@ -125,6 +126,49 @@ TEST_F(VillageOverlayTest, TheSettingsPanelSwitchesMusicSoundAndAdverts) {
     EXPECT_FALSE(music->isOn()) << "it opens on what is stored";
 }
 
+// Where the overlay is drawn the pointer belongs to it, so that no tap reaches a building under it.
+TEST_F(VillageOverlayTest, EveryResourcePanelTakesThePointerOnItsBarAndIcon) {
+    for (const char* panel : {"GoldInfo", "ElixirInfo", "DiamondInfo"}) {
+        for (const char* part : {"", "/Bar", "/Icon"}) {
+            std::string path = std::string("GameOverlayWindow/") + panel + part;
+            game.MoveTo(game.CentreOf(path));
+            EXPECT_TRUE(EventSystem::IsPointerOverUI()) << path;
+        }
+    }
+    game.MoveTo({640, 360});
+    EXPECT_FALSE(EventSystem::IsPointerOverUI()) << "the middle of the screen is the village's";
+}
+
+TEST_F(VillageOverlayTest, ATapOutsideTheOpenSettingsPanelClosesItAndGoesNoFurther) {
+    GameObject* panel = game.Find("GameOverlayWindow/SettingsPanel");
+    game.ClickOn("GameOverlayWindow/SettingsButton");
+    game.RunFor(0.3f);
+    ASSERT_TRUE(panel->activeSelf());
+    game.ClickOn("GameOverlayWindow/SettingsPanel/MusicToggle");
+    game.RunFor(0.3f);
+    EXPECT_TRUE(panel->activeSelf()) << "a tap inside the panel keeps it open";
+
+    game.MoveTo({640, 360});
+    EXPECT_TRUE(EventSystem::IsPointerOverUI()) << "while it is open, the village does not get the tap";
+    int shops = 0;
+    game.Click(game.CentreOf("GameOverlayWindow/ShopButton"));
+    for (const std::string& name : game.windows()) shops += name == "ShopWindow";
+    game.RunFor(0.3f);
+    EXPECT_FALSE(panel->activeSelf()) << "a tap outside closes it";
+    EXPECT_EQ(shops, 0) << "and presses nothing under it";
+    game.MoveTo({640, 360});
+    EXPECT_FALSE(EventSystem::IsPointerOverUI()) << "closed, it gives the village back its pointer";
+
+    game.ClickOn("GameOverlayWindow/SettingsButton");
+    game.RunFor(0.3f);
+    ASSERT_TRUE(panel->activeSelf());
+    game.Frame([] { InputFeed::Back(); });
+    game.RunFor(0.3f);
+    EXPECT_FALSE(panel->activeSelf()) << "the back button closes it too";
+    EXPECT_EQ(game.windows(), (std::vector<std::string>{"SceneEnteringWindow", "GameOverlayWindow"}))
+        << "and leaves the overlay";
+}
+
 TEST(AttackOverlayTest, TheChosenTroopIsRaisedAndMarked) {
     GameUIWorld game;
     game.SettleTransition();
@@ -147,6 +191,9 @@ TEST(AttackOverlayTest, TheChosenTroopIsRaisedAndMarked) {
     EXPECT_GT(centre("ArcherButton").y, centre("SwordManButton").y);
     game.Click(centre("SwordManButton"));
     EXPECT_EQ(game.scene->selectedUnit, 0);
+
+    game.MoveTo(game.CentreOf("AttackOverlayWindow/Ribbon"));
+    EXPECT_TRUE(EventSystem::IsPointerOverUI()) << "a tap on the ribbon drops no troop";
 }
 
 TEST(ResultWindowTest, VictoryAndDefeatLooks) {

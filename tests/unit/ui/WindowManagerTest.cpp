@@ -126,3 +126,36 @@ TEST_F(WindowManagerTest, AWindowWithoutATemplateIsReportedNotBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The back button (Escape on a desktop) closes one window a press, the top one first; the
+// overlay and the transition underneath stay, and the result window's way out is home.
+TEST(BackButtonTest, ClosesTheTopWindowFirstAndNeverTheOverlay) {
+    GameUIWorld game;
+    game.SettleTransition();
+    using Names = std::vector<std::string>;
+    const Names village{"SceneEnteringWindow", "GameOverlayWindow"};
+    auto back = [&] {
+        game.Frame([] { InputFeed::Back(); });
+        game.Frame();
+    };
+    game.ui->ShowShopWidow();
+    game.ui->ShowBuildersBusyWindow();
+    back();
+    EXPECT_EQ(game.windows(), (Names{village[0], village[1], "ShopWindow"})) << "the notice on top goes first";
+    back();
+    EXPECT_EQ(game.windows(), village);
+    back();
+    back();
+    EXPECT_EQ(game.windows(), village) << "with no window open nothing happens";
+
+    game.ui->ShowResultWindow(true, 3, 4);
+    back();
+    EXPECT_EQ(game.windows(), (Names{"SceneEnteringWindow"})) << "back from the result is the way home";
+    game.SettleTransition();
+    EXPECT_EQ(game.windows(), village);
+    EXPECT_EQ(game.scene->gameMode, Common::GameMode::NORMAL);
+}
+
+}  // namespace
