@@ -14,6 +14,7 @@
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "grid/GroundManager.h"
+#include "persistence/DataBaseManager.h"
 #include "scene/SceneManager.h"
 #include "ui/FPSCounter.h"
 
@@ -49,7 +50,12 @@ bool GameApp::Init(std::string& error) {
         return false;
     }
     Files::SetPersistentDataPath(data);
-    if (!_options.village.empty() && !InstallVillage(_options.village, data, error)) return false;
+    // The village is read from the base file in the data folder, so starting with another one
+    // means putting it there before the scene is built.
+    if (!_options.village.empty() && !DataBaseManager::ReplaceBaseFile(_options.village, error)) {
+        error = "--village: " + error + "; the saved village is unchanged";
+        return false;
+    }
     Settings::Reload();
     if (!_options.script.empty()) {
         auto text = Files::ReadAllText(_options.script);
@@ -91,8 +97,16 @@ bool GameApp::StepFrame() {
     if (!_platform->PumpEvents()) return false;
     if (_platform->paused()) return true;
     if (_hasScript) {
-        _script.RunFrame([this](const std::string& file) { _platform->RequestScreenshot(file); });
-        if (_script.quitRequested()) return false;
+        bool pictureAsked = false;
+        _script.RunFrame([&](const std::string& file) {
+            _platform->RequestScreenshot(file);
+            pictureAsked = true;
+        });
+        if (_script.quitRequested()) {
+            // A picture asked for just before the quit is still taken, of the world as it stands.
+            if (pictureAsked) _platform->Present(*_world);
+            return false;
+        }
     }
     Time::BeginFrame(NextDelta());
     _world->Step();
@@ -122,22 +136,6 @@ void GameApp::PrintRenderStats() const {
                 _options.unbatched ? ", unbatched" : "");
 }
 
-bool GameApp::InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error) {
-    // The village is read from the base file in the data folder, so starting with another one
-    // means putting it there before the scene is built.
-    auto text = Files::ReadAllText(file);
-    if (!text) {
-        error = "cannot read the village " + file;
-        return false;
-    }
-    std::string folder = dataFolder + "/StreamingAssets";
-    if (!Files::CreateDirectory(folder) || !Files::WriteAllText(folder + "/db.json", *text)) {
-        error = "cannot install the village into " + folder;
-        return false;
-    }
-    return true;
-}
-
 void GameApp::BuyOnceTheVillageStands() {
     SceneManager* scene = SceneManager::instance.get();
     if (!_options.buy || _bought || !scene || scene->GetItemInstances().empty()) return;
@@ -145,7 +143,12 @@ void GameApp::BuyOnceTheVillageStands() {
     const Options::Purchase& buy = *_options.buy;
     BaseItemScript* item = buy.cell ? scene->AddItem(buy.itemId, -1, buy.cell->first, buy.cell->second, false, true)
                                     : scene->AddItem(buy.itemId, false, true);
-    if (!item) Log::Error("--buy " + std::to_string(buy.itemId) + ": nothing was bought");
+    if (!item) {
+        Log::Error("--buy " + std::to_string(buy.itemId) + ": nothing was bought");
+        return;
+    }
+    // As the shop does: the purchase is a new placement of the village.
+    if (DataBaseManager* database = DataBaseManager::instance.get()) database->UpdateItemData(*item);
 }
 
 bool GameApp::WriteStateDump() const {

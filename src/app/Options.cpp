@@ -40,11 +40,13 @@ const char* Usage() {
            "  --screenshot FILE    at exit, write the last frame as a PNG\n"
            "  --stats              print per-frame draw statistics at exit\n"
            "  --unbatched          one draw call per quad (to measure what batching saves)\n"
-           "  --village FILE       start with FILE as the saved village (copied into the data folder)\n"
+           "  --village FILE       start with FILE as the saved village: a file that reads as a village\n"
+           "                       replaces the base file, the old one is kept as db.json.replaced-N\n"
            "  --fps                show the frames-per-second counter\n"
            "  --show-nodes         debug: mark every grid cell green (walkable) or red (blocked)\n"
            "  --buy ID[@X,Z]       debug: once the village stands, buy item ID as the shop does (at cell\n"
-           "                       X,Z or a random free spot); a free builder walks out to build it\n"
+           "                       X,Z or a random free spot) and save it in the village; a free builder\n"
+           "                       walks out to build it\n"
            "  --width W --height H window size in pixels (default 1280 x 720)\n";
 }
 
