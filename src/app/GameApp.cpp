@@ -96,24 +96,23 @@ bool GameApp::StepFrame() {
     Input::BeginFrame();
     if (!_platform->PumpEvents()) return false;
     if (_platform->paused()) return true;
+    bool lastFrame = false;
     if (_hasScript) {
         bool pictureAsked = false;
         _script.RunFrame([&](const std::string& file) {
             _platform->RequestScreenshot(file);
             pictureAsked = true;
         });
-        if (_script.quitRequested()) {
-            // A picture asked for just before the quit is still taken, of the world as it stands.
-            if (pictureAsked) _platform->Present(*_world);
-            return false;
-        }
+        // A picture asked for just before the quit is of this frame, so the frame still runs and is drawn.
+        if (_script.quitRequested() && !pictureAsked) return false;
+        lastFrame = _script.quitRequested();
     }
     Time::BeginFrame(NextDelta());
     _world->Step();
     BuyOnceTheVillageStands();
     _platform->Present(*_world);
     ++_frames;
-    return !(_options.frames && _frames >= *_options.frames);
+    return !lastFrame && !(_options.frames && _frames >= *_options.frames);
 }
 
 void GameApp::Shutdown() {
