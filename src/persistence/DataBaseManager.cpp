@@ -93,16 +93,13 @@ void DataBaseManager::EnsureGameDataFileExists() {
     auto text = engine::Files::ReadAllText(path);
     std::string error = "it cannot be read", doubt;
     auto stored = text ? GameData::FromJson(*text, error, doubt) : std::nullopt;
-    if (!stored) {
-        KeepFileAside(path, "cannot be read (" + error + ")", "the village starts afresh");
-    } else if (!doubt.empty()) {
-        // The village is read as far as it goes, but the file is kept as it was before any save replaces it.
-        _gameData = std::move(*stored);
+    if (stored) _gameData = std::move(*stored);
+    if (stored && doubt.empty()) return;
+    // The file goes aside as it is before anything is written over it; the village is what could be read.
+    if (stored)
         KeepFileAside(path, "may hold more than its placements (" + doubt + ")", "the village is what could be read");
-    } else {
-        _gameData = std::move(*stored);
-        return;
-    }
+    else
+        KeepFileAside(path, "cannot be read (" + error + ")", "the village starts afresh");
     SaveDataBase();
 }
 
@@ -154,12 +151,12 @@ bool DataBaseManager::ReplaceBaseFile(const std::string& file, std::string& erro
     return true;
 }
 
-bool DataBaseManager::SaveDataBase() {
-    if constexpr (kWebBuild) return true;
+void DataBaseManager::SaveDataBase() {
+    if constexpr (kWebBuild) return;
     const std::string path = BaseFilePath();
     if (engine::Files::WriteAllText(path, _gameData.ToJson())) {
         _failureNoticed = false;
-        return true;
+        return;
     }
     engine::Log::Error("Cannot write the base file " + path);
     // The player hears of it once per run of failures; every later change tries again.
@@ -167,7 +164,6 @@ bool DataBaseManager::SaveDataBase() {
         _failureNoticed = true;
         OnSaveFailed.Raise();
     }
-    return false;
 }
 
 SceneData DataBaseManager::ParseBuiltIn(const std::string& text) {

@@ -38,8 +38,8 @@ public:
     void Awake() override;
 
     void EnsureGameDataFileExists();
-    // False when the file could not be written; the village in memory stays as it is.
-    bool SaveDataBase();
+    // Writes the whole village; when that fails the file on disk stays as it was (see OnSaveFailed).
+    void SaveDataBase();
     // The player's village (the manager's own), the default village when it has no placements.
     SceneData& GetScene();
     // A freshly read enemy base, drawn at random; the built-in one when its resource is missing or broken.
