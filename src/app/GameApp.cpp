@@ -17,6 +17,7 @@
 #include "grid/GroundManager.h"
 #include "publisher/AdvertSwitch.h"
 #include "publisher/PrivacyPolicy.h"
+#include "persistence/DataBaseManager.h"
 #include "scene/SceneManager.h"
 #include "ui/FPSCounter.h"
 
@@ -52,7 +53,12 @@ bool GameApp::Init(std::string& error) {
         return false;
     }
     Files::SetPersistentDataPath(data);
-    if (!_options.village.empty() && !InstallVillage(_options.village, data, error)) return false;
+    // The village is read from the base file in the data folder, so starting with another one
+    // means putting it there before the scene is built.
+    if (!_options.village.empty() && !DataBaseManager::ReplaceBaseFile(_options.village, error)) {
+        error = "--village: " + error + "; the saved village is unchanged";
+        return false;
+    }
     Settings::Reload();
     Application::Reset();
     if (_options.policyAgreed) PrivacyPolicy::SetAgreedStartPolicy(true);
@@ -96,9 +102,16 @@ bool GameApp::StepFrame() {
     Input::BeginFrame();
     if (!_platform->PumpEvents()) return false;
     if (_platform->paused()) return true;
+    bool lastFrame = false;
     if (_hasScript) {
-        _script.RunFrame([this](const std::string& file) { _platform->RequestScreenshot(file); });
-        if (_script.quitRequested()) return false;
+        bool pictureAsked = false;
+        _script.RunFrame([&](const std::string& file) {
+            _platform->RequestScreenshot(file);
+            pictureAsked = true;
+        });
+        // A picture asked for just before the quit is of this frame, so the frame still runs and is drawn.
+        if (_script.quitRequested() && !pictureAsked) return false;
+        lastFrame = _script.quitRequested();
     }
     Time::BeginFrame(NextDelta());
     _world->Step();
@@ -106,7 +119,7 @@ bool GameApp::StepFrame() {
     _platform->Present(*_world);
     ++_frames;
     if (Application::quitRequested()) return false;
-    return !(_options.frames && _frames >= *_options.frames);
+    return !lastFrame && !(_options.frames && _frames >= *_options.frames);
 }
 
 void GameApp::Shutdown() {
@@ -129,22 +142,6 @@ void GameApp::PrintRenderStats() const {
                 _options.unbatched ? ", unbatched" : "");
 }
 
-bool GameApp::InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error) {
-    // The village is read from the base file in the data folder, so starting with another one
-    // means putting it there before the scene is built.
-    auto text = Files::ReadAllText(file);
-    if (!text) {
-        error = "cannot read the village " + file;
-        return false;
-    }
-    std::string folder = dataFolder + "/StreamingAssets";
-    if (!Files::CreateDirectory(folder) || !Files::WriteAllText(folder + "/db.json", *text)) {
-        error = "cannot install the village into " + folder;
-        return false;
-    }
-    return true;
-}
-
 void GameApp::BuyOnceTheVillageStands() {
     SceneManager* scene = SceneManager::instance.get();
     if (!_options.buy || _bought || !scene || scene->GetItemInstances().empty()) return;
@@ -152,7 +149,12 @@ void GameApp::BuyOnceTheVillageStands() {
     const Options::Purchase& buy = *_options.buy;
     BaseItemScript* item = buy.cell ? scene->AddItem(buy.itemId, -1, buy.cell->first, buy.cell->second, false, true)
                                     : scene->AddItem(buy.itemId, false, true);
-    if (!item) Log::Error("--buy " + std::to_string(buy.itemId) + ": nothing was bought");
+    if (!item) {
+        Log::Error("--buy " + std::to_string(buy.itemId) + ": nothing was bought");
+        return;
+    }
+    // As the shop does: the purchase is a new placement of the village.
+    if (DataBaseManager* database = DataBaseManager::instance.get()) database->UpdateItemData(*item);
 }
 
 bool GameApp::WriteStateDump() const {

@@ -34,7 +34,6 @@ private:
     float NextDelta();
     bool WriteStateDump() const;
     void PrintRenderStats() const;
-    static bool InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error);
     // The --buy purchase, made in the first frame in which the village stands.
     void BuyOnceTheVillageStands();
 

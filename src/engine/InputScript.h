@@ -12,7 +12,7 @@
 //   touch down|move|up ID POINT                a finger of a touch screen
 //   wait SECONDS | frames N                    let game time pass before the next command
 //   screenshot FILE                            save the picture of the current frame
-//   quit                                       end the run
+//   quit                                       end the run (a screenshot just before it is still taken)
 // Commands run at the start of a frame, before the game updates; all commands up to the next
 // wait happen in the same frame.
 #pragma once

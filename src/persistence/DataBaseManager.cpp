@@ -91,34 +91,79 @@ void DataBaseManager::EnsureGameDataFileExists() {
         return;
     }
     auto text = engine::Files::ReadAllText(path);
-    std::string error = "it cannot be read";
-    auto stored = text ? GameData::FromJson(*text, error) : std::nullopt;
-    if (stored) {
-        _gameData = std::move(*stored);
-        return;
-    }
-    KeepUnreadableFileAside(path, error);
+    std::string error = "it cannot be read", doubt;
+    auto stored = text ? GameData::FromJson(*text, error, doubt) : std::nullopt;
+    if (stored) _gameData = std::move(*stored);
+    if (stored && doubt.empty()) return;
+    // The file goes aside as it is before anything is written over it; the village is what could be read.
+    if (stored)
+        KeepFileAside(path, "may hold more than its placements (" + doubt + ")", "the village is what could be read");
+    else
+        KeepFileAside(path, "cannot be read (" + error + ")", "the village starts afresh");
     SaveDataBase();
 }
 
-void DataBaseManager::KeepUnreadableFileAside(const std::string& path, const std::string& reason) {
-    std::string aside;
+std::string DataBaseManager::FreeAsidePath(const std::string& path, const std::string& tag) {
     for (int n = 1;; ++n) {
-        aside = path + ".unreadable-" + std::to_string(n);
-        if (!engine::Files::FileExists(aside)) break;
+        std::string aside = path + "." + tag + "-" + std::to_string(n);
+        if (!engine::Files::FileExists(aside) && !engine::Files::DirectoryExists(aside)) return aside;
     }
+}
+
+void DataBaseManager::KeepFileAside(const std::string& path, const std::string& problem, const std::string& outcome) {
+    const std::string aside = FreeAsidePath(path, "unreadable");
     if (engine::Files::Rename(path, aside))
-        engine::Log::Error("The base file " + path + " cannot be read (" + reason + "); it is kept as " + aside +
-                           " and the village starts afresh");
+        engine::Log::Error("The base file " + path + " " + problem + "; it is kept as " + aside + " and " + outcome);
     else
-        engine::Log::Error("The base file " + path + " cannot be read (" + reason +
-                           ") and cannot be kept aside; the village starts afresh");
+        engine::Log::Error("The base file " + path + " " + problem + " and cannot be kept aside; " + outcome);
+}
+
+bool DataBaseManager::ReplaceBaseFile(const std::string& file, std::string& error) {
+    if (!engine::Files::FileExists(file)) {
+        error = file + " is not a file";
+        return false;
+    }
+    auto text = engine::Files::ReadAllText(file);
+    std::string reason = "it cannot be read", doubt;
+    if (!text || !GameData::FromJson(*text, reason, doubt) || !doubt.empty()) {
+        error = file + " is not a village (" + (doubt.empty() ? reason : doubt) + ")";
+        return false;
+    }
+    const std::string path = engine::Files::persistentDataPath() + kGameDataFilePath;
+    if (!engine::Files::CreateDirectory(path.substr(0, path.rfind('/')))) {
+        error = "cannot create the folder of " + path;
+        return false;
+    }
+    std::string aside;
+    if (engine::Files::FileExists(path)) {
+        aside = FreeAsidePath(path, "replaced");
+        if (!engine::Files::Rename(path, aside)) {
+            error = "cannot keep the saved village " + path + " aside";
+            return false;
+        }
+    }
+    if (!engine::Files::WriteAllText(path, *text)) {
+        if (!aside.empty()) engine::Files::Rename(aside, path);
+        error = "cannot write " + path;
+        return false;
+    }
+    if (!aside.empty()) engine::Log::Info("The saved village is kept as " + aside);
+    return true;
 }
 
 void DataBaseManager::SaveDataBase() {
     if constexpr (kWebBuild) return;
     const std::string path = BaseFilePath();
-    if (!engine::Files::WriteAllText(path, _gameData.ToJson())) engine::Log::Error("Cannot write the base file " + path);
+    if (engine::Files::WriteAllText(path, _gameData.ToJson())) {
+        _failureNoticed = false;
+        return;
+    }
+    engine::Log::Error("Cannot write the base file " + path);
+    // The player hears of it once per run of failures; every later change tries again.
+    if (!_failureNoticed && !OnSaveFailed.empty()) {
+        _failureNoticed = true;
+        OnSaveFailed.Raise();
+    }
 }
 
 SceneData DataBaseManager::ParseBuiltIn(const std::string& text) {

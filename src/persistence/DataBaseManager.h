@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "persistence/GameData.h"
 
@@ -27,11 +28,17 @@ public:
     static inline engine::Handle<DataBaseManager> instance;
 
     // The base file's path below the persistent data folder.
-    const std::string gameDataFilePath = "/StreamingAssets/db.json";
+    static constexpr const char* kGameDataFilePath = "/StreamingAssets/db.json";
+    const std::string gameDataFilePath = kGameDataFilePath;
+
+    // Raised when a save fails, once for each run of failed saves (a save that succeeds ends the
+    // run), and only while someone listens: the player must hear of it, the file on disk stays as it was.
+    engine::Event<> OnSaveFailed;
 
     void Awake() override;
 
     void EnsureGameDataFileExists();
+    // Writes the whole village; when that fails the file on disk stays as it was (see OnSaveFailed).
     void SaveDataBase();
     // The player's village (the manager's own), the default village when it has no placements.
     SceneData& GetScene();
@@ -43,19 +50,27 @@ public:
     void SaveScene();
 
     std::string BaseFilePath() const;
+    // Makes the village in file the saved one (before the game scene starts): only a file that reads
+    // as a village replaces the base file, and the old base file is kept as db.json.replaced-N.
+    // False, with the reason, when nothing was replaced.
+    static bool ReplaceBaseFile(const std::string& file, std::string& error);
     // The built-in enemy base, a valid placement list.
     static const std::string& BuiltInEnemySceneData();
     static const std::string& DefaultSceneData();
 
 private:
     void RecordPlacement(const BaseItemScript& item);
-    // Renames an unreadable base file out of the way so the player's data survives.
-    void KeepUnreadableFileAside(const std::string& path, const std::string& reason);
+    // Renames a base file that cannot be read in full out of the way (db.json.unreadable-N) so the
+    // player's data survives whatever is written next.
+    static void KeepFileAside(const std::string& path, const std::string& problem, const std::string& outcome);
+    // The first path + "." + tag + "-N" that nothing uses yet.
+    static std::string FreeAsidePath(const std::string& path, const std::string& tag);
     static SceneData ParseBuiltIn(const std::string& text);
 
     GameData _gameData;
     std::string _defaultSceneData = DefaultSceneData();
     std::string _enemySceneData = BuiltInEnemySceneData();
+    bool _failureNoticed = false;  // OnSaveFailed was raised since the last save that succeeded
 };
 
 }  // namespace gridhold

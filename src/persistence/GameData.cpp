@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -47,9 +48,23 @@ SceneData ReadSceneData(const Json& json) {
     return scene;
 }
 
+// Parses JSON and notes the first key that appears twice in one object: the parser keeps only the
+// last of them, so whatever an earlier one held would be dropped without a word.
+Json ParseNotingRepeatedKeys(const std::string& text, std::string& repeatedKey) {
+    std::vector<std::set<std::string>> openObjects;
+    auto note = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) openObjects.emplace_back();
+        if (event == Json::parse_event_t::object_end) openObjects.pop_back();
+        if (event == Json::parse_event_t::key && !openObjects.back().insert(parsed.get<std::string>()).second &&
+            repeatedKey.empty())
+            repeatedKey = parsed.get<std::string>();
+        return true;
+    };
+    return Json::parse(text, note, false);
+}
+
 template <typename Record>
-std::optional<Record> Parse(const std::string& text, std::string& error, Record (*read)(const Json&)) {
-    Json json = Json::parse(text, nullptr, false);
+std::optional<Record> Read(const Json& json, std::string& error, Record (*read)(const Json&)) {
     if (json.is_discarded()) {
         error = "it is not valid JSON";
         return std::nullopt;
@@ -60,6 +75,14 @@ std::optional<Record> Parse(const std::string& text, std::string& error, Record 
         error = e.what();
         return std::nullopt;
     }
+}
+
+// Exactly the empty village, {"sceneData":{"items":[]}}, however it is spaced.
+bool IsPlainEmptyVillage(const Json& json) {
+    auto scene = json.find("sceneData");
+    if (json.size() != 1 || scene == json.end() || !scene->is_object() || scene->size() != 1) return false;
+    auto items = scene->find("items");
+    return items != scene->end() && items->is_array() && items->empty();
 }
 
 GameData ReadGameData(const Json& json) {
@@ -102,13 +125,26 @@ std::string SceneData::ToJson() const {
 }
 
 std::optional<SceneData> SceneData::FromJson(const std::string& text, std::string& error) {
-    return Parse<SceneData>(text, error, ReadSceneData);
+    return Read<SceneData>(Json::parse(text, nullptr, false), error, ReadSceneData);
 }
 
 std::string GameData::ToJson() const { return "{\"sceneData\":" + sceneData.ToJson() + "}"; }
 
 std::optional<GameData> GameData::FromJson(const std::string& text, std::string& error) {
-    return Parse<GameData>(text, error, ReadGameData);
+    std::string doubt;
+    return FromJson(text, error, doubt);
+}
+
+std::optional<GameData> GameData::FromJson(const std::string& text, std::string& error, std::string& doubt) {
+    std::string repeatedKey;
+    const Json json = ParseNotingRepeatedKeys(text, repeatedKey);
+    std::optional<GameData> data = Read<GameData>(json, error, ReadGameData);
+    if (!data) return data;
+    if (!repeatedKey.empty())
+        doubt = "the key \"" + repeatedKey + "\" appears twice in one object";
+    else if (data->sceneData.items.empty() && !IsPlainEmptyVillage(json))
+        doubt = "it holds no placements under sceneData.items";
+    return data;
 }
 
 }  // namespace gridhold

@@ -41,7 +41,12 @@ struct GameData {
     SceneData sceneData;
 
     std::string ToJson() const;
+    // Reads a base file as SceneData::FromJson reads its placement list.
     static std::optional<GameData> FromJson(const std::string& text, std::string& error);
+    // The same, and doubt says why the file may hold more than what was read: a key that appears
+    // twice in one object (only the last is read), or no placements although the document is not
+    // just the empty village (placements under another key read as an empty village).
+    static std::optional<GameData> FromJson(const std::string& text, std::string& error, std::string& doubt);
 };
 
 }  // namespace gridhold

@@ -1,10 +1,12 @@
 // The scene manager's registry of live items: instance id to item, in insertion order, with
 // constant-time look-up. An entry is removed only together with the very item it holds, so an old
-// item leaving the world can never take a newer item's entry with it.
+// item leaving the world can never take a newer item's entry with it. It also holds the ids that
+// the placements being loaded will claim, so that no fresh id takes one of them first.
 #pragma once
 
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Object.h"
@@ -27,6 +29,10 @@ public:
     // The item under the id while its object lives, else none.
     BaseItemScript* Find(int instanceId) const;
     bool Contains(int instanceId) const { return _index.contains(instanceId); }
+    // Keeps the id from fresh draws for as long as this registry lives, registered or not.
+    void Reserve(int instanceId) { _reserved.insert(instanceId); }
+    // Registered or reserved: a fresh id must be neither.
+    bool IsTaken(int instanceId) const { return Contains(instanceId) || _reserved.contains(instanceId); }
     std::size_t size() const { return _entries.size(); }
     bool empty() const { return _entries.empty(); }
 
@@ -38,6 +44,7 @@ public:
 private:
     std::list<Entry> _entries;
     std::unordered_map<int, std::list<Entry>::iterator> _index;
+    std::unordered_set<int> _reserved;  // only ever asked, never walked
 };
 
 }  // namespace gridhold

@@ -43,6 +43,8 @@ void SceneManager::Awake() {
     if (Design) Design->SetActive(false);
     _itemInstances = InstanceRegistry{};
     _SubscribeToCameraEvents();
+    if (DataBaseManager* database = DataBaseManager::instance.get())
+        database->OnSaveFailed.Add(this, &SceneManager::_OnVillageNotSaved);
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     EnterNormalMode();
     _SetStartingResources();
@@ -52,6 +54,8 @@ void SceneManager::Awake() {
 }
 
 void SceneManager::OnDestroy() { engine::StateDump::Unregister("world"); }
+
+void SceneManager::_OnVillageNotSaved() { ShowWindow(WindowTemplates::SaveFailedWindow()); }
 
 void SceneManager::Init() {
     EnterNormalMode();
@@ -157,7 +161,7 @@ BaseItemScript* SceneManager::AddItem(int itemId, bool immediate, bool ownedItem
 int SceneManager::_GetUnusedInstanceId() const {
     while (true) {
         int id = engine::Random::Range(kFirstInstanceId, kLastInstanceId + 1);
-        if (!_itemInstances.Contains(id)) return id;
+        if (!_itemInstances.IsTaken(id)) return id;
     }
 }
 
@@ -175,6 +179,23 @@ void SceneManager::ClearScene() {
     for (const InstanceRegistry::Entry& entry : _itemInstances)
         if (BaseItemScript* item = entry.item.get()) engine::World::Destroy(&item->gameObject());
     _itemInstances = InstanceRegistry{};
+}
+
+bool SceneManager::_ClaimInstanceIds(SceneData& scene) {
+    // Every stored id is claimed before anything is built: a builder or a tower unit made on the
+    // way draws a fresh id, and it must not be one that a later placement holds.
+    for (const ItemData& placement : scene.items) _itemInstances.Reserve(placement.instanceId);
+    bool renamed = false;
+    for (ItemData& placement : scene.items) {
+        if (IsStoredInstanceId(placement.instanceId)) continue;
+        const int fresh = _GetUnusedInstanceId();
+        engine::Log::Info("The placement " + Describe(placement.instanceId, placement.itemId) + " is given instance id " +
+                          std::to_string(fresh));
+        placement.instanceId = fresh;
+        _itemInstances.Reserve(fresh);
+        renamed = true;
+    }
+    return renamed;
 }
 
 void SceneManager::_AddPlacements(const SceneData& scene, bool ownedItem) {
@@ -195,8 +216,11 @@ void SceneManager::_PlaceHomeTroops(int itemId, int count, const std::vector<Bas
 void SceneManager::LoadUserScene() {
     ClearScene();
     if (DataBaseManager* database = DataBaseManager::instance.get()) {
+        SceneData& stored = database->GetScene();
+        // A placement without a proper id would otherwise make a new building at every start.
+        if (_ClaimInstanceIds(stored)) database->SaveDataBase();
         // A copy: building the village must not depend on the stored list staying put.
-        SceneData village = database->GetScene();
+        SceneData village = stored;
         _AddPlacements(village, true);
     }
     std::vector<BaseItemScript*> camps = GetArmyCamps();
@@ -212,7 +236,11 @@ void SceneManager::LoadUserScene() {
 void SceneManager::LoadEnemyScene() {
     ShowWindow(WindowTemplates::AttackOverlayWindow());
     ClearScene();
-    if (DataBaseManager* database = DataBaseManager::instance.get()) _AddPlacements(database->GetEnemyScene(), false);
+    if (DataBaseManager* database = DataBaseManager::instance.get()) {
+        SceneData enemy = database->GetEnemyScene();
+        _ClaimInstanceIds(enemy);
+        _AddPlacements(enemy, false);
+    }
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     UpdateWalls();
 }

@@ -39,6 +39,9 @@ public:
     static constexpr int kFirstInstanceId = 10000;
     static constexpr int kLastInstanceId = 99998;
     static constexpr float kShowGridSeconds = 3;
+    // A stored placement keeps its instance id when it lies from 1 to the top of the fresh range
+    // (the default village's first hut is 1); any other id is replaced by a fresh one at load.
+    static constexpr bool IsStoredInstanceId(int id) { return id >= 1 && id <= kLastInstanceId; }
 
     static inline engine::Handle<SceneManager> instance;
 
@@ -128,9 +131,14 @@ public:
 private:
     void _SubscribeToCameraEvents();
     void _Deselect(BaseItemScript& item);
+    // The game database could not write the village: the player is told with a notice.
+    void _OnVillageNotSaved();
     void _SwitchToNormalMode();
     void _SwitchToAttackMode();
     void _SetStartingResources();
+    // Keeps every id of a placement list from fresh draws and gives each placement whose id is not
+    // a stored one a fresh id; true when an id was replaced.
+    bool _ClaimInstanceIds(SceneData& scene);
     // Builds the items of a placement list in list order; false items are skipped with an error.
     void _AddPlacements(const SceneData& scene, bool ownedItem);
     bool _CanPlace(int itemId, int instanceId, int posX, int posZ) const;

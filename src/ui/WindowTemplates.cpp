@@ -11,6 +11,7 @@
 #include "ui/InfoWindowScript.h"
 #include "ui/ItemOptionsWindowScript.h"
 #include "ui/ResultWindowScript.h"
+#include "ui/SaveFailedWindowScript.h"
 #include "ui/SceneEnteringWindowScript.h"
 #include "ui/SettingsPanelScript.h"
 #include "ui/ShopWindowScript.h"
@@ -277,21 +278,33 @@ GameObject* BuildSceneEnteringWindow() {
     return root;
 }
 
-GameObject* BuildBuildersBusyWindow() {
-    GameObject* root = WindowRoot("BuildersBusyWindow");
-    // In the middle, clear of the overlay's resource panels and buttons on every screen shape.
-    RectTransform* noticeRt = Box("Notice", root, kCentre, kCentre, {0, 0}, {560, 116});
+// A notice in the middle, clear of the overlay's resource panels and buttons on every screen shape:
+// an icon, one line of message and a close control.
+template <typename Script>
+GameObject* BuildNoticeWindow(const std::string& name, const std::string& icon, const std::string& message,
+                              float width) {
+    GameObject* root = WindowRoot(name);
+    RectTransform* noticeRt = Box("Notice", root, kCentre, kCentre, {0, 0}, {width, 116});
     GameObject* notice = &noticeRt->gameObject();
     AddPicture(notice, "notice_busy", {0.86f, 0.3f, 0.22f, 1});
     AddPopAnimation(notice);
-    RectTransform* hammer = Box("Icon", notice, {0, 0.5f}, {0, 0.5f}, {26, 0}, {72, 72});
-    AddIcon(&hammer->gameObject(), "icon_hammer", {1, 1, 1, 1});
-    RectTransform* message = Fill("Message", notice, 110, 14, 64, 14);
-    AddLabel(&message->gameObject(), "All builders are busy!", 36);
+    RectTransform* iconRt = Box("Icon", notice, {0, 0.5f}, {0, 0.5f}, {26, 0}, {72, 72});
+    AddIcon(&iconRt->gameObject(), icon, {1, 1, 1, 1});
+    RectTransform* text = Fill("Message", notice, 110, 14, 64, 14);
+    AddLabel(&text->gameObject(), message, 36);
     engine::Button* close = MakeCloseButton(notice);
-    auto* script = root->AddComponent<BuildersBusyWindowScript>();
+    auto* script = root->AddComponent<Script>();
     close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
     return root;
+}
+
+GameObject* BuildBuildersBusyWindow() {
+    return BuildNoticeWindow<BuildersBusyWindowScript>("BuildersBusyWindow", "icon_hammer", "All builders are busy!", 560);
+}
+
+GameObject* BuildSaveFailedWindow() {
+    return BuildNoticeWindow<SaveFailedWindowScript>("SaveFailedWindow", "icon_info", "Your village could not be saved",
+                                                     720);
 }
 
 // The windows whose contents come later: a modal panel with a title and a close control.
@@ -347,6 +360,10 @@ const engine::Template& SceneEnteringWindow() {
 }
 const engine::Template& BuildersBusyWindow() {
     static const engine::Template t = Named("BuildersBusyWindow", BuildBuildersBusyWindow);
+    return t;
+}
+const engine::Template& SaveFailedWindow() {
+    static const engine::Template t = Named("SaveFailedWindow", BuildSaveFailedWindow);
     return t;
 }
 const engine::Template& ResultWindow() {

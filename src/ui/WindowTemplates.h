@@ -1,6 +1,6 @@
 // The templates of Gridhold's windows: the village and raid overlays, the shop, the scene
-// transition, the busy-builders notice, the raid result, troop training, the item options and
-// the item information. Each builds a fresh window tree whose root carries its window component.
+// transition, the busy-builders and village-not-saved notices, the raid result, troop training,
+// the item options and the item information. Each builds a fresh window tree whose root carries its window component.
 #pragma once
 
 #include "engine/World.h"
@@ -16,6 +16,7 @@ const engine::Template& AttackOverlayWindow();
 const engine::Template& ShopWindow();
 const engine::Template& SceneEnteringWindow();
 const engine::Template& BuildersBusyWindow();
+const engine::Template& SaveFailedWindow();
 const engine::Template& ResultWindow();
 const engine::Template& TrainTroopsWindow();
 const engine::Template& ItemOptionsWindow();

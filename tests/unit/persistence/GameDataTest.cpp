@@ -84,3 +84,45 @@ TEST(GameDataTest, ASceneDataDocumentReadsOnItsOwn) {
     EXPECT_EQ(scene->items, (std::vector<ItemData>{{2, 2496, 22, 22}}));
     EXPECT_EQ(scene->ToJson(), R"({"items":[{"instanceId":2,"itemId":2496,"posX":22,"posZ":22}]})");
 }
+
+// A base file that may hold more than what was read from it: the reader still reads it, and says
+// why the file should be kept aside before anything is written over it.
+struct DoubtCase {
+    const char* name;
+    const char* text;
+    std::vector<ItemData> items;  // what is read
+    const char* doubt;            // empty: the file is what was read
+};
+class GameDataDoubt : public ::testing::TestWithParam<DoubtCase> {};
+
+TEST_P(GameDataDoubt, ReadsWhatItCanAndSaysWhatItMayHaveMissed) {
+    std::string error, doubt;
+    auto data = GameData::FromJson(GetParam().text, error, doubt);
+    ASSERT_TRUE(data) << error;
+    EXPECT_EQ(data->sceneData.items, GetParam().items);
+    EXPECT_EQ(doubt, GetParam().doubt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameData, GameDataDoubt,
+    ::testing::Values(
+        DoubtCase{"plain_empty_village", R"( { "sceneData" : { "items" : [ ] } } )", {}, ""},
+        DoubtCase{"village_with_extra_keys", R"({"v":2,"sceneData":{"items":[{"instanceId":1,"hp":3}],"x":0}})",
+                  {{1, 0, 0, 0}}, ""},
+        DoubtCase{"placements_under_SceneData", R"({"SceneData":{"items":[{"instanceId":1}]}})", {},
+                  "it holds no placements under sceneData.items"},
+        DoubtCase{"placements_under_Items", R"({"sceneData":{"Items":[{"instanceId":1}]}})", {},
+                  "it holds no placements under sceneData.items"},
+        DoubtCase{"placements_beside_the_list", R"({"sceneData":{"items":[]},"items":[{"instanceId":1}]})", {},
+                  "it holds no placements under sceneData.items"},
+        DoubtCase{"no_list_at_all", R"({})", {}, "it holds no placements under sceneData.items"},
+        DoubtCase{"a_null_list", R"({"sceneData":{"items":null}})", {}, "it holds no placements under sceneData.items"},
+        DoubtCase{"a_second_empty_sceneData", R"({"sceneData":{"items":[{"instanceId":1}]},"sceneData":{"items":[]}})",
+                  {}, "the key \"sceneData\" appears twice in one object"},
+        DoubtCase{"two_full_sceneData", R"({"sceneData":{"items":[{"instanceId":1}]},"sceneData":{"items":[{"instanceId":2}]}})",
+                  {{2, 0, 0, 0}}, "the key \"sceneData\" appears twice in one object"},
+        DoubtCase{"a_repeated_key_in_a_record", R"({"sceneData":{"items":[{"instanceId":1,"posX":4,"posX":5}]}})",
+                  {{1, 0, 5, 0}}, "the key \"posX\" appears twice in one object"},
+        DoubtCase{"the_same_key_in_two_records_is_no_repeat",
+                  R"({"sceneData":{"items":[{"instanceId":1},{"instanceId":2}]}})", {{1, 0, 0, 0}, {2, 0, 0, 0}}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });

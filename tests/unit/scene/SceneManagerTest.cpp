@@ -216,6 +216,35 @@ TEST_F(SceneManagerTest, AnUnreadableBaseFileIsKeptAsideAndTheDefaultVillageTake
     EXPECT_TRUE(logged);
 }
 
+TEST_F(SceneManagerTest, AFailedSaveShowsTheNoticeOnceForEachRunOfFailuresAndLeavesTheFile) {
+    const std::string stored = Village({{1, kBuilderHut, 20, 20}});
+    StartGame(stored);
+    BaseItemScript* hut = scene().GetItemInstances().Find(1);
+    auto saveFails = [](bool fails) { engine::Files::SimulateCrashBeforeRename(fails); };
+
+    saveFails(true);
+    hut->SetPosition({23, 0, 20});
+    database().UpdateItemData(*hut);
+    EXPECT_EQ(WindowsNamed("SaveFailedWindow"), 1);
+    UIManager::instance->CloseAllWindows();
+    Frame();
+    hut->SetPosition({24, 0, 20});
+    database().UpdateItemData(*hut);
+    EXPECT_EQ(WindowsNamed("SaveFailedWindow"), 0) << "one notice for the whole run of failures";
+    EXPECT_EQ(BaseFileText(), stored);
+
+    saveFails(false);
+    database().UpdateItemData(*hut);  // the next change tries again, and succeeds
+    EXPECT_EQ(BaseFileText(), Village({{1, kBuilderHut, 24, 20}}));
+    EXPECT_EQ(WindowsNamed("SaveFailedWindow"), 0);
+
+    saveFails(true);
+    database().RemoveItem(*hut);
+    saveFails(false);
+    EXPECT_EQ(WindowsNamed("SaveFailedWindow"), 1) << "a new run of failures, a new notice";
+    EXPECT_EQ(BaseFileText(), Village({{1, kBuilderHut, 24, 20}}));
+}
+
 TEST_F(SceneManagerTest, ARemovedItemLeavesTheRegistryAtOnceAndTheSceneAtTheEndOfTheFrame) {
     StartGame();
     BaseItemScript* tree = scene().GetItemInstances().Find(86916);

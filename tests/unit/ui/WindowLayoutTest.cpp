@@ -10,6 +10,7 @@
 #include "ui/ProgressPanelScript.h"
 #include "ui/SettingsPanelScript.h"
 #include "ui/UIManager.h"
+#include "ui/WindowTemplates.h"
 #include "unit/ui/GameUITestSupport.h"
 
 using namespace engine;
@@ -123,6 +124,11 @@ const WindowCase kWindows[] = {
      [](GameUIWorld& g) {
          g.ui->ShowGameOverlayWindow();
          g.ui->ShowBuildersBusyWindow();
+     }},
+    {"village not saved over the village",
+     [](GameUIWorld& g) {
+         g.ui->ShowGameOverlayWindow();
+         g.ui->ShowWindow(WindowTemplates::SaveFailedWindow());
      }},
     {"item options over the village",
      [](GameUIWorld& g) {

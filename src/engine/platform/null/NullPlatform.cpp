@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Screen.h"
 
@@ -26,7 +27,9 @@ public:
         _renderFrame.BuildForScreen(world);
         _renderFrame.Finish(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    void RequestScreenshot(const std::string&) override {}
+    void RequestScreenshot(const std::string& path) override {
+        Log::Info("No picture in a headless run: " + path + " is not written");
+    }
     std::string PrefPath() override {
         return (std::filesystem::temp_directory_path() / "gridhold-headless").string();
     }
