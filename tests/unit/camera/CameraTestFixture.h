@@ -33,10 +33,8 @@ protected:
         engine::Time::Reset();
         engine::Input::Reset();
         engine::Screen::Set(1280, 720, 1);
-        engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-        cam = camera->AddComponent<engine::Camera>();
-        WorldView::PlaceMainCamera(*cam);
-        manager = camera->AddComponent<CameraManager>();
+        manager = CreateCameraRig();
+        cam = manager->MainCamera.get();
         CreateCameraSceneObjects();
         Record(manager->OnItemTap, "tap");
         Record(manager->OnItemDragStart, "dragstart");
