@@ -1,5 +1,5 @@
-// A camera scene for gesture and camera tests: the main camera looking at the grid centre from
-// the game's three-quarter angle, the bound and ground collider, tappable items, and frames fed
+// A camera scene for gesture and camera tests: the camera rig with the main camera looking at the
+// grid centre from the game's three-quarter angle, the bound and ground collider, tappable items, and frames fed
 // with synthetic pointer input exactly as the platform feeds it.
 #pragma once
 
