@@ -8,14 +8,12 @@
 #include "camera/CameraManager.h"
 #include "camera/CameraSceneObjects.h"
 #include "engine/BoxCollider.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "items/BaseItemScript.h"
-#include "rendering/WorldView.h"
 
 namespace {
 constexpr int kItems = 200;
@@ -26,9 +24,7 @@ struct InputScene {
         engine::Time::Reset();
         engine::Input::Reset();
         engine::Screen::Set(1280, 720, 1);
-        engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-        gridhold::WorldView::PlaceMainCamera(*camera->AddComponent<engine::Camera>());
-        manager = camera->AddComponent<gridhold::CameraManager>();
+        manager = gridhold::CreateCameraRig();
         gridhold::CreateCameraSceneObjects();
         for (int i = 0; i < kItems; ++i) {
             engine::GameObject* item = engine::GameObject::Create("Item");

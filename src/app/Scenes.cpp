@@ -5,10 +5,8 @@
 
 #include "app/GameApp.h"
 #include "app/Main.h"
-#include "camera/CameraManager.h"
 #include "camera/CameraSceneObjects.h"
 #include "catalogue/Sprites.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "grid/GroundManager.h"
 #include "items/BaseItemTemplate.h"
@@ -24,7 +22,6 @@
 #include "rendering/NodeOverlayScript.h"
 #include "rendering/RenderQuadTemplate.h"
 #include "rendering/RenderStateDump.h"
-#include "rendering/WorldView.h"
 #include "scene/SceneManager.h"
 #include "sound/SoundManager.h"
 #include "ui/InterfaceRoot.h"
@@ -84,9 +81,7 @@ void BuildMainScene() {
     RenderStateDump::Register();
     CreateManager<Main>("Main");
     CreateManager<DataBaseManager>("DataBaseManager");
-    GameObject* camera = GameObject::Create("Main Camera");
-    WorldView::PlaceMainCamera(*camera->AddComponent<engine::Camera>());
-    camera->AddComponent<CameraManager>();
+    CreateCameraRig();
     CreateCameraSceneObjects();  // the camera's bound and the ground its rays land on
     CreateManager<GroundManager>("GroundManager");
     BuildInterfaceRoot(*CreateManager<UIManager>("UIManager"));

@@ -1,7 +1,9 @@
-// The rectangle on the ground that the camera's view is kept inside. It is centred on its own
-// object and lies in that object's x-y plane, so the object's rotation lays it on the ground and
-// its scale stretches it; the corners follow the object when it moves.
+// The rectangle on the ground that the camera's view is held to: the village grid. It is centred
+// on its own object and lies in that object's x-y plane, so the object's rotation lays it on the
+// ground and its scale stretches it; the corners follow the object when it moves.
 #pragma once
+
+#include <array>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -17,12 +19,16 @@ class CameraBoundScript : public engine::Component {
 public:
     static inline engine::Handle<CameraBoundScript> instance;
 
-    // World corners as the camera sees them: top-left and bottom-right of the screen.
-    engine::Vector3 CameraClampTopLeftPosition;
-    engine::Vector3 CameraClampBottomRightPosition;
-
     const BoundRect& Bound() const { return _Bound; }
     void SetBound(BoundRect bound);
+
+    engine::Vector3 Centre() const { return _centre; }
+    // The four corners in the world, in order around the rectangle.
+    std::array<engine::Vector3, 4> Corners() const;
+    // How far the rectangle reaches from its centre along a unit direction on its plane.
+    float ExtentAlong(engine::Vector3 direction) const;
+    // The point of the rectangle nearest to a point on its plane.
+    engine::Vector3 ClosestPointInside(engine::Vector3 point) const;
 
     void Awake() override;
     void LateUpdate() override;
@@ -31,7 +37,9 @@ private:
     void _UpdateBoundPositions();
 
     BoundRect _Bound;
-    engine::Matrix4x4 _lastPlacement;  // the object's placement when the corners were computed
+    engine::Vector3 _centre;
+    engine::Vector3 _halfWidth, _halfHeight;  // world vectors from the centre to two sides
+    engine::Matrix4x4 _lastPlacement;         // the object's placement when the corners were computed
 };
 
 }  // namespace gridhold

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "items/BaseItemScript.h"
+#include "rendering/WorldView.h"
 
 namespace gridhold {
 
@@ -24,6 +25,12 @@ float LerpTowards(float from, float to, float fraction) { return from + (to - fr
 // The fraction of the way the glide and the soft zoom band close in one frame.
 float EasingFraction() { return std::min(2 * engine::Time::deltaTime(), 1.0f); }
 
+// The view may reach past the grid's extent by this share of its own width or height on each
+// side, so that a building at the edge of the grid can be brought out from under the overlay.
+constexpr float kViewOverhang = 0.15f;
+// The widest zoom that the first view of a large village goes out to: the widest settled zoom.
+constexpr float kFramingWidestZoom = 28;
+
 int WholeScreenRatio() {
     // A portrait window gives 0, which would divide the pinch by zero: such screens count as 1.
     int ratio = engine::Screen::width() / engine::Screen::height();
@@ -33,7 +40,7 @@ int WholeScreenRatio() {
 
 void CameraManager::Awake() {
     instance = this;
-    MainCamera = GetComponent<engine::Camera>();
+    MainCamera = gameObject().GetComponentInChildren<engine::Camera>();
     _layerMaskBaseItemCollider = engine::Physics::GetMask({"BaseItemCollider"});
     _layerMaskGroundCollider = engine::Physics::GetMask({"GroundCollider"});
     screenRatio = WholeScreenRatio();
@@ -87,11 +94,28 @@ bool CameraManager::IsUsingUI() const {
 
 // ---- Ray casts ----
 
+Vector3 CameraManager::ShakeOffset() const {
+    // The rig stands at the root of the scene, so its local offset is the world offset.
+    return _isShaking ? transform().localPosition() - _originalPos : Vector3{};
+}
+
+engine::Ray CameraManager::RestRay(Vector3 screen) const {
+    engine::Ray ray = camera()->ScreenPointToRay(screen);
+    ray.origin = ray.origin - ShakeOffset();
+    return ray;
+}
+
+bool CameraManager::RestGroundPoint(Vector3 screen, float planeHeight, Vector3& point) const {
+    engine::Ray ray = RestRay(screen);
+    if (ray.direction.y == 0) return false;
+    point = ray.GetPoint((planeHeight - ray.origin.y) / ray.direction.y);
+    return true;
+}
+
 bool CameraManager::_TryGetRaycastHit(Vector3 touch, engine::RaycastHit& hit, RaycastTarget target) const {
-    engine::Camera* cam = camera();
-    if (!cam) return false;
+    if (!camera()) return false;
     int mask = target == RaycastTarget::GROUND ? _layerMaskGroundCollider : _layerMaskBaseItemCollider;
-    return engine::Physics::Raycast(cam->ScreenPointToRay(touch), kRaycastLength, mask, hit);
+    return engine::Physics::Raycast(RestRay(touch), kRaycastLength, mask, hit);
 }
 
 BaseItemScript* CameraManager::_TryGetRaycastHitBaseItem(Vector3 touch) const {
@@ -258,8 +282,8 @@ void CameraManager::UpdateSceneZoom() {
     float s = cam->orthographicSize;
     float w = Input::GetAxis("Mouse ScrollWheel");
     float target = w == 0 ? s : s - w;
-    if (Input::touchCount() == 0) _isZoomingStarted = false;
-    if (Input::touchCount() == 2) {
+    if (!TwoFingersDown()) _isZoomingStarted = false;
+    if (TwoFingersDown()) {
         engine::Vector2 a = Input::GetTouch(0).position, b = Input::GetTouch(1).position;
         Vector3 p1 = _TryGetRaycastHitBaseGround({a.x, a.y, 0}), p2 = _TryGetRaycastHitBaseGround({b.x, b.y, 0});
         if (p1 == positiveInfinityVector || p2 == positiveInfinityVector) return;  // no jump on a missed ray
@@ -284,25 +308,87 @@ void CameraManager::UpdateSceneZoom() {
     _oldZoom = z;
 }
 
+bool CameraManager::TwoFingersDown() {
+    if (Input::touchCount() != 2) return false;
+    for (int i = 0; i < 2; ++i) {
+        engine::TouchPhase phase = Input::GetTouch(i).phase;
+        if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled) return false;
+    }
+    return true;
+}
+
+// The view is held to the grid as the screen shows it now, at this aspect ratio and zoom: along
+// each screen axis the view's centre may move only as far as lets the view reach past the grid by
+// its overhang, and a view wider than that stays centred on the grid. The centre of the screen
+// also stays over the grid, so that some of the village is always in sight.
 void CameraManager::ClampCamera() {
     CameraBoundScript* bound = CameraBoundScript::instance.get();
     engine::Camera* cam = camera();
     if (!bound || !cam) return;
-    engine::Transform& t = cameraTransform();
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
-    const float k = 2 * cam->orthographicSize / height;  // world units per pixel
-    auto moveAlongRight = [&t](float distance) {
-        t.SetLocalPosition(t.localPosition() + t.rotation() * Vector3{distance, 0, 0});
-    };
-    auto moveAlongDiagonal = [&t](float e) { t.SetLocalPosition(t.localPosition() + Vector3{e, 0, e}); };
+    const float plane = bound->Centre().y;
+    Vector3 centre, right, top;
+    if (!RestGroundPoint({width / 2, height / 2, 0}, plane, centre) ||
+        !RestGroundPoint({width, height / 2, 0}, plane, right) || !RestGroundPoint({width / 2, height, 0}, plane, top))
+        return;
+    Vector3 target = bound->Centre();
+    for (Vector3 halfView : {right - centre, top - centre}) {
+        const float reach = halfView.Length();
+        if (reach == 0) return;
+        const Vector3 axis = halfView / reach;
+        const float room = std::max(bound->ExtentAlong(axis) - (1 - 2 * kViewOverhang) * reach, 0.0f);
+        target = target + axis * std::clamp(Vector3::Dot(centre - bound->Centre(), axis), -room, room);
+    }
+    target = bound->ClosestPointInside(target);
+    engine::Transform& t = cameraTransform();
+    t.SetPosition(t.position() + (target - centre));
+}
 
-    Vector3 topLeft = cam->WorldToScreenPoint(bound->CameraClampTopLeftPosition);
-    if (topLeft.x > 0) moveAlongRight(k * topLeft.x);
-    if (topLeft.y < height) moveAlongDiagonal(-k * (height - topLeft.y));
-    Vector3 bottomRight = cam->WorldToScreenPoint(bound->CameraClampBottomRightPosition);
-    if (bottomRight.x < width) moveAlongRight(k * (bottomRight.x - width));
-    if (bottomRight.y > 0) moveAlongDiagonal(k * bottomRight.y);
+void CameraManager::FrameView(const std::vector<Vector3>& points, const std::vector<engine::UIRect>& keepClear) {
+    engine::Camera* cam = camera();
+    if (!cam) return;
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    cam->orthographicSize = WorldView::kStartOrthographicSize;
+    _panVelocity = {};
+    engine::Transform& t = cameraTransform();
+    if (points.empty()) {
+        Vector3 middle;
+        if (CameraBoundScript* bound = CameraBoundScript::instance.get();
+            bound && RestGroundPoint({width / 2, height / 2, 0}, bound->Centre().y, middle))
+            t.SetPosition(t.position() + (bound->Centre() - middle));
+        ClampCamera();
+        return;
+    }
+    // The points' screen box at the starting zoom, seen from the camera at rest.
+    const Vector3 shake = ShakeOffset();
+    float x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    for (Vector3 p : points) {
+        Vector3 s = cam->WorldToScreenPoint(p + shake);
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    // Slide the picture so that the box's middle is the screen's.
+    const float unitsPerPixel = 2 * cam->orthographicSize / height;
+    const float dx = ((x0 + x1) / 2 - width / 2) * unitsPerPixel, dy = ((y0 + y1) / 2 - height / 2) * unitsPerPixel;
+    t.SetPosition(t.position() + t.right() * dx + t.up() * dy);
+    // Zooming out shrinks the box toward the screen's middle: find the largest share of its size
+    // at which it keeps clear of every rectangle beside it (one over the middle cannot be cleared).
+    const float halfW = (x1 - x0) / 2, halfH = (y1 - y0) / 2;
+    const float midX = width / 2, midY = height / 2;
+    float share = 1;
+    for (const engine::UIRect& r : keepClear) {
+        if (r.Contains({midX, midY})) continue;
+        float clear = 0;
+        if (r.x >= midX && halfW > 0) clear = std::max(clear, (r.x - midX) / halfW);
+        if (r.xMax() <= midX && halfW > 0) clear = std::max(clear, (midX - r.xMax()) / halfW);
+        if (r.y >= midY && halfH > 0) clear = std::max(clear, (r.y - midY) / halfH);
+        if (r.yMax() <= midY && halfH > 0) clear = std::max(clear, (midY - r.yMax()) / halfH);
+        share = std::min(share, clear);
+    }
+    const float start = WorldView::kStartOrthographicSize;
+    cam->orthographicSize = share > 0 ? std::min(start / share, kFramingWidestZoom) : kFramingWidestZoom;
+    ClampCamera();
 }
 
 // ---- Shake ----

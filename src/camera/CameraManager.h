@@ -1,10 +1,13 @@
 // Turns touches and mouse input into the scene events and moves the camera: the fixed frame step
 // (UI test, item tap, item drag, ground tap, pan with glide, zoom), the ray casts into the world,
-// the clamp to the camera bound and the shake when a building falls.
+// the clamp to the camera bound, the framing of a village and the shake when a building falls.
+// The manager sits on the camera rig and the camera under it: the shake moves the rig, everything
+// else moves the camera, so a pan or a glide goes on through a shake.
 #pragma once
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +17,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "engine/ui/RectTransform.h"
 
 namespace gridhold {
 
@@ -34,7 +38,7 @@ public:
 
     static inline engine::Handle<CameraManager> instance;
 
-    // The camera that shows the world (the one on this object).
+    // The camera that shows the world (the one under the rig).
     engine::Handle<engine::Camera> MainCamera;
 
     engine::Event<CameraEventPtr> OnItemTap, OnItemDragStart, OnItemDrag, OnItemDragStop, OnTapGround;
@@ -56,6 +60,10 @@ public:
     void UpdatePanInertia();
     void UpdateSceneZoom();
     void ClampCamera();
+    // Centres the view on the given world points (a village's buildings) at the starting zoom, or
+    // at the closest wider zoom at which their screen box keeps clear of every given rectangle
+    // (screen pixels, bottom-left origin: the overlay's panels and buttons); then clamps.
+    void FrameView(const std::vector<engine::Vector3>& points, const std::vector<engine::UIRect>& keepClear);
     void ShakeCamera(float amount, float duration);
     void ShakeCamera() { ShakeCamera(0.5f, 0.5f); }
 
@@ -83,6 +91,14 @@ private:
     engine::Vector3 _TryGetRaycastHitBaseGround(engine::Vector3 touch) const;
     engine::Camera* camera() const;
     engine::Transform& cameraTransform() const;
+    // How far the shake has moved the view from rest; rays and the clamp take it off.
+    engine::Vector3 ShakeOffset() const;
+    // The ray through a screen point from the camera at rest.
+    engine::Ray RestRay(engine::Vector3 screen) const;
+    // Where that ray meets the bound's ground plane (false when it runs along it).
+    bool RestGroundPoint(engine::Vector3 screen, float planeHeight, engine::Vector3& point) const;
+    // Fewer than two fingers, or one of them lifting: a pinch ends.
+    static bool TwoFingersDown();
     engine::Coroutine Shake();
 
     int _layerMaskBaseItemCollider = 0;

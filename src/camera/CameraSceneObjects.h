@@ -1,10 +1,16 @@
-// The scene objects the camera relies on besides itself: the bound its view stays inside and the
-// ground collider that every pointer ray lands on.
+// The scene objects of the camera: the rig that carries the camera manager and the camera, the
+// bound its view is held to and the ground collider that every pointer ray lands on.
 #pragma once
 
 namespace gridhold {
 
-// Creates "CameraBound" (around the whole 44 x 44 grid, as the camera sees it) and "GroundCollider".
+class CameraManager;
+
+// Creates "CameraManager", the rig that the shake moves, with "Main Camera" under it at the view
+// of the grid; panning, gliding and zooming move that camera inside the rig.
+CameraManager* CreateCameraRig();
+
+// Creates "CameraBound" (the 44 x 44 grid) and "GroundCollider".
 void CreateCameraSceneObjects();
 
 }  // namespace gridhold

@@ -231,6 +231,7 @@ void SceneManager::LoadUserScene() {
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     UpdateWalls();
     ShowWindow(WindowTemplates::GameOverlayWindow());
+    _FrameVillage();
 }
 
 void SceneManager::LoadEnemyScene() {

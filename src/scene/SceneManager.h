@@ -143,6 +143,8 @@ private:
     void _AddPlacements(const SceneData& scene, bool ownedItem);
     bool _CanPlace(int itemId, int instanceId, int posX, int posZ) const;
     void _PlaceHomeTroops(int itemId, int count, const std::vector<BaseItemScript*>& camps);
+    // Puts the player's buildings in the middle of the first view, clear of the village overlay.
+    void _FrameVillage() const;
     engine::Coroutine _ShowGridSequence();
 };
 

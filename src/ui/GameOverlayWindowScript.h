@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/ProgressPanelScript.h"
 #include "ui/SettingsPanelScript.h"
 #include "ui/WindowScript.h"
@@ -30,6 +32,9 @@ public:
     bool OnBackButton() override;
     // Counts the panel of the named resource ("gold", "elixir", "diamond") towards its new amount.
     void CollectResource(const std::string& resourceType, int value);
+    // Where the shown panels and buttons lie on the screen (window pixels, bottom-left origin):
+    // what the village's first view keeps its buildings clear of.
+    std::vector<engine::UIRect> PanelRects() const;
 
 private:
     bool _shown = false;

@@ -25,10 +25,21 @@ nlohmann::json PanelValues() {
     return panels;
 }
 
+// The village overlay's shown panels and buttons as screen boxes [x0, y0, x1, y1] (pixels,
+// bottom-left origin, as the render section's item boxes).
+nlohmann::json OverlayPanelRects() {
+    nlohmann::json rects = nlohmann::json::array();
+    GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get();
+    if (!overlay) return rects;
+    for (const engine::UIRect& r : overlay->PanelRects()) rects.push_back({r.x, r.y, r.xMax(), r.yMax()});
+    return rects;
+}
+
 nlohmann::json DescribeInterface(const UIManager& ui) {
     SoundManager* sound = SoundManager::instance.get();
     return {{"windows", ui.OpenWindowNames()},
             {"resourcePanels", PanelValues()},
+            {"overlayPanels", OverlayPanelRects()},
             {"musicPlaying", sound && sound->musicPlaying()},
             {"soundSources", sound ? sound->sources().size() : 0},
             {"musicOn", SoundManager::musicOn()},

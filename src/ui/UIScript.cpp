@@ -44,6 +44,10 @@ constexpr Vector3 kFootprintCentre{0.5f, 0, 0.5f};
 constexpr Vector3 kAboveItem{0.5f, 1.45f, 0.5f};
 constexpr float kArrowGap = 0.1f;   // between the footprint edge and an arrow's base
 constexpr float kArrowSize = 1.2f;  // world units at the starting zoom
+// The overlays are drawn for a two-cell building at the starting zoom, where its name is about as
+// wide as the building. Zoomed out further than a building's footprint against two cells, its
+// overlays would cover it: from there they shrink with the world.
+constexpr float kOverlayFootprint = 2;
 
 constexpr Color kShadowColor{0, 0, 0, 0.65f};
 constexpr Color kNameColor{1, 1, 1, 1};
@@ -239,12 +243,13 @@ void BaseItemOverlayScript::ShrinkByItemSize(engine::Transform* part, float size
     if (!part || size == 0) return;
     Part p{part, part->localScale() / size};
     _parts.push_back(p);
-    _appliedZoom = ZoomFactor();
+    _largestZoom = std::max(1.0f, size / kOverlayFootprint);
+    _appliedZoom = std::min(ZoomFactor(), _largestZoom);
     part->SetLocalScale(p.scale * _appliedZoom);
 }
 
 void BaseItemOverlayScript::LateUpdate() {
-    float zoom = ZoomFactor();
+    float zoom = std::min(ZoomFactor(), _largestZoom);
     if (zoom == _appliedZoom) return;
     _appliedZoom = zoom;
     for (const Part& p : _parts) p.transform->SetLocalScale(p.scale * zoom);

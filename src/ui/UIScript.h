@@ -3,7 +3,8 @@
 // build progress (a filling bar and the whole seconds left), the health bar (green, yellow, red)
 // and the collect note (a gold or an elixir icon). The item's object is scaled by its footprint,
 // so every overlay divides the scale of its parts by the item's size; the parts also follow the
-// zoom, so an overlay keeps one size on screen whatever the footprint and the zoom.
+// zoom, so an overlay keeps one size on screen whatever the footprint and the zoom, until the zoom
+// at which it would cover its item: from there it shrinks with the world.
 #pragma once
 
 #include <string>
@@ -40,7 +41,8 @@ public:
 protected:
     // Runs once, when the overlay is first in place under its item (before its creator gets it).
     virtual void OnCreated() {}
-    // Divides the part's scale by the item's size; from then on the part also follows the zoom.
+    // Divides the part's scale by the item's size; from then on the part also follows the zoom
+    // out to the zoom at which it would cover an item of that size.
     void ShrinkByItemSize(engine::Transform* part, float size);
 
 private:
@@ -50,6 +52,7 @@ private:
     };
     std::vector<Part> _parts;
     float _appliedZoom = 1;
+    float _largestZoom = 1;  // past this zoom the parts would cover the item: they stop growing
     bool _created = false;
 };
 

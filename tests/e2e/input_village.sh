@@ -61,6 +61,11 @@ screenshot $out/input_info.png
 frames 1
 quit
 SCRIPT
+# The first view of the same village, untouched: where the pan starts from.
+printf 'wait 3\nquit\n' >"$work/look.txt"
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --fixed-dt 0.0166667 --seed 5 --data-dir "$work/first" \
+    --village "$work/village.json" --script "$work/look.txt" --dump-state "$work/first.json" >"$work/run.log" 2>&1 ||
+    { cat "$work/run.log"; exit 1; }
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --fixed-dt 0.0166667 --seed 5 --data-dir "$work/data" \
     --village "$work/village.json" --script "$work/play.txt" --dump-state "$work/state.json" >"$work/run.log" 2>&1 ||
     { cat "$work/run.log"; exit 1; }
@@ -74,7 +79,7 @@ world = {i["instanceId"]: i["position"] for i in state["world"]["items"]}
 camera = state["render"]["camera"]
 assert world[1] == [23.0, 0.0, 20.0] and saved[1] == (23, 20), ("the hut was dropped on (23, 20)", world[1], saved[1])
 assert saved[2] == (26, 20), saved[2]
-start = [-100.4745, 100.0, -100.4745]
+start = json.load(open(os.path.join(work, "first.json")))["render"]["camera"]["position"]
 moved = sum((a - b) ** 2 for a, b in zip(camera["position"], start)) ** 0.5
 # 20 pixels a frame at 36 pixels per unit: the pan begins on the second step (past 1 unit) and
 # follows the last 160 pixels; the pointer rests before the release, so nothing glides on.

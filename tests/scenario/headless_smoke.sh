@@ -12,7 +12,7 @@ assert state["frame"] == 120, state["frame"]
 assert abs(state["time"] - 2.0) < 1e-3, state["time"]
 assert state["platform"] == "null"
 names = [r["name"] for r in state["sceneGraph"]["roots"]]
-order = ["Main", "DataBaseManager", "Main Camera", "GroundManager", "UIManager", "SoundManager", "SceneManager"]
+order = ["Main", "DataBaseManager", "CameraManager", "GroundManager", "UIManager", "SoundManager", "SceneManager"]
 assert [n for n in names if n in order] == order, names
 print("headless smoke ok:", len(names), "roots")
 PY

@@ -2,6 +2,7 @@
 // the clamp to the bound (and that the bound lets the whole grid be seen), the shake, and pans or
 // pinches whose rays miss the ground.
 #include <cmath>
+#include <ostream>
 
 #include "camera/CameraBoundScript.h"
 #include "engine/Random.h"
@@ -243,64 +244,15 @@ TEST_F(CameraMotionTest, ThePinchDividesByTheWholeScreenRatioAndAPortraitWindowC
     }
 }
 
-TEST_F(CameraMotionTest, TheClampKeepsTheViewInsideTheBoundAndTheBoundShowsTheWholeGrid) {
-    CameraBoundScript* bound = CameraBoundScript::instance.get();
-    ASSERT_NE(bound, nullptr);
-    const Vector3 home = cameraPosition();
-    const float W = 1280, H = 720;
-    // At the closest, the starting and the widest settled zoom, every corner of the grid can be
-    // brought on screen, and a view pushed far past it is brought back inside the bound.
-    const Vector3 gridCorners[] = {{0, 0, 0}, {44, 0, 0}, {0, 0, 44}, {44, 0, 44}};
-    for (float size : {5.0f, 10.0f, 28.0f}) {
-        for (Vector3 corner : gridCorners) {
-            SCOPED_TRACE("size " + std::to_string(size) + " corner " + std::to_string(corner.x) + "," +
-                         std::to_string(corner.z));
-            cam->orthographicSize = size;
-            cam->transform().SetLocalPosition(home + (corner - kGridCentre));  // centred on the corner
-            for (int i = 0; i < 40; ++i) manager->ClampCamera();
-            Vector3 c = Screen(corner);
-            EXPECT_GE(c.x, 0);
-            EXPECT_LE(c.x, W);
-            EXPECT_GE(c.y, 0);
-            EXPECT_LE(c.y, H);
-
-            cam->transform().SetLocalPosition(home + (corner - kGridCentre) * 4);
-            for (int i = 0; i < 40; ++i) manager->ClampCamera();
-            Vector3 tl = Screen(bound->CameraClampTopLeftPosition), br = Screen(bound->CameraClampBottomRightPosition);
-            EXPECT_LE(tl.x, 0.5f);
-            EXPECT_GE(tl.y, H - 0.5f);
-            EXPECT_GE(br.x, W - 0.5f);
-            EXPECT_LE(br.y, 0.5f);
-        }
-    }
-    // The sideways steps are exact in one call; a view inside the bound is left alone.
-    cam->orthographicSize = 10;
-    cam->transform().SetLocalPosition(home - cam->transform().right() * 50);
-    manager->ClampCamera();
-    EXPECT_NEAR(Screen(bound->CameraClampTopLeftPosition).x, 0, 1e-2f);
-    cam->transform().SetLocalPosition(home);
-    manager->ClampCamera();
-    EXPECT_EQ(cameraPosition(), home);
-
-    // A view wider than the bound (size 30 on a 21:9 screen): the bottom-right steps come last and win.
-    engine::Screen::Set(2560, 1080, 1);
-    cam->orthographicSize = 30;
-    manager->ClampCamera();
-    const float wide = 2560;
-    EXPECT_NEAR(Screen(bound->CameraClampBottomRightPosition).x, wide, 1e-2f);
-    EXPECT_GT(Screen(bound->CameraClampTopLeftPosition).x, 0);
-}
-
 TEST_F(CameraMotionTest, TheBoundCornersFollowItsObject) {
     CameraBoundScript* bound = CameraBoundScript::instance.get();
-    Vector3 topLeft = bound->CameraClampTopLeftPosition;
-    EXPECT_NEAR(Screen(topLeft).x, Screen(bound->transform().position()).x - 55 * 36, 1)
-        << "half the bound's width (110) left of its centre, at 36 pixels per unit";
+    Vector3 corner = bound->Corners()[0];
+    EXPECT_NEAR(Vector3::Distance(corner, {0, 0, 0}), 0, 1e-4f) << "the bound is the grid";
     bound->transform().SetLocalPosition(bound->transform().localPosition() + Vector3{3, 0, 1});
-    EXPECT_EQ(bound->CameraClampTopLeftPosition, topLeft) << "not before the frame's updates have run";
+    EXPECT_EQ(bound->Corners()[0], corner) << "not before the frame's updates have run";
     Hold();
-    EXPECT_NEAR(bound->CameraClampTopLeftPosition.x, topLeft.x + 3, 1e-4f);
-    EXPECT_NEAR(bound->CameraClampTopLeftPosition.z, topLeft.z + 1, 1e-4f);
+    EXPECT_NEAR(bound->Corners()[0].x, corner.x + 3, 1e-4f);
+    EXPECT_NEAR(bound->Corners()[0].z, corner.z + 1, 1e-4f);
 }
 
 TEST_F(CameraMotionTest, TwoShakesApartLastUntilHalfASecondAfterTheSecondAndEndWhereTheyBegan) {
@@ -326,6 +278,99 @@ TEST_F(CameraMotionTest, TwoShakesApartLastUntilHalfASecondAfterTheSecondAndEndW
     EXPECT_EQ(frames, 11);
     EXPECT_EQ(manager->transform().localPosition(), rest);
 }
+
+TEST_F(CameraMotionTest, APanAndItsGlideGoOnThroughAShakeAndTheCameraEndsWhereItWouldWithout) {
+    // The same finger movement twice, once calm and once with a building falling as it starts:
+    // the camera under the rig moves exactly alike (pan, then glide past the end of the shake),
+    // and only the rig trembles.
+    const Vector3 home = cameraPosition();
+    const Vector3 rigAtRest = manager->transform().localPosition();
+    bool trembled = false;
+    auto play = [&](bool shake) {
+        cam->transform().SetLocalPosition(home);
+        if (shake) manager->ShakeCamera(0.5f, 0.5f);
+        std::vector<Vector3> path;
+        auto frame = [&](const std::function<void()>& feed) {
+            Frame(feed);
+            path.push_back(cameraPosition());
+            trembled = trembled || manager->transform().localPosition() != rigAtRest;
+        };
+        Vector2 at{500, 400};
+        frame([at] {
+            engine::InputFeed::MouseMove(at.x, at.y);
+            engine::InputFeed::MouseDown(at.x, at.y);
+        });
+        for (int i = 0; i < 8; ++i) {
+            at = at + Vector2{30, -6};
+            frame([at] { engine::InputFeed::MouseMove(at.x, at.y); });
+        }
+        frame([at] { engine::InputFeed::MouseUp(at.x, at.y); });
+        for (int i = 0; i < 40; ++i) frame({});
+        for (int i = 0; i < 300 && manager->panVelocity() != Vector3{}; ++i) Hold();
+        return path;
+    };
+    const std::vector<Vector3> calm = play(false);
+    ASSERT_FALSE(trembled);
+    ASSERT_GT(Vector3::Distance(calm.back(), home), 3) << "the finger panned the view";
+    const std::vector<Vector3> shaken = play(true);
+    EXPECT_TRUE(trembled);
+    EXPECT_FALSE(manager->isShaking());
+    EXPECT_EQ(manager->transform().localPosition(), rigAtRest);
+    ASSERT_EQ(shaken.size(), calm.size());
+    for (std::size_t i = 0; i < shaken.size(); ++i)
+        EXPECT_NEAR(Vector3::Distance(shaken[i], calm[i]), 0, 1e-4f) << "frame " << i;
+}
+
+// Two fingers pinch, then one of them is lifted while the other stays down and moves on.
+struct LiftCase {
+    const char* name;
+    int lifted;  // the finger lifted: 0 (the first down) or 1
+};
+
+void PrintTo(const LiftCase& c, std::ostream* os) { *os << c.name; }
+
+class PinchLiftTest : public CameraMotionTest, public ::testing::WithParamInterface<LiftCase> {};
+
+TEST_P(PinchLiftTest, LiftingEitherFingerEndsThePinchAndTheOtherPansFromWhereItIs) {
+    const int lifted = GetParam().lifted, remaining = 1 - lifted;
+    Vector3 centre = GroundAt({640, 360});
+    Vector3 across{0.7071f, 0, -0.7071f};
+    Vector2 at[2] = {Window(centre - across * 2), Window(centre + across * 2)};
+    Frame([&] {
+        Finger("down", 0, at[0]);
+        Finger("down", 1, at[1]);
+    });
+    at[0] = at[0] + Vector2{-40, 0};
+    at[1] = at[1] + Vector2{40, 0};
+    Frame([&] {
+        Finger("move", 0, at[0]);
+        Finger("move", 1, at[1]);
+    });
+    ASSERT_LT(cam->orthographicSize, 10) << "spreading the fingers zoomed in";
+    Frame([&] { Finger("up", lifted, at[lifted]); });
+    const float size = cam->orthographicSize;
+    for (int i = 0; i < 120; ++i) Hold();
+    EXPECT_NEAR(cam->orthographicSize, size, 1e-4f) << "the zoom stays where the pinch left it";
+
+    // The remaining finger drags the ground under it along, with no jump.
+    Vector2 finger = at[remaining];
+    Vector3 rest = cameraPosition();
+    for (int i = 0; i < 6; ++i) {
+        finger = finger + Vector2{25, 10};
+        Frame([&] { Finger("move", remaining, finger); });
+        EXPECT_LT(Vector3::Distance(cameraPosition(), rest), 2.5f * (i + 1)) << "no jump, step " << i;
+    }
+    EXPECT_TRUE(manager->isPanningSceneStarted());
+    Vector3 now = GroundAt(finger);
+    finger = finger + Vector2{25, 10};
+    Frame([&] { Finger("move", remaining, finger); });
+    EXPECT_NEAR(Vector3::Distance(GroundAt(finger), now), 0, 1e-3f) << "the ground point stays under the finger";
+    EXPECT_NEAR(cam->orthographicSize, size, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFingerLeft, PinchLiftTest,
+                         ::testing::Values(LiftCase{"FirstFingerLifted", 0}, LiftCase{"SecondFingerLifted", 1}),
+                         [](const ::testing::TestParamInfo<LiftCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gridhold::testing

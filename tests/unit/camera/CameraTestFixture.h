@@ -1,5 +1,5 @@
-// A camera scene for gesture and camera tests: the main camera looking at the grid centre from
-// the game's three-quarter angle, the bound and ground collider, tappable items, and frames fed
+// A camera scene for gesture and camera tests: the camera rig with the main camera looking at the
+// grid centre from the game's three-quarter angle, the bound and ground collider, tappable items, and frames fed
 // with synthetic pointer input exactly as the platform feeds it.
 #pragma once
 
@@ -33,10 +33,8 @@ protected:
         engine::Time::Reset();
         engine::Input::Reset();
         engine::Screen::Set(1280, 720, 1);
-        engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-        cam = camera->AddComponent<engine::Camera>();
-        WorldView::PlaceMainCamera(*cam);
-        manager = camera->AddComponent<CameraManager>();
+        manager = CreateCameraRig();
+        cam = manager->MainCamera.get();
         CreateCameraSceneObjects();
         Record(manager->OnItemTap, "tap");
         Record(manager->OnItemDragStart, "dragstart");

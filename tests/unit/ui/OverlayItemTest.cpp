@@ -3,6 +3,9 @@
 // size on screen whatever the footprint and the zoom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <string>
 
 #include "camera/CameraManager.h"
@@ -142,11 +145,59 @@ TEST_F(OverlayItemTest, TheSelectionOverlayNamesTheItemAndKeepsItsScreenSizeWhat
 
     const float arrowOnScreen = ScreenLength(*big->ArrowTop);
     const float gridOnScreen = ScreenLength(big->Grid->transform());
-    camera().orthographicSize *= 2;
+    camera().orthographicSize = 15;
     Frame();
     EXPECT_NEAR(ScreenLength(*big->ArrowTop), arrowOnScreen, 0.01f) << "zooming out keeps the arrows' size";
-    EXPECT_NEAR(ScreenLength(*big->ItemInfoContainer), ScreenLength(*small->ItemInfoContainer), 0.01f);
-    EXPECT_NEAR(ScreenLength(big->Grid->transform()), gridOnScreen / 2, 0.01f) << "but the grid stays on the ground";
+    EXPECT_NEAR(ScreenLength(big->Grid->transform()), gridOnScreen / 1.5f, 0.01f) << "but the grid stays on the ground";
 }
+
+// Zoomed out, an item's arrows and labels keep their size on screen until they would cover the
+// item (up to the orthographic size 10 for one or two cells, 15 for three, 20 for four); further
+// out they shrink with the world.
+struct ZoomCase {
+    const char* name;
+    int itemId;
+    float footprint;
+    float size;  // the camera's orthographic size
+};
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.name; }
+
+class OverlayZoomTest : public OverlayItemTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(OverlayZoomTest, ArrowsAndLabelsStopGrowingWhereTheyWouldCoverTheirItem) {
+    const ZoomCase& c = GetParam();
+    BaseItemScript* item = Place(c.itemId, 10, 10);
+    ASSERT_EQ(item->GetSize().x, c.footprint);
+    item->UI->ShowSelectionUI(true);
+    Frame();
+    BaseItemSelectionUIScript* ui = item->UI->selectionUIInstance.get();
+    const float arrowAtStart = ScreenLength(*ui->ArrowTop);
+    const float labelAtStart = ScreenLength(ui->NameLabel->transform(), ui->NameLabel->Width());
+    camera().orthographicSize = c.size;
+    Frame();
+    const float keptUntil = 10 * std::max(1.0f, c.footprint / 2);
+    const float share = std::min(1.0f, keptUntil / c.size);
+    EXPECT_NEAR(ScreenLength(*ui->ArrowTop), arrowAtStart * share, 0.01f);
+    const float label = ScreenLength(ui->NameLabel->transform(), ui->NameLabel->Width());
+    EXPECT_NEAR(label, labelAtStart * share, 0.05f);
+    if (c.footprint >= 2) {
+        // The building's width on screen: the diagonal of its footprint.
+        const float pixelsPerUnit = 720 / (2 * c.size);
+        const float building = c.footprint * std::sqrt(2.0f) * pixelsPerUnit;
+        EXPECT_LE(ScreenLength(*ui->ArrowTop), building / 2) << "an arrow is shorter than half the building";
+        // The longest name ("Town Center") runs a little past its building.
+        EXPECT_LE(label, building * 1.2f) << "the name is hardly wider than the building";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, OverlayZoomTest,
+                         ::testing::Values(ZoomCase{"TreeClose", kTree, 1, 5}, ZoomCase{"TreeWidest", kTree, 1, 28},
+                                           ZoomCase{"HutStart", kBuilderHut, 2, 10},
+                                           ZoomCase{"HutWidest", kBuilderHut, 2, 28},
+                                           ZoomCase{"MineClose", kGoldMine, 3, 5},
+                                           ZoomCase{"MineHalfOut", kGoldMine, 3, 15},
+                                           ZoomCase{"MineWidest", kGoldMine, 3, 28},
+                                           ZoomCase{"TownCentreWidest", kTownCenter, 4, 28}),
+                         [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

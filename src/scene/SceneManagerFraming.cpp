@@ -1,0 +1,43 @@
+// The first view of the village, at the start and on the way back from a raid: the player's
+// buildings in the middle of the screen and clear of the overlay's panels and buttons.
+#include <vector>
+
+#include "camera/CameraManager.h"
+#include "items/BaseItemScript.h"
+#include "scene/SceneManager.h"
+#include "ui/GameOverlayWindowScript.h"
+
+namespace gridhold {
+
+namespace {
+// Buildings of two cells or more make the village; walls, spikes and trees fall where they may,
+// unless the village has nothing else.
+constexpr float kLeastBuildingSize = 2;
+// The height of a building's box above its footprint, in cells of footprint: the tallest
+// pictures (towers, the windmill) stand about this high.
+constexpr float kBuildingHeight = 1.5f;
+
+void AddBox(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
+    const engine::Vector3 at = item.GetPosition(), size = item.GetSize();
+    const float top = size.x * kBuildingHeight;
+    for (float x : {at.x, at.x + size.x})
+        for (float z : {at.z, at.z + size.z})
+            for (float y : {0.0f, top}) points.push_back({x, y, z});
+}
+}  // namespace
+
+void SceneManager::_FrameVillage() const {
+    CameraManager* camera = CameraManager::instance.get();
+    if (!camera) return;
+    std::vector<engine::Vector3> buildings, everything;
+    for (BaseItemScript* item : _itemInstances.Items()) {
+        if (!item->ownedItem || item->isCharacter()) continue;
+        AddBox(*item, everything);
+        if (item->GetSize().x >= kLeastBuildingSize) AddBox(*item, buildings);
+    }
+    std::vector<engine::UIRect> panels;
+    if (GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get()) panels = overlay->PanelRects();
+    camera->FrameView(buildings.empty() ? everything : buildings, panels);
+}
+
+}  // namespace gridhold
