@@ -118,11 +118,34 @@ std::vector<Vector3> BaseItemScript::GetFrontCells() const {
     return cells;
 }
 
-Vector3 BaseItemScript::GetRandomFrontCellPosition() const {
-    std::vector<Vector3> cells = GetFrontCells();
+namespace {
+Vector3 RandomCellOf(const std::vector<Vector3>& cells) {
     if (cells.empty()) return {};
     return cells[engine::Random::Range(0, static_cast<int>(cells.size()))];
 }
+}  // namespace
+
+Vector3 BaseItemScript::GetRandomFrontCellPosition() const { return RandomCellOf(GetFrontCells()); }
+
+std::vector<Vector3> BaseItemScript::GetWaitingCells() const {
+    const int x = GetPositionX(), z = GetPositionZ(), n = static_cast<int>(GetSize().x);
+    std::vector<Vector3> visible;
+    for (int j = 0; j < n; ++j)
+        if (InsideGrid(x - 1, z + j)) visible.push_back(Cell(x - 1, z + j));
+    for (int i = -1; i < n; ++i)
+        if (InsideGrid(x + i, z - 1)) visible.push_back(Cell(x + i, z - 1));
+    std::vector<Vector3> front = GetFrontCells();
+    GroundManager* ground = GroundManager::instance.get();
+    for (const std::vector<Vector3>* side : {&visible, &front}) {
+        std::vector<Vector3> free;
+        for (Vector3 cell : *side)
+            if (!ground || !ground->GetItemInPosition(cell)) free.push_back(cell);
+        if (!free.empty()) return free;
+    }
+    return visible.empty() ? front : visible;
+}
+
+Vector3 BaseItemScript::GetRandomWaitingCellPosition() const { return RandomCellOf(GetWaitingCells()); }
 
 void BaseItemScript::SetState(State newState) {
     if (newState == state) return;
@@ -221,10 +244,12 @@ void BaseItemScript::UpdateHutBuilder() {
     if (!builder) {
         builder = scene->AddItem(kBuilderItemId, true, ownedItem);
         if (!builder) return;
-        builder->SetPosition(GetRandomFrontCellPosition());
+        builder->SetPosition(GetRandomWaitingCellPosition());
         connectedItems.clear();
         connectedItems.emplace_back(builder);
         builder->connectedItems.emplace_back(this);
+        builder->StartCoroutine(builder->_ReturnBuilderNextFrame());
+        return;
     }
     builder->ReturnBuilder();
 }

@@ -95,6 +95,12 @@ public:
     std::vector<engine::Vector3> GetFrontCells() const;
     // One of the front cells, each equally likely; (0, 0, 0) when there is none.
     engine::Vector3 GetRandomFrontCellPosition() const;
+    // Where this hut's free builder may wait, so that the player sees it: the cells just beyond the
+    // -x and -z sides and the near corner (the sides that face the camera) that no item covers; else
+    // the free front cells; boxed in on every side, the visible-side cells, else the front cells.
+    std::vector<engine::Vector3> GetWaitingCells() const;
+    // One of the waiting cells, each equally likely; (0, 0, 0) when there is none.
+    engine::Vector3 GetRandomWaitingCellPosition() const;
 
     void SetState(Common::State newState);
     void SetDirection(Common::Direction newDirection);
@@ -146,6 +152,7 @@ private:
     void UpdateTowerUnit();
     void UpdateHutBuilder();
     engine::Coroutine _BuilderWorkBout();
+    engine::Coroutine _ReturnBuilderNextFrame();
     engine::Coroutine _WalkRandomPause();
     void _WalkThenContinue(const std::function<engine::Vector3()>& pickTarget, void (BaseItemScript::*next)(),
                            int tries = kWalkTargetTries);

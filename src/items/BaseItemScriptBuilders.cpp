@@ -69,13 +69,35 @@ void BaseItemScript::ReturnBuilder() {
     if (!hut) return;
     engine::Handle<BaseItemScript> home(hut);
     // One draw: a builder that drew the cell it stands on is home already.
-    _WalkThenContinue([this, home] { return home ? home->GetRandomFrontCellPosition() : GetPosition(); },
+    _WalkThenContinue([this, home] { return home ? home->GetRandomWaitingCellPosition() : GetPosition(); },
                       &BaseItemScript::_OnFinishWalkReturnBuilder, 1);
+}
+
+// A hut that is being loaded stands on the grid before the buildings after it, so its new builder
+// chooses where to wait once the whole village stands, on the next frame.
+engine::Coroutine BaseItemScript::_ReturnBuilderNextFrame() {
+    co_await engine::NextFrame{};
+    ReturnBuilder();
 }
 
 void BaseItemScript::_OnFinishWalkReturnBuilder() {
     SetState(Common::State::IDLE);
     Walker->OnFinishWalk.Remove(this, &BaseItemScript::_OnFinishWalkReturnBuilder);
+    BaseItemScript* hut = FirstConnectedItem();
+    if (!hut) return;
+    // The spot a new builder was put on while its village loaded may lie inside a building loaded
+    // after the hut: it then walks once more, to a spot that is free now. A spot it cannot reach
+    // leaves it where it stands.
+    GroundManager* ground = GroundManager::instance.get();
+    if (ground && ground->GetItemInPosition(GetPosition())) {
+        Walker->WalkToPosition(hut->GetRandomWaitingCellPosition());
+        if (Walker->isWalking()) {
+            Walker->OnFinishWalk.Add(this, &BaseItemScript::_OnFinishWalkReturnBuilder);
+            return;
+        }
+    }
+    // A builder waiting at home turns to the player.
+    SetDirection(Common::Direction::BOTTOM);
 }
 
 void BaseItemScript::WalkRandom(BaseItemScript* parentItem) {

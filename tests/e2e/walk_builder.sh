@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A short recording under Xvfb of a builder at work: a village of one builder hut buys spikes (10 s to
-# build) with --buy; screenshots at 1.5 s (walking out), 4 s (working), 5.5 s (moving to another spot),
-# 7 s (working again), 13.5 s (walking home) and 17 s (home). Each moment is its own run of the same
-# seed and time step, so its state dump tells what the builder does in that picture: the builder must
-# be in the state of that phase, and be drawn where it stands (its on-screen box differs from the same
-# box in the picture taken once it is home). Screenshots land in <build>/screenshots/.
+# build) with --buy; screenshots at 1.5 s (walking out), 6 s (working), 7.5 s (moving to another spot),
+# 8.5 s (working again), 14.5 s (walking home), 18 s (home) and 18.3 s (home, a breath later). Each
+# moment is its own run of the same seed and time step, so its state dump tells what the builder does
+# in that picture: the builder must be in the state of that phase, and be drawn where it stands (its
+# on-screen box differs from the same box in the picture taken once it is home). At home it waits on
+# the side of its hut the player sees, turned to the player, in plain sight, and breathes: its box
+# changes between the two pictures at home. Screenshots land in <build>/screenshots/.
 set -euo pipefail
 game=$1; build=$2
 out="$build/screenshots"
@@ -13,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":19,"posZ":20}]}}' > "$work/village.json"
-moments="1_walking_out:30 2_working:80 3_moving_on:110 4_working_again:140 5_walking_home:270 6_home:340"
+moments="1_walking_out:30 2_working:120 3_moving_on:150 4_working_again:170 5_walking_home:290 6_home:360 7_home_breathing:366"
 for moment in $moments; do
     name=walk_builder_${moment%%:*}; frames=${moment##*:}
     xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames "$frames" --fixed-dt 0.05 --seed 5 \
@@ -27,9 +29,9 @@ import json, os, sys
 work, moments = sys.argv[1], [m.split(":")[0] for m in sys.argv[2].split()]
 W, H = 1280, 720
 expected_state = {"1_walking_out": "WALK", "2_working": "ATTACK", "3_moving_on": "WALK",
-                  "4_working_again": "ATTACK", "5_walking_home": "WALK", "6_home": "IDLE"}
+                  "4_working_again": "ATTACK", "5_walking_home": "WALK", "6_home": "IDLE", "7_home_breathing": "IDLE"}
 spikes_front = {(25, 24), (26, 23), (26, 24)}
-hut_front = {(19, 22), (20, 22), (21, 20), (21, 21), (21, 22)}
+hut_waiting = {(18, 20), (18, 21), (18, 19), (19, 19), (20, 19)}  # the hut's -x and -z sides
 
 def load(moment):
     name = "walk_builder_" + moment
@@ -60,12 +62,22 @@ for moment in moments:
     assert 0 < cx < W and 0 < cy < H, f"{moment}: the builder is off screen at {cx:.0f},{cy:.0f}"
     if builder["state"] == "ATTACK":
         assert cell(builder) in spikes_front and builder["position"][0] % 1 == 0, (moment, builder)
-    if moment != "6_home":
+    if moment not in ("6_home", "7_home_breathing"):
         share = differing_share(pixels, home_pixels, drawn["screenBounds"])
         print(f"{moment}: builder {builder['state']} facing {builder['direction']} at {cell(builder)}, "
               f"{share:.2f} of its box differs from the picture once home")
         assert share > 0.15, f"{moment}: the builder is not drawn where it stands"
-assert cell(home_builder) in hut_front and home_builder["position"][0] % 1 == 0, home_builder
+assert cell(home_builder) in hut_waiting and home_builder["position"][0] % 1 == 0, home_builder
+assert home_builder["direction"] == "BOTTOM", home_builder
+# In plain sight: where it waits, the picture differs from the one taken while it was away at work.
+share = differing_share(home_pixels, shots["2_working"][2], home_drawn["screenBounds"])
+print(f"6_home: builder at {cell(home_builder)}, {share:.2f} of its box differs from the picture while it works")
+assert share > 0.15, "the builder at home is hidden"
+breath_builder, breath_drawn, breath_pixels = shots["7_home_breathing"]
+assert breath_builder["position"] == home_builder["position"], breath_builder
+breath = differing_share(breath_pixels, home_pixels, home_drawn["screenBounds"])
+print(f"7_home_breathing: {breath:.3f} of its box changed 0.3 s later")
+assert breath > 0.01, "the idle builder stands as still as a picture"
 print("walk builder ok:", ", ".join(moments))
 PY
 

@@ -43,10 +43,12 @@ for index, item in enumerate(items):
         assert builder["itemId"] == 3823 and item["connected"] == [builder["instanceId"]], (item, builder)
         assert builder["connected"] == [item["instanceId"]], builder
         assert 10000 <= builder["instanceId"] <= 99998
-        # Created on a front cell of its hut, it only walks to another front cell in these frames.
+        # It waits on the side of its hut that faces the camera (the -x and -z sides and the corner
+        # between them); in these frames it only walks from one such cell to another.
         x, _, z = builder["position"]
         hx, _, hz = item["position"]
-        assert hx - 0.5 <= x <= hx + 3.5 and hz - 0.5 <= z <= hz + 3.5, (item, builder)
+        assert hx - 1.5 <= x <= hx + 1.5 and hz - 1.5 <= z <= hz + 1.5, (item, builder)
+        assert x < hx or z < hz, ("the builder waits behind its hut", item, builder)
 
 grid = world["grid"]
 rows, symbols = grid["instanceNodes"], grid["instanceSymbols"]

@@ -1,7 +1,12 @@
-// Live items on the real main scene: cells around a footprint, the angle table and facing a point,
-// hits and destruction, tower units and builder huts' builders, and connected items leaving the
-// world together.
+// Live items on the real main scene: cells around a footprint and where a hut's builder waits, the
+// angle table and facing a point, hits and destruction, tower units and builder huts' builders, and
+// connected items leaving the world together.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Common.h"
 #include "engine/BoxCollider.h"
@@ -96,6 +101,52 @@ TEST_F(BaseItemScriptTest, ARandomFrontCellIsAnyFrontCellAndTheOriginWhenThereIs
     BaseItemScript* corner = Place(kBuilderHut, 42, 42);
     EXPECT_EQ(corner->GetRandomFrontCellPosition(), (Vector3{0, 0, 0}));
 }
+
+// Where a hut's free builder waits: on the side of the hut that faces the camera (-x, -z and the near
+// corner), on cells no other item covers, whatever stands around the hut or wherever the grid ends.
+struct WaitingCase {
+    const char* name;
+    std::pair<int, int> hut;                     // a 2 x 2 builder hut's corner
+    std::vector<std::pair<int, int>> walls;      // cells taken by wall segments
+    std::vector<std::pair<int, int>> waiting;    // the cells it may wait on, in any order
+};
+void PrintTo(const WaitingCase& c, std::ostream* out) { *out << c.name; }
+
+class HutWaitingCells : public BaseItemScriptTest, public ::testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(HutWaitingCells, LieOnTheVisibleSideOnFreeCells) {
+    const WaitingCase& c = GetParam();
+    for (auto [x, z] : c.walls) ASSERT_NE(Place(kWall, x, z), nullptr);
+    BaseItemScript* hut = Place(kBuilderHut, c.hut.first, c.hut.second);
+    ASSERT_NE(hut, nullptr);
+    std::set<std::pair<int, int>> cells, drawn;
+    for (Vector3 cell : hut->GetWaitingCells()) cells.insert({static_cast<int>(cell.x), static_cast<int>(cell.z)});
+    const std::set<std::pair<int, int>> expected(c.waiting.begin(), c.waiting.end());
+    EXPECT_EQ(cells, expected);
+    for (int draw = 0; draw < 200; ++draw) {
+        Vector3 cell = hut->GetRandomWaitingCellPosition();
+        drawn.insert({static_cast<int>(cell.x), static_cast<int>(cell.z)});
+    }
+    EXPECT_EQ(drawn, cells) << "every waiting cell is drawn, and nothing else";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, HutWaitingCells,
+    ::testing::Values(
+        WaitingCase{"open_ground", {10, 10}, {}, {{9, 10}, {9, 11}, {9, 9}, {10, 9}, {11, 9}}},
+        WaitingCase{"against_the_low_x_edge", {0, 10}, {}, {{0, 9}, {1, 9}}},
+        WaitingCase{"against_the_low_z_edge", {10, 0}, {}, {{9, 0}, {9, 1}}},
+        WaitingCase{"far_corner", {42, 42}, {}, {{41, 42}, {41, 43}, {41, 41}, {42, 41}, {43, 41}}},
+        WaitingCase{"a_wall_along_the_low_x_side", {10, 10}, {{9, 9}, {9, 10}, {9, 11}}, {{10, 9}, {11, 9}}},
+        WaitingCase{"one_free_cell_left", {10, 10}, {{9, 9}, {9, 10}, {10, 9}, {11, 9}}, {{9, 11}}},
+        // Nothing to see from the front: it waits behind the hut rather than inside a wall.
+        WaitingCase{"near_corner_of_the_grid", {0, 0}, {}, {{0, 2}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}},
+        WaitingCase{"walled_in_in_front", {10, 10}, {{9, 9}, {9, 10}, {9, 11}, {10, 9}, {11, 9}},
+                    {{10, 12}, {11, 12}, {12, 10}, {12, 11}, {12, 12}}},
+        WaitingCase{"walled_in_all_round", {10, 10},
+                    {{9, 9}, {9, 10}, {9, 11}, {10, 9}, {11, 9}, {10, 12}, {11, 12}, {12, 10}, {12, 11}, {12, 12}},
+                    {{9, 10}, {9, 11}, {9, 9}, {10, 9}, {11, 9}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseItemScriptTest, AnglesPickTheNearestTableEntryWithoutWrappingAndTiesKeepTheEarlierOne) {
     struct Case {
@@ -227,14 +278,14 @@ TEST_F(BaseItemScriptTest, ATowerWhoseUnitHasGoneGetsANewOne) {
     EXPECT_EQ(tower->connectedItems.size(), 1u);
 }
 
-TEST_F(BaseItemScriptTest, AVillageHutGetsABuilderOnAFrontCellButAnEnemyOrSelectedHutDoesNot) {
+TEST_F(BaseItemScriptTest, AVillageHutGetsABuilderOnAWaitingCellButAnEnemyOrSelectedHutDoesNot) {
     BaseItemScript* hut = Place(kBuilderHut, 10, 10);
     BaseItemScript* builder = hut->FirstConnectedItem();
     ASSERT_NE(builder, nullptr);
     EXPECT_EQ(builder->itemData->id, BaseItemScript::kBuilderItemId);
     EXPECT_EQ(builder->FirstConnectedItem(), hut) << "a builder knows its hut";
-    const auto front = hut->GetFrontCells();
-    EXPECT_NE(std::find(front.begin(), front.end(), builder->GetPosition()), front.end());
+    const auto waiting = hut->GetWaitingCells();
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), builder->GetPosition()), waiting.end());
 
     hut->connectedItems.clear();  // as if its builder had gone
     scene().selectedItem = hut;

@@ -1,7 +1,7 @@
 // Builders at work and troops at rest, played on the real main scene on a fixed clock: a bought
 // building gets its builder, who works in 2-second bouts in front of it and walks home once the build
-// time has passed; buildings that take no time send nobody; a busy builder refuses a second purchase;
-// troops wander inside their own camp and never stop.
+// time has passed, to wait on the side of its hut the player sees; buildings that take no time send
+// nobody; a busy builder refuses a second purchase; troops wander inside their own camp and never stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,7 +59,7 @@ protected:
         ASSERT_EQ(hut->itemData->id, kBuilderHut);
         builder = hut->FirstConnectedItem();
         ASSERT_NE(builder, nullptr);
-        Advance(6);  // the new builder walks to a spot in front of its hut
+        Advance(6);  // the new builder walks to a spot on the visible side of its hut
         ASSERT_EQ(builder->state, State::IDLE);
     }
 
@@ -126,8 +126,17 @@ TEST_F(BuilderScenarioTest, AFiveSecondBuildingsBuilderWorksInBoutsAndWalksHome)
     EXPECT_GT(freed - samples.begin(), static_cast<std::ptrdiff_t>(bouts.back().second));
 
     EXPECT_EQ(builder->state, State::IDLE);
-    EXPECT_TRUE(Contains(hut->GetFrontCells(), builder->GetPosition())) << "home in front of its hut";
+    EXPECT_TRUE(Contains(hut->GetWaitingCells(), builder->GetPosition())) << "home on the visible side of its hut";
+    EXPECT_EQ(builder->direction, Common::Direction::BOTTOM);
     EXPECT_EQ(scene().GetFreeBuilder(), builder);
+}
+
+TEST_F(BuilderScenarioTest, AFreeBuilderWaitsOnTheVisibleSideFacingThePlayer) {
+    EXPECT_TRUE(Contains(hut->GetWaitingCells(), builder->GetPosition()));
+    EXPECT_EQ(builder->direction, Common::Direction::BOTTOM) << "turned to the player";
+    const Vector3 corner = hut->GetPosition();
+    EXPECT_TRUE(builder->GetPosition().x < corner.x || builder->GetPosition().z < corner.z)
+        << "in front of the hut as the camera sees it, not behind it";
 }
 
 TEST_F(BuilderScenarioTest, TheBuilderFacesTheBuildingWhileWorking) {
@@ -186,6 +195,26 @@ TEST_F(BuilderScenarioTest, ABuilderWhoCannotReachTheBuildingIsStillFreedOnTime)
     EXPECT_EQ(builder->state, State::IDLE);
     EXPECT_EQ(scene().GetFreeBuilder(), builder);
 }
+
+// A hut loaded before the buildings that stand around it: its builder may first be put on a spot that
+// turns out to lie inside one of them, but once the village stands it waits on the one visible cell
+// that is left free, whatever the seed.
+class BuilderAmongNeighboursTest : public test::MainSceneFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BuilderAmongNeighboursTest, WaitsOnTheOnlyFreeVisibleCell) {
+    StartGame(Village({{1, kBuilderHut, 10, 10}, {2, kWall, 9, 9}, {3, kWall, 9, 10}, {4, kWall, 10, 9},
+                       {5, kGoldMine, 11, 7}}),
+              static_cast<std::uint64_t>(GetParam()));
+    BaseItemScript* hut = scene().GetItemInstances().Find(1);
+    ASSERT_NE(hut, nullptr);
+    BaseItemScript* builder = hut->FirstConnectedItem();
+    ASSERT_NE(builder, nullptr);
+    Advance(6);
+    EXPECT_EQ(builder->GetPosition(), (Vector3{9, 0, 11}));
+    EXPECT_EQ(builder->state, State::IDLE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, BuilderAmongNeighboursTest, ::testing::Range(1, 9));
 
 // Troops of the village wander around the camp they were given: every walk ends on a cell of that camp,
 // a pause of 3 seconds follows each walk, and nobody stops for good.

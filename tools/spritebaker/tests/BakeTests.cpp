@@ -3,6 +3,8 @@
 // bakes are byte-for-byte repeatable, and linking touches only the sprite fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -107,6 +109,49 @@ TEST_F(ShippedArt, CharactersHaveAllFiveDirectionsAndLongEnoughCycles) {
                 }
             }
         }
+    }
+}
+
+// Pixels that differ clearly between two cells of one sheet (same size, same frame).
+int DifferingPixels(const Image& a, const Image& b) {
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            Rgba p = a.Get(x, y), q = b.Get(x, y);
+            double d = std::max({std::abs(p.r * p.a - q.r * q.a), std::abs(p.g * p.a - q.g * q.a),
+                                 std::abs(p.b * p.a - q.b * q.a), std::abs(p.a - q.a)});
+            differing += d > 0.1;
+        }
+    return differing;
+}
+
+// A builder waiting at its hut breathes: in every direction its idle sheet is a cycle of frames in
+// which each frame moves on from the one before, and the last leads back into the first no more
+// abruptly than any other step.
+TEST_F(ShippedArt, IdleBuildersBreatheInALoopingCycle) {
+    const KindEntry* builder = nullptr;
+    for (const KindEntry& k : manifest->kinds)
+        if (k.key == "Builder") builder = &k;
+    ASSERT_NE(builder, nullptr);
+    const SpriteDef* idle = Sprite(builder->ids.at("idle"));
+    ASSERT_NE(idle, nullptr);
+    for (int d = 0; d < 5; ++d) {
+        const Sheet& sheet = plan->sheets[size_t(idle->textures[d].sheet)];
+        ASSERT_GE(sheet.frames, 4) << sheet.name;
+        EXPECT_EQ(sheet.frames, sheet.cells) << sheet.name;
+        EXPECT_GE(sheet.fps, 2) << sheet.name;
+        EXPECT_LE(double(sheet.frames) / sheet.fps, 3.0) << sheet.name << ": a breath, not a pose";
+        std::vector<Image> frames;
+        for (int f = 0; f < sheet.frames; ++f) frames.push_back(sheet.paintCell(f));
+        int largestStep = 0;
+        for (int f = 1; f < sheet.frames; ++f) {
+            int step = DifferingPixels(frames[size_t(f - 1)], frames[size_t(f)]);
+            EXPECT_GT(step, 0) << sheet.name << ": frame " << f << " repeats the one before";
+            largestStep = std::max(largestStep, step);
+        }
+        EXPECT_GT(largestStep, 0);
+        EXPECT_LE(DifferingPixels(frames.back(), frames.front()), largestStep * 3 / 2)
+            << sheet.name << ": the cycle jumps where it loops";
     }
 }
 
