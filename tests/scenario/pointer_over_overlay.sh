@@ -14,8 +14,12 @@ mines = [{"instanceId": 1 + i * 14 + j, "itemId": 3265, "posX": 3 * i, "posZ": 3
 print(json.dumps({"sceneData": {"items": mines}}))
 PY
 # The panels stand at the top right, 330 x 62 pixels, 80 apart; the shop button at the bottom right.
+# The first view frames the whole field of mines; the wheel brings it back to the usual zoom, so
+# mines lie under the panels.
 cat >"$work/overlay.txt" <<SCRIPT
 wait 3
+wheel 90
+wait 0.5
 tap 1050 55           # the gold bar
 wait 0.3
 tap 1050 135          # the elixir bar
@@ -33,6 +37,8 @@ quit
 SCRIPT
 cat >"$work/control.txt" <<SCRIPT
 wait 3
+wheel 90
+wait 0.5
 tap 880 135           # beside the elixir panel: a mine
 wait 0.3
 press 1000 400        # the same slide from the ground (another mine) pans

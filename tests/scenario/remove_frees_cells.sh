@@ -12,11 +12,11 @@ JSON
 # The options of a wall or a mine are three buttons in a row at the bottom: info, upgrade, remove.
 cat >"$work/play.txt" <<'SCRIPT'
 wait 3                # the village is built behind the opening transition
-tap cell 21 24        # select the middle wall
+tap world 21.5 1 24.5 # select the middle wall (the middle of its top, clear of the wall in front)
 wait 0.6              # its option buttons pop in
 tap 770 640           # remove
 wait 0.6
-tap cell 23 20        # select the gold mine
+tap world 23.5 3 20.5 # select the gold mine
 wait 0.6
 tap 770 640           # remove
 wait 0.6

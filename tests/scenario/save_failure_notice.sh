@@ -10,7 +10,9 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 chmod 755 "$work"
 mkdir -p "$work/data/StreamingAssets" "$work/out"
 base="$work/data/StreamingAssets/db.json"
-village='{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":14,"posZ":20}]}}'
+# A mine far off, so that the first view, centred between the two, leaves the hut clear of the
+# notice in the middle of the screen.
+village='{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":14,"posZ":20},{"instanceId":2,"itemId":3265,"posX":32,"posZ":2}]}}'
 echo -n "$village" >"$base"
 cat >"$work/out/move.txt" <<'SCRIPT'
 wait 3                               # the village stands and the purchase has been made
@@ -48,7 +50,7 @@ echo "ok: two failed saves, one notice, the base file untouched"
 
 chmod 755 "$work/data/StreamingAssets"
 run
-[ "$(cat "$base")" = '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":17,"posZ":20}]}}' ] \
+[ "$(cat "$base")" = '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":17,"posZ":20},{"instanceId":2,"itemId":3265,"posX":32,"posZ":2}]}}' ] \
   || { echo "the move was not saved: $(cat "$base")"; exit 1; }
 [ "$(notices)" -eq 0 ] || { echo "a notice although the village was saved"; exit 1; }
 echo "ok: with the folder writable again the move is saved without a notice"
