@@ -32,11 +32,15 @@ GameApp::GameApp(Options options, std::unique_ptr<Platform> platform, std::strin
 GameApp::~GameApp() {
     _world.reset();
     Input::Reset();
+    Time::SetRealtimeSource({});
 }
 
 bool GameApp::Init(std::string& error) {
     Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     Time::Reset();
+    // A fixed step makes the run deterministic: the real-time clock (production, training
+    // countdowns) follows game time instead of the wall clock.
+    if (_options.fixedDt) Time::SetRealtimeSource([] { return Time::timeAsDouble(); });
     Input::Reset();
     Resources::SetAssetFolder(_assetFolder);
     if (!_platform->Init({"Gridhold", _options.width, _options.height})) {
@@ -92,6 +96,10 @@ bool GameApp::StepFrame() {
     if (_platform->paused()) return true;
     if (_hasScript) {
         _script.RunFrame([this](const std::string& file) { _platform->RequestScreenshot(file); });
+        if (_script.failed()) {
+            Log::Error("gridhold: " + _options.script + " " + _script.error());
+            _exitStatus = 1;
+        }
         if (_script.quitRequested()) return false;
     }
     Time::BeginFrame(NextDelta());
@@ -172,7 +180,7 @@ int GameApp::Run() {
     while (StepFrame()) {
     }
     Shutdown();
-    return 0;
+    return _exitStatus;
 }
 
 }  // namespace gridhold

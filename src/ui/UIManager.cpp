@@ -10,6 +10,7 @@
 #include "ui/ItemOptionsWindowScript.h"
 #include "ui/ResultWindowScript.h"
 #include "ui/SceneEnteringWindowScript.h"
+#include "ui/WindowStateDump.h"
 
 namespace gridhold {
 
@@ -26,7 +27,11 @@ nlohmann::json PanelValues() {
 
 nlohmann::json DescribeInterface(const UIManager& ui) {
     SoundManager* sound = SoundManager::instance.get();
+    nlohmann::json contents = nlohmann::json::array();
+    for (const auto& window : ui._windowInstances)
+        if (WindowScript* w = window.get(); w && !w->gameObject().destroyRequested()) contents.push_back(DescribeWindow(*w));
     return {{"windows", ui.OpenWindowNames()},
+            {"openWindows", std::move(contents)},
             {"resourcePanels", PanelValues()},
             {"musicPlaying", sound && sound->musicPlaying()},
             {"soundSources", sound ? sound->sources().size() : 0},
