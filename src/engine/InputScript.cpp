@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -43,18 +44,25 @@ bool NothingLeft(std::istringstream& in) {
     return !(in >> extra);
 }
 
-// Depth first in drawing order, so the last match is the one drawn on top.
-void FindShown(GameObject& object, const std::string& name, RectTransform*& found) {
+// Depth first in drawing order, so the last match is the one drawn on top. What a RectMask above
+// it clips away (a scroll area's hidden part) is not on screen.
+void FindShown(GameObject& object, const std::string& name, UIRect clip, std::optional<UIRect>& found) {
     if (!object.activeInHierarchy() || object.destroyRequested()) return;
-    if (object.name() == name)
-        if (auto* rect = object.GetComponent<RectTransform>()) found = rect;
-    for (Transform* child : object.transform().children()) FindShown(child->gameObject(), name, found);
+    auto* rect = object.GetComponent<RectTransform>();
+    if (rect && object.GetComponent<RectMask>()) clip = clip.Intersect(rect->ScreenRect());
+    if (rect && object.name() == name) {
+        UIRect shown = rect->ScreenRect().Intersect(clip);
+        if (shown.width > 0 && shown.height > 0) found = shown;
+    }
+    for (Transform* child : object.transform().children()) FindShown(child->gameObject(), name, clip, found);
 }
 
-RectTransform* FindShownUIObject(const std::string& name) {
-    if (!World::exists()) return nullptr;
-    RectTransform* found = nullptr;
-    for (GameObject* root : World::current().rootObjects()) FindShown(*root, name, found);
+// The shown part of the UI object of that name, in window pixels with a bottom-left origin.
+std::optional<UIRect> FindShownUIObject(const std::string& name) {
+    if (!World::exists()) return std::nullopt;
+    std::optional<UIRect> found;
+    UIRect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    for (GameObject* root : World::current().rootObjects()) FindShown(*root, name, screen, found);
     return found;
 }
 }  // namespace
@@ -62,9 +70,9 @@ RectTransform* FindShownUIObject(const std::string& name) {
 std::optional<Vector2> InputScript::ToWindow(const Point& point) {
     if (point.kind == Point::Kind::Pixels) return Vector2{point.value.x, point.value.y};
     if (point.kind == Point::Kind::UI) {
-        RectTransform* rect = FindShownUIObject(point.name);
-        if (!rect) return std::nullopt;
-        Vector2 centre = rect->ScreenRect().center();  // bottom-left origin
+        std::optional<UIRect> shown = FindShownUIObject(point.name);
+        if (!shown) return std::nullopt;
+        Vector2 centre = shown->center();
         return Vector2{centre.x, static_cast<float>(Screen::height()) - centre.y};
     }
     Vector3 world = point.kind == Point::Kind::Cell ? Vector3{point.value.x + 0.5f, 0, point.value.z + 0.5f} : point.value;

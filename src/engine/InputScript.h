@@ -3,9 +3,9 @@
 //
 // One command per line; '#' starts a comment. A POINT is either "X Y" (window pixels from the
 // top-left corner), "cell CX CZ" (the screen point of the centre of grid cell CX, CZ),
-// "world X Y Z" (the screen point of a world position) or "ui NAME" (the centre of the active UI
-// object of that name, the topmost one when several share it; none of that name ends the run
-// with an error).
+// "world X Y Z" (the screen point of a world position) or "ui NAME" (the centre of the part on
+// screen of the active UI object of that name, the topmost one when several share it; when none
+// is on screen, scrolled out of view included, the run ends with an error).
 //   press POINT | move POINT | release POINT   the primary button (mouse / first finger)
 //   tap POINT                                  press now, release on the next frame
 //   drag POINT POINT FRAMES                    press, move in FRAMES steps, release
