@@ -29,7 +29,7 @@ GameObject* TrainingQueueTroopItemCtrl::BuildEntry() {
     ctrl->SwordManThumb = Widgets::Picture("icon_swordman");
     ctrl->ArcherThumb = Widgets::Picture("icon_archer");
 
-    engine::RectTransform* thumb = Widgets::Box("TroopImage", entry, {0.5f, 1}, {0.5f, 1}, {0, -30}, {104, 104});
+    engine::RectTransform* thumb = Widgets::Box("TroopImage", entry, {0.5f, 1}, {0.5f, 1}, {0, -52}, {96, 96});
     ctrl->TroopImage = Widgets::AddIcon(&thumb->gameObject(), "icon_swordman", {0.6f, 0.5f, 0.4f, 1});
     engine::RectTransform* count = Widgets::Box("Count", entry, {0, 1}, {0, 1}, {10, -8}, {70, 36});
     ctrl->CountText = Widgets::AddLabel(&count->gameObject(), "1x", 30, engine::TextAnchor::MiddleLeft);
@@ -44,7 +44,7 @@ GameObject* TrainingQueueTroopItemCtrl::BuildEntry() {
     ctrl->ProgressPanel = &progress->gameObject();
     ctrl->ProgressPanel->SetActive(false);
 
-    Widgets::ButtonParts remove = Widgets::MakeButton("RemoveButton", entry, {1, 1}, {0.5f, 0.5f}, {-12, -12},
+    Widgets::ButtonParts remove = Widgets::MakeButton("RemoveButton", entry, {1, 1}, {0.5f, 0.5f}, {-32, -32},
                                                       {52, 52}, "button_red", "icon_remove", "");
     ctrl->RemoveButton = remove.button;
     remove.button->onClick.Add(ctrl, &TrainingQueueTroopItemCtrl::OnClickRemoveButton);

@@ -302,9 +302,9 @@ engine::Button* MakeTroopButton(GameObject* panel, const std::string& name, cons
 // The queue: a dark well under its caption in which the row of entries scrolls sideways.
 void MakeTrainingQueue(GameObject* panel, TrainTroopsWindowScript* script) {
     const Vector2 size{440, 230};
-    RectTransform* caption = Box("QueueTitle", panel, {1, 0.5f}, {1, 0.5f}, {-40, 98}, {size.x, 36});
+    RectTransform* caption = Box("QueueTitle", panel, {1, 0.5f}, {1, 0.5f}, {-40, 88}, {size.x, 36});
     AddDarkLabel(&caption->gameObject(), "TRAINING QUEUE", 30, TextAnchor::MiddleLeft);
-    RectTransform* well = Box("Queue", panel, {1, 0.5f}, {1, 0.5f}, {-40, -41}, size);
+    RectTransform* well = Box("Queue", panel, {1, 0.5f}, {1, 0.5f}, {-40, -52}, size);
     AddPicture(&well->gameObject(), "panel_dark", {0.45f, 0.3f, 0.2f, 1})->raycastTarget = true;
     RectTransform* viewport = Fill("Viewport", &well->gameObject(), 14, 14, 14, 14);
     viewport->gameObject().AddComponent<engine::RectMask>();
@@ -322,22 +322,22 @@ void MakeTrainingQueue(GameObject* panel, TrainTroopsWindowScript* script) {
 GameObject* BuildTrainTroopsWindow() {
     GameObject* root = WindowRoot("TrainTroopsWindow");
     AddBlocker(root);
-    Panel panel = MakeCentredPanel(root, {900, 560}, "TRAIN TROOPS");
+    Panel panel = MakeCentredPanel(root, {900, 520}, "TRAIN TROOPS");
     const Vector2 size{230, 54};
     ProgressPanelScript* panels[3];
     const char* names[] = {"GoldInfo", "ElixirInfo", "DiamondInfo"};
     const char* icons[] = {"icon_gold", "icon_elixir", "icon_diamond"};
     for (int i = 0; i < 3; ++i)
-        panels[i] = MakeResourcePanel(panel.object, names[i], kTop, kTop, {-260.0f + 260 * i, -96}, size, icons[i],
+        panels[i] = MakeResourcePanel(panel.object, names[i], kTop, kTop, {-260.0f + 260 * i, -90}, size, icons[i],
                                       {1, 1, 1, 1}, false);
     auto* script = root->AddComponent<TrainTroopsWindowScript>();
     script->TrainingQueueTroopItem = {"TrainingQueueTroopItem", TrainingQueueTroopItemCtrl::BuildEntry};
     script->GoldInfo = panels[0];
     script->ElixirInfo = panels[1];
     script->DiamondInfo = panels[2];
-    MakeTroopButton(panel.object, "TrainSwordManButton", "icon_swordman", "SWORD MAN", {36, -30})
+    MakeTroopButton(panel.object, "TrainSwordManButton", "icon_swordman", "SWORD MAN", {36, -40})
         ->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainSwordMan);
-    MakeTroopButton(panel.object, "TrainArcherButton", "icon_archer", "ARCHER", {228, -30})
+    MakeTroopButton(panel.object, "TrainArcherButton", "icon_archer", "ARCHER", {228, -40})
         ->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainArcher);
     MakeTrainingQueue(panel.object, script);
     panel.close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
