@@ -197,7 +197,6 @@ void ShopWindowScript::OnEnable() {
     RenderCategories();
 }
 
-void ShopWindowScript::Init() { RenderCategories(); }
 
 void ShopWindowScript::RenderCategories() {
     if (BackButton) BackButton->SetActive(false);

@@ -51,7 +51,6 @@ public:
     static std::string NameOf(SubCategory subCategory);
 
     void OnEnable() override;
-    void Init();
     void RenderCategories();
     void RenderSubCategories(Category category);
     void ClearItemsList();
