@@ -2,7 +2,8 @@
 # A player opens the shop, picks RESOURCES and then GOLD MINE: the base file gains exactly that one
 # record, the free builder walks out and builds it, and once it has produced a unit a tap collects
 # 100 gold without selecting the mine; the next tap selects it. A second player without a free
-# builder gets the busy notice instead, nothing is added and the shop still closes.
+# builder gets the busy notice instead, nothing is added and the shop still closes. Dragged, the row
+# of tiles scrolls.
 # The run is on a fixed clock, so real time (production) follows game time.
 set -euo pipefail
 game=$1
@@ -72,6 +73,27 @@ builder = next(i for i in world["items"] if i["name"] == "Builder")
 assert builder["state"] in ("IDLE", "WALK"), ("the builder has finished", builder["state"])
 assert "ItemOptionsWindow" in selected["ui"]["windows"], ("a tap on a mine that is not ready selects it", selected["ui"]["windows"])
 print("ok: collected 100 gold; the next tap selects the mine")
+PY
+
+# The row scrolls: a finger drags it to the left and TREASURE, hidden at first, comes into view.
+cat >"$work/scroll.txt" <<'SCRIPT'
+wait 3
+tap ui ShopButton
+wait 0.5
+drag ui CategoryItem_OTHER ui CategoryItem_ARMY 6
+wait 1
+tap ui CategoryItem_TREASURE
+wait 0.5
+quit
+SCRIPT
+rm -rf "$work/data"
+run --village "$work/village.json" --script "$work/scroll.txt" --dump-state "$work/scrolled.json"
+python3 - "$work/scrolled.json" <<'PY'
+import json, sys
+shop = next(w for w in json.load(open(sys.argv[1]))["ui"]["openWindows"] if w["name"] == "ShopWindow")
+assert [b["label"] for b in shop["buttons"] if b["name"].startswith("SubCategoryItem")] == ["GEMS"], shop
+assert any(b["name"] == "BackButton" for b in shop["buttons"]), "the back button shows with a category's kinds"
+print("ok: scrolled to TREASURE")
 PY
 
 # No builder hut, so no free builder: the busy notice, nothing added, the shop closed, the file untouched.
