@@ -10,11 +10,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "items/BaseItemScript.h"
 #include "scene/SceneManager.h"
 #include "ui/ShopWindowScript.h"
 #include "ui/UIManager.h"
+#include "ui/WindowStateDump.h"
 #include "unit/common/ItemIds.h"
 #include "unit/scene/MainSceneFixture.h"
 
@@ -162,6 +165,25 @@ TEST_F(ShopWindowTest, AFullGridRefusesThePurchaseAndKeepsTheFile) {
     EXPECT_EQ(Count(kGoldMine), 0);
     EXPECT_EQ(BaseFileText(), before);
     EXPECT_EQ(UIManager::instance->OpenWindowNames().back(), "GameOverlayWindow") << "no notice, the shop closed";
+}
+
+TEST_F(ShopWindowTest, TheStateDumpListsWhatThePlayerSees) {
+    engine::Screen::Set(1280, 720, 1);
+    ShopWindowScript* shop = OpenShop();
+    for (engine::Canvas* canvas : engine::Canvas::SortedCanvases()) canvas->ApplyLayouts();
+    nlohmann::json dump = DescribeWindow(*shop);
+    std::vector<std::string> buttons;
+    for (const auto& button : dump["buttons"]) buttons.push_back(button["name"].get<std::string>() + "=" +
+                                                                  button["label"].get<std::string>());
+    // TREASURE lies beyond the right end of the view until the row is scrolled; back is hidden.
+    EXPECT_EQ(buttons, (std::vector<std::string>{"CloseButton=", "CategoryItem_ARMY=ARMY", "CategoryItem_DECORATIONS=L337",
+                                                 "CategoryItem_DEFENCE=DEFENCE", "CategoryItem_OTHER=OTHER",
+                                                 "CategoryItem_RESOURCES=RESOURCES"}));
+    EXPECT_EQ(dump["texts"].front(), "SHOP");
+    shop->ScrollView->SetNormalizedPosition(1);
+    dump = DescribeWindow(*shop);
+    EXPECT_EQ(dump["buttons"].back()["name"], "CategoryItem_TREASURE");
+    EXPECT_NE(dump["buttons"][1]["name"], "CategoryItem_ARMY") << "scrolled out on the left";
 }
 
 TEST_F(ShopWindowTest, ATileOutsideTheTablesOnlyKeepsItsValue) {
