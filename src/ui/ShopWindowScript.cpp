@@ -177,6 +177,8 @@ GameObject* ShopWindowScript::BuildWindow() {
 
     engine::RectTransform* view = Widgets::Fill("ScrollView", panel, 30, 34, 30, 106);
     view->gameObject().AddComponent<engine::RectMask>();
+    // Clear, but a pointer target, so that a drag between two tiles scrolls the row too.
+    view->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0};
     engine::RectTransform* list =
         Widgets::Box("ItemsList", &view->gameObject(), {0, 0.5f}, {0, 0.5f}, {}, {0, kTileHeight});
     auto* grid = list->gameObject().AddComponent<engine::GridLayoutGroup>();

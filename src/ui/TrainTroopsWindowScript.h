@@ -8,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/World.h"
-#include "engine/ui/ScrollRect.h"
 #include "ui/ProgressPanelScript.h"
 #include "ui/WindowScript.h"
 
@@ -29,8 +28,7 @@ public:
     engine::Handle<ProgressPanelScript> GoldInfo;
     engine::Handle<ProgressPanelScript> ElixirInfo;
     engine::Handle<ProgressPanelScript> DiamondInfo;
-    engine::Handle<engine::GameObject> TrainingTroopsContainer;  // lays its entries out in a row
-    engine::Handle<engine::ScrollRect> QueueScroll;              // scrolls a row wider than the window
+    engine::Handle<engine::GameObject> TrainingTroopsContainer;  // lays its entries out in a row that scrolls
 
     void Awake() override { instance = this; }
     void OnEnable() override;

@@ -24,7 +24,8 @@ GameObject* TrainingQueueTroopItemCtrl::BuildEntry() {
     const Vector2 size = TrainTroopsWindowScript::kEntrySize;
     engine::RectTransform* rt = Widgets::Box("TrainingQueueTroopItem", nullptr, {0, 1}, {0, 1}, {}, size);
     GameObject* entry = &rt->gameObject();
-    Widgets::AddPicture(entry, "tile", {0.93f, 0.85f, 0.66f, 1})->raycastTarget = false;
+    // A pointer target, so that a drag that starts on an entry scrolls the queue.
+    Widgets::AddPicture(entry, "tile", {0.93f, 0.85f, 0.66f, 1});
     auto* ctrl = entry->AddComponent<TrainingQueueTroopItemCtrl>();
     ctrl->SwordManThumb = Widgets::Picture("icon_swordman");
     ctrl->ArcherThumb = Widgets::Picture("icon_archer");

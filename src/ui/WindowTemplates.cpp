@@ -305,9 +305,11 @@ void MakeTrainingQueue(GameObject* panel, TrainTroopsWindowScript* script) {
     RectTransform* caption = Box("QueueTitle", panel, {1, 0.5f}, {1, 0.5f}, {-40, 88}, {size.x, 36});
     AddDarkLabel(&caption->gameObject(), "TRAINING QUEUE", 30, TextAnchor::MiddleLeft);
     RectTransform* well = Box("Queue", panel, {1, 0.5f}, {1, 0.5f}, {-40, -52}, size);
-    AddPicture(&well->gameObject(), "panel_dark", {0.45f, 0.3f, 0.2f, 1})->raycastTarget = true;
+    AddPicture(&well->gameObject(), "panel_dark", {0.45f, 0.3f, 0.2f, 1});
     RectTransform* viewport = Fill("Viewport", &well->gameObject(), 14, 14, 14, 14);
     viewport->gameObject().AddComponent<engine::RectMask>();
+    // Clear, but a pointer target, so that a drag anywhere in the well scrolls the row.
+    viewport->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0};
     RectTransform* row = Box("TrainingTroopsContainer", &viewport->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0},
                              {0, TrainTroopsWindowScript::kEntrySize.y});
     auto* layout = row->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
@@ -316,7 +318,6 @@ void MakeTrainingQueue(GameObject* panel, TrainTroopsWindowScript* script) {
     auto* scroll = viewport->gameObject().AddComponent<engine::ScrollRect>();
     scroll->content = row;
     script->TrainingTroopsContainer = &row->gameObject();
-    script->QueueScroll = scroll;
 }
 
 GameObject* BuildTrainTroopsWindow() {

@@ -2,7 +2,8 @@
 # A player selects the barrack, opens troop training from its options and queues three archers:
 # 30 elixir go, the window shows one "3x" entry with the countdown. Twelve seconds an archer
 # later three new archers stand around the army camp nearest the barrack, not the far one, the
-# queue is empty and the window's row with it.
+# queue is empty and the window's row with it. A queue wider than its well scrolls, and a merged
+# entry's remove button takes off the last troop it stands for.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -56,4 +57,39 @@ for a in new:
 assert barrack(trained)["trainingQueue"] == [], barrack(trained)
 assert "3x" not in window(trained)["texts"] and not [b for b in window(trained)["buttons"] if b["name"].startswith("RemoveTroop")]
 print("ok: three archers at the camp", [a["position"] for a in new])
+PY
+
+# Sword man, archer, sword man and two archers make four entries (the archers merged), wider than the
+# queue's well: a drag scrolls the row and
+# the last entry's remove button takes the last troop off the queue, and only that one.
+cat >"$work/scroll.txt" <<'SCRIPT'
+wait 3
+tap cell 11 11
+wait 0.5
+tap ui TrainButton
+wait 0.5
+tap ui TrainSwordManButton
+frames 2
+tap ui TrainArcherButton
+frames 2
+tap ui TrainSwordManButton
+frames 2
+tap ui TrainArcherButton
+frames 2
+tap ui TrainArcherButton
+wait 0.5
+drag ui TrainingQueueTroopItem_2 ui TrainingQueueTroopItem_0 6
+wait 1
+tap ui RemoveTroopButton_3           # the fourth entry, "2x" archers: its last element goes
+wait 0.5
+quit
+SCRIPT
+run --script "$work/scroll.txt" --dump-state "$work/scrolled.json"
+python3 - "$work/scrolled.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+barrack = next(i for i in d["world"]["items"] if i["name"] == "Barrack")
+assert barrack["trainingQueue"] == [6704, 5492, 6704, 5492], barrack["trainingQueue"]
+assert d["world"]["resources"]["elixir"] == 100, ("nothing is refunded", d["world"]["resources"])
+print("ok: scrolled the queue and removed its last troop")
 PY
