@@ -60,8 +60,8 @@ print("ok: three archers at the camp", [a["position"] for a in new])
 PY
 
 # Sword man, archer, sword man and two archers make four entries (the archers merged), wider than the
-# queue's well: a drag scrolls the row and
-# the last entry's remove button takes the last troop off the queue, and only that one.
+# queue's well: a drag scrolls the row, and the last entry's remove button takes the last troop off
+# the queue, and only that one.
 cat >"$work/scroll.txt" <<'SCRIPT'
 wait 3
 tap cell 11 11
