@@ -36,11 +36,15 @@ GameApp::GameApp(Options options, std::unique_ptr<Platform> platform, std::strin
 GameApp::~GameApp() {
     _world.reset();
     Input::Reset();
+    Time::SetRealtimeSource({});
 }
 
 bool GameApp::Init(std::string& error) {
     Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     Time::Reset();
+    // A fixed step makes the run deterministic: the real-time clock (production, training
+    // countdowns) follows game time instead of the wall clock.
+    if (_options.fixedDt) Time::SetRealtimeSource([] { return Time::timeAsDouble(); });
     Input::Reset();
     Resources::SetAssetFolder(_assetFolder);
     if (!_platform->Init({"Gridhold", _options.width, _options.height})) {
@@ -109,6 +113,10 @@ bool GameApp::StepFrame() {
             _platform->RequestScreenshot(file);
             pictureAsked = true;
         });
+        if (_script.failed()) {
+            Log::Error("gridhold: " + _options.script + " " + _script.error());
+            _exitStatus = 1;
+        }
         // A picture asked for just before the quit is of this frame, so the frame still runs and is drawn.
         if (_script.quitRequested() && !pictureAsked) return false;
         lastFrame = _script.quitRequested();
@@ -181,7 +189,7 @@ int GameApp::Run() {
     while (StepFrame()) {
     }
     Shutdown();
-    return 0;
+    return _exitStatus;
 }
 
 }  // namespace gridhold

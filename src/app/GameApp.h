@@ -45,6 +45,7 @@ private:
     bool _hasScript = false;
     bool _bought = false;
     long long _frames = 0;
+    int _exitStatus = 0;  // 1 once the script has failed
     double _lastRealTime = 0;
 };
 

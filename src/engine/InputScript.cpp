@@ -3,9 +3,13 @@
 #include <sstream>
 
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -22,6 +26,10 @@ bool ReadPoint(std::istringstream& in, InputScript::Point& point) {
         point.kind = InputScript::Point::Kind::World;
         return static_cast<bool>(in >> point.value.x >> point.value.y >> point.value.z);
     }
+    if (first == "ui") {
+        point.kind = InputScript::Point::Kind::UI;
+        return static_cast<bool>(in >> point.name);
+    }
     point.kind = InputScript::Point::Kind::Pixels;
     try {
         point.value.x = std::stof(first);
@@ -35,15 +43,43 @@ bool NothingLeft(std::istringstream& in) {
     std::string extra;
     return !(in >> extra);
 }
+
+// Depth first in drawing order, so the last match is the one drawn on top. What a RectMask above
+// it clips away (a scroll area's hidden part) is not on screen.
+void FindShown(GameObject& object, const std::string& name, UIRect clip, std::optional<UIRect>& found) {
+    if (!object.activeInHierarchy() || object.destroyRequested()) return;
+    auto* rect = object.GetComponent<RectTransform>();
+    if (rect && object.GetComponent<RectMask>()) clip = clip.Intersect(rect->ScreenRect());
+    if (rect && object.name() == name) {
+        UIRect shown = rect->ScreenRect().Intersect(clip);
+        if (shown.width > 0 && shown.height > 0) found = shown;
+    }
+    for (Transform* child : object.transform().children()) FindShown(child->gameObject(), name, clip, found);
+}
+
+// The shown part of the UI object of that name, in window pixels with a bottom-left origin.
+std::optional<UIRect> FindShownUIObject(const std::string& name) {
+    if (!World::exists()) return std::nullopt;
+    std::optional<UIRect> found;
+    UIRect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    for (GameObject* root : World::current().rootObjects()) FindShown(*root, name, screen, found);
+    return found;
+}
 }  // namespace
 
-Vector2 InputScript::ToWindow(const Point& point) {
-    if (point.kind == Point::Kind::Pixels) return {point.value.x, point.value.y};
+std::optional<Vector2> InputScript::ToWindow(const Point& point) {
+    if (point.kind == Point::Kind::Pixels) return Vector2{point.value.x, point.value.y};
+    if (point.kind == Point::Kind::UI) {
+        std::optional<UIRect> shown = FindShownUIObject(point.name);
+        if (!shown) return std::nullopt;
+        Vector2 centre = shown->center();
+        return Vector2{centre.x, static_cast<float>(Screen::height()) - centre.y};
+    }
     Vector3 world = point.kind == Point::Kind::Cell ? Vector3{point.value.x + 0.5f, 0, point.value.z + 0.5f} : point.value;
     Camera* camera = Camera::main();
-    if (!camera) return {0, 0};
+    if (!camera) return Vector2{0, 0};
     Vector3 screen = camera->WorldToScreenPoint(world);
-    return {screen.x, static_cast<float>(Screen::height()) - screen.y};
+    return Vector2{screen.x, static_cast<float>(Screen::height()) - screen.y};
 }
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
@@ -108,9 +144,14 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
         if (Time::timeAsDouble() + kTimeTolerance < _waitUntil) return;
         _waitUntil = -1;
     }
-    while (_next < _commands.size()) {
+    while (_next < _commands.size() && !failed()) {
         const Command c = _commands[_next++];
-        Vector2 at = ToWindow(c.point);
+        std::optional<Vector2> point = ToWindow(c.point);
+        if (!point) {
+            _error = "line " + std::to_string(c.line) + ": no UI object named '" + c.point.name + "' is on screen";
+            return;
+        }
+        Vector2 at = *point;
         if (c.verb == "press") {
             InputFeed::MouseMove(at.x, at.y);
             InputFeed::MouseDown(at.x, at.y);
@@ -131,7 +172,12 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
         } else if (c.verb == "drag") {
             // Expands into pixel moves now that the camera can place both ends.
             const Command to = _commands.at(_next++);
-            Vector2 from = at, end = ToWindow(to.point);
+            std::optional<Vector2> end = ToWindow(to.point);
+            if (!end) {
+                _error = "line " + std::to_string(c.line) + ": no UI object named '" + to.point.name + "' is on screen";
+                return;
+            }
+            Vector2 from = at;
             InputFeed::MouseMove(from.x, from.y);
             InputFeed::MouseDown(from.x, from.y);
             std::vector<Command> steps;
@@ -140,7 +186,7 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
                 pause.verb = "wait-frames";
                 pause.id = 1;
                 move.verb = i == c.id ? "release" : "move";
-                Vector2 p = from + (end - from) * (static_cast<float>(i) / c.id);
+                Vector2 p = from + (*end - from) * (static_cast<float>(i) / c.id);
                 move.point = {Point::Kind::Pixels, {p.x, p.y, 0}};
                 steps.push_back(pause);
                 steps.push_back(move);

@@ -2,8 +2,10 @@
 // events, in the window and headless alike (e2e tests and reproducible demos).
 //
 // One command per line; '#' starts a comment. A POINT is either "X Y" (window pixels from the
-// top-left corner), "cell CX CZ" (the screen point of the centre of grid cell CX, CZ) or
-// "world X Y Z" (the screen point of a world position).
+// top-left corner), "cell CX CZ" (the screen point of the centre of grid cell CX, CZ),
+// "world X Y Z" (the screen point of a world position) or "ui NAME" (the centre of the part on
+// screen of the active UI object of that name, the topmost one when several share it; when none
+// is on screen, scrolled out of view included, the run ends with an error).
 //   press POINT | move POINT | release POINT   the primary button (mouse / first finger)
 //   tap POINT                                  press now, release on the next frame
 //   drag POINT POINT FRAMES                    press, move in FRAMES steps, release
@@ -18,6 +20,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,9 @@ namespace engine {
 class InputScript {
 public:
     struct Point {
-        enum class Kind { Pixels, Cell, World } kind = Kind::Pixels;
+        enum class Kind { Pixels, Cell, World, UI } kind = Kind::Pixels;
         Vector3 value;
+        std::string name;  // of the UI object
     };
     struct Command {
         std::string verb;  // press, move, release, wheel, touch-down, ..., wait-frames, wait-time, screenshot, quit
@@ -46,11 +50,15 @@ public:
     // Runs the commands due this frame. screenshot receives the file names asked for.
     void RunFrame(const std::function<void(const std::string&)>& screenshot);
     bool finished() const { return _next >= _commands.size() && _waitFrames <= 0; }
-    bool quitRequested() const { return _quit; }
+    bool quitRequested() const { return _quit || failed(); }
+    // A command could not be carried out (a UI object that is not there); the run should end.
+    bool failed() const { return !_error.empty(); }
+    const std::string& error() const { return _error; }
     const std::vector<Command>& commands() const { return _commands; }
 
-    // Window pixels (top-left origin) of a point, through the main camera where needed.
-    static Vector2 ToWindow(const Point& point);
+    // Window pixels (top-left origin) of a point, through the main camera where needed; none for
+    // a UI object that is not on screen.
+    static std::optional<Vector2> ToWindow(const Point& point);
 
 private:
     std::vector<Command> _commands;
@@ -58,6 +66,7 @@ private:
     int _waitFrames = 0;
     double _waitUntil = -1;
     bool _quit = false;
+    std::string _error;
 };
 
 }  // namespace engine

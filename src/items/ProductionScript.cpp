@@ -1,10 +1,43 @@
 #include "items/ProductionScript.h"
 
+#include "common/GameModel.h"
+#include "engine/Time.h"
 #include "items/BaseItemScript.h"
+#include "rendering/ParticlesScript.h"
+#include "scene/SceneManager.h"
+#include "sound/SoundManager.h"
+#include "ui/UIScript.h"
 
 namespace gridhold {
 
-// Counting the produced units comes with the production issue.
-void ProductionScript::UpdateProduction() {}
+void ProductionScript::SetData(BaseItemScript* item) {
+    ItemBehaviourScript::SetData(item);
+    const ItemsCollection::Configuration& configuration = item->itemData->configuration;
+    _productionRate = configuration.productionRate * GameModel::TimeMultiplier;
+    _productType = configuration.product;
+    _lastCollectedTime = engine::Time::realtimeSinceStartup();
+}
+
+int ProductionScript::ProducedUnits() const {
+    float elapsed = engine::Time::realtimeSinceStartup() - _lastCollectedTime;
+    return static_cast<int>(_productionRate * (elapsed / 60 / 60));
+}
+
+void ProductionScript::UpdateProduction() {
+    if (readyForCollection || ProducedUnits() < 1) return;
+    readyForCollection = true;
+    if (BaseItemScript* item = baseItem(); item && item->UI) item->UI->ShowCollectNotificationUI(true, _productType);
+}
+
+void ProductionScript::Collect() {
+    if (ProducedUnits() < 1) return;
+    BaseItemScript* item = baseItem();
+    if (item && item->Particles) item->Particles->ShowCollectionParticle(_productType);
+    if (item && item->UI) item->UI->ShowCollectNotificationUI(false, _productType);
+    _lastCollectedTime = engine::Time::realtimeSinceStartup();
+    readyForCollection = false;
+    if (SceneManager* scene = SceneManager::instance.get()) scene->CollectResource(_productType, kCollectedAmount);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(sound->Collect, false);
+}
 
 }  // namespace gridhold

@@ -8,6 +8,8 @@
 #include "engine/StateDump.h"
 #include "grid/GroundManager.h"
 #include "items/BaseItemScript.h"
+#include "items/ProductionScript.h"
+#include "items/TrainingScript.h"
 #include "persistence/DataBaseManager.h"
 #include "scene/Utilities.h"
 #include "ui/UIManager.h"
@@ -23,6 +25,18 @@ constexpr float kFarAway = 999999;
 
 void ShowWindow(const engine::Template& window) {
     if (UIManager* ui = UIManager::instance.get()) ui->ShowWindow(window);
+}
+
+// A producer's readiness and a barrack's training queue.
+void DumpEconomy(const BaseItemScript& item, nlohmann::ordered_json& entry) {
+    if (item.Production && item.itemData && item.itemData->configuration.productionRate > 0) {
+        entry["product"] = item.Production->productType();
+        entry["readyForCollection"] = item.Production->readyForCollection;
+    }
+    if (item.Training && item.nameKey() == "Barrack") {
+        entry["trainingQueue"] = item.Training->trainingQueue;
+        entry["trainingStartTime"] = item.Training->trainingStartTime;
+    }
 }
 
 std::string Describe(int instanceId, int itemId) {
@@ -311,7 +325,7 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
         Json connected = Json::array();
         for (const auto& handle : item->connectedItems)
             if (handle) connected.push_back(handle->instanceId);
-        items.push_back({{"instanceId", item->instanceId},
+        Json entry = {{"instanceId", item->instanceId},
                          {"itemId", item->itemData ? item->itemData->id : 0},
                          {"name", item->nameKey()},
                          {"position", {p.x, p.y, p.z}},
@@ -320,7 +334,9 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
                          {"health", item->healthPoints},
                          {"destroyed", item->isDestroyed},
                          {"owned", item->ownedItem},
-                         {"connected", connected}});
+                         {"connected", connected}};
+        DumpEconomy(*item, entry);
+        items.push_back(std::move(entry));
     }
     Json world = Json::object();
     world["mode"] = Common::ToString(gameMode);

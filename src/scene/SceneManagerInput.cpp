@@ -1,9 +1,10 @@
-// What the camera's scene events mean in the current game mode. In the village a tap selects an
-// item, a drag moves the selected item and a ground tap clears the selection; walls rejoin when
-// a wall is lifted, when it is dropped and when a deselected wall goes back from a blocked spot.
-// During a raid item taps and drags mean nothing.
+// What the camera's scene events mean in the current game mode. In the village a tap collects a
+// ready producer or else selects the item, a drag moves the selected item and a ground tap clears
+// the selection; walls rejoin when a wall is lifted, when it is dropped and when a deselected wall
+// goes back from a blocked spot. During a raid item taps and drags mean nothing.
 #include "camera/CameraManager.h"
 #include "items/BaseItemScript.h"
+#include "items/ProductionScript.h"
 #include "scene/SceneManager.h"
 
 namespace gridhold {
@@ -34,7 +35,11 @@ void SceneManager::OnItemTap(CameraEventPtr evt) {
     if (gameMode == Common::GameMode::ATTACK) return;
     BaseItemScript* item = evt ? evt->baseItem.get() : nullptr;
     if (!item) return;
-    // Collecting a producer that is ready (which leaves the selection alone) comes with production.
+    // Collecting leaves the selection as it was.
+    if (ProductionScript* production = item->Production; production && production->readyForCollection) {
+        production->Collect();
+        return;
+    }
     // The old selection is deselected while it is still the selected item.
     if (BaseItemScript* previous = selectedItem.get()) _Deselect(*previous);
     selectedItem = item;

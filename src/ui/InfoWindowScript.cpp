@@ -111,14 +111,7 @@ void InfoWindowScript::RenderInfo() {
     const ItemsCollection::ItemData& data = *item->itemData;
     const ItemsCollection::Configuration& c = data.configuration;
     if (Title) Title->text = data.name;
-    if (ThumbImage) {
-        const engine::Picture* thumb = engine::Pictures::Find(data.thumb);
-        ThumbImage->texture = thumb ? thumb->page : nullptr;
-        if (thumb) {
-            ThumbImage->uv0 = thumb->uvMin;
-            ThumbImage->uv1 = thumb->uvMax;
-        }
-    }
+    Widgets::ShowPicture(ThumbImage, data.thumb);
     if (!c.isCharacter) _CreateInfoItem("Grid Size", std::to_string(data.gridSize) + "x" + std::to_string(data.gridSize));
     _CreateInfoItem("Build Time", Decimal(c.buildTime) + "s");
     if (c.speed > 0) _CreateInfoItem("Speed", Decimal(c.speed));

@@ -1,21 +1,34 @@
-// The troop training window. For now it shows the player's gold, elixir and diamonds and a close
-// control; the training queue comes with troop training. The instance is the open window,
-// cleared when it goes, so resource changes can refresh its panel.
+// The troop training window of the barrack that was selected when it opened: the player's gold,
+// elixir and diamonds, a button per troop kind that queues one for 10 elixir, and the barrack's
+// queue as a row of entries in which equal troops next to each other are merged with a count.
+// The instance is the open window, cleared when it goes, so resource changes and finished troops
+// can refresh it.
 #pragma once
 
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/World.h"
 #include "ui/ProgressPanelScript.h"
 #include "ui/WindowScript.h"
 
 namespace gridhold {
 
+class BaseItemScript;
+class TrainingQueueTroopItemCtrl;
+
 class TrainTroopsWindowScript : public WindowScript {
 public:
+    static constexpr int kTroopPrice = 10;  // elixir, whatever the kind
+    static constexpr engine::Vector2 kEntrySize{150, 196};
+    static constexpr float kEntrySpacing = 12;
+
     static inline engine::Handle<TrainTroopsWindowScript> instance;
 
+    engine::Template TrainingQueueTroopItem;
     engine::Handle<ProgressPanelScript> GoldInfo;
     engine::Handle<ProgressPanelScript> ElixirInfo;
     engine::Handle<ProgressPanelScript> DiamondInfo;
+    engine::Handle<engine::GameObject> TrainingTroopsContainer;  // lays its entries out in a row that scrolls
 
     void Awake() override { instance = this; }
     void OnEnable() override;
@@ -23,10 +36,27 @@ public:
         if (instance == this) instance = nullptr;
     }
 
+    void Init();
+    // Takes 10 elixir and queues the troop; with less elixir nothing happens.
+    void AddToTrainingQueue(int troopId);
+    void OnClickTrainSwordMan();
+    void OnClickTrainArcher();
+    // Removes a queue element (nothing is refunded) and redraws the row.
+    void RemoveFromTrainingQueue(int index);
+    // The removal an entry's button asks for: only while the row still shows the queue as it is,
+    // so a button left over from an older row removes nothing.
+    void RemoveDrawnEntry(int index);
+    void RenderTrainingQueue();
     // Shows the three stored amounts anew, as plain numbers.
     void UpdateResourcePanel();
+    void ClearTrainingQueueTroopItems();
+    TrainingQueueTroopItemCtrl* _CreateTrainingQueueTroopItem();
+
+    BaseItemScript* selectedBarrack() const;
 
 private:
+    engine::Handle<BaseItemScript> _selectedBarrack;
+    int _drawnAtQueueChange = -1;
     bool _shown = false;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/ItemOptionsWindowScript.h"
 #include "ui/ResultWindowScript.h"
 #include "ui/SceneEnteringWindowScript.h"
+#include "ui/WindowStateDump.h"
 
 namespace gridhold {
 
@@ -37,7 +38,11 @@ nlohmann::json OverlayPanelRects() {
 
 nlohmann::json DescribeInterface(const UIManager& ui) {
     SoundManager* sound = SoundManager::instance.get();
+    nlohmann::json contents = nlohmann::json::array();
+    for (const auto& window : ui._windowInstances)
+        if (WindowScript* w = window.get(); w && !w->gameObject().destroyRequested()) contents.push_back(DescribeWindow(*w));
     return {{"windows", ui.OpenWindowNames()},
+            {"openWindows", std::move(contents)},
             {"resourcePanels", PanelValues()},
             {"overlayPanels", OverlayPanelRects()},
             {"musicPlaying", sound && sound->musicPlaying()},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Material.h"
 #include "engine/ui/UIAtlas.h"
 
 namespace gridhold::Widgets {
@@ -94,6 +95,14 @@ engine::Image* AddIcon(GameObject* object, const std::string& picture, Color fal
     image->preserveAspect = true;
     image->raycastTarget = false;
     return image;
+}
+
+void ShowPicture(engine::RawImage* image, const std::string& pictureName) {
+    const engine::Picture* picture = image ? engine::Pictures::Find(pictureName) : nullptr;
+    if (!picture) return;
+    image->texture = picture->page;
+    image->uv0 = picture->uvMin;
+    image->uv1 = picture->uvMax;
 }
 
 engine::Text* AddLabel(GameObject* object, const std::string& text, float size, engine::TextAnchor alignment) {

@@ -38,6 +38,9 @@ engine::RectTransform* Fill(const std::string& name, engine::GameObject* parent,
 engine::Image* AddPicture(engine::GameObject* object, const std::string& picture, engine::Color fallback);
 // An icon: the picture kept in proportion and not a pointer target.
 engine::Image* AddIcon(engine::GameObject* object, const std::string& picture, engine::Color fallback);
+// Shows a baked picture (an item thumbnail) by resource name on a raw image; an unknown name
+// leaves the image as it is.
+void ShowPicture(engine::RawImage* image, const std::string& pictureName);
 // A white label with a dark outline that shrinks to fit its box.
 engine::Text* AddLabel(engine::GameObject* object, const std::string& text, float size,
                        engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);

@@ -23,8 +23,6 @@ void WindowPreview::Update() {
     if (!ui || !GameOverlayWindowScript::instance || engine::Time::time() < kOpensAfterSeconds) return;
     if (window == "Victory" || window == "Defeat")
         ui->ShowResultWindow(window == "Victory", 7, 4);
-    else if (window == "BuildersBusy")
-        ui->ShowBuildersBusyWindow();
     else
         engine::Log::Error(std::string("Unknown window to preview: ") + window);
     engine::World::Destroy(this);

@@ -1,5 +1,5 @@
 // A developer aid for screenshots of windows that play cannot reach yet: with the environment
-// variable GRIDHOLD_PREVIEW_WINDOW set to "Victory", "Defeat" or "BuildersBusy", that window
+// variable GRIDHOLD_PREVIEW_WINDOW set to "Victory" or "Defeat", that window
 // opens over the village once the opening transition has uncovered it.
 #pragma once
 

@@ -4,6 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIAnimator.h"
 #include "ui/AttackOverlayWindowScript.h"
 #include "ui/BuildersBusyWindowScript.h"
@@ -16,6 +18,7 @@
 #include "ui/SettingsPanelScript.h"
 #include "ui/ShopWindowScript.h"
 #include "ui/TrainTroopsWindowScript.h"
+#include "ui/TrainingQueueTroopItemCtrl.h"
 #include "ui/UIManager.h"
 #include "ui/Widgets.h"
 
@@ -307,32 +310,63 @@ GameObject* BuildSaveFailedWindow() {
                                                      720);
 }
 
-// The windows whose contents come later: a modal panel with a title and a close control.
-template <typename Script>
-GameObject* BuildPlainWindow(const std::string& name, Vector2 size, const std::string& title) {
-    GameObject* root = WindowRoot(name);
-    AddBlocker(root);
-    Panel panel = MakeCentredPanel(root, size, title);
-    auto* script = root->AddComponent<Script>();
-    panel.close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
-    return root;
+// A troop button: the troop's picture above its name, and its price in elixir under the button.
+engine::Button* MakeTroopButton(GameObject* panel, const std::string& name, const std::string& icon,
+                                const std::string& caption, Vector2 position) {
+    const Vector2 size{180, 190};
+    ButtonParts troop = MakeButton(name, panel, {0, 0.5f}, {0, 0.5f}, position, size, "button", icon, caption);
+    RectTransform* price = Box(name + "Price", panel, {0, 0.5f}, {0, 0.5f}, {position.x + 40, position.y - 124},
+                               {100, 40});
+    RectTransform* amount = Fill("Amount", &price->gameObject(), 0, 0, 44, 0);
+    AddLabel(&amount->gameObject(), std::to_string(TrainTroopsWindowScript::kTroopPrice), 30,
+             TextAnchor::MiddleRight);
+    RectTransform* elixir = Box("Icon", &price->gameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {40, 40});
+    AddIcon(&elixir->gameObject(), "icon_elixir", Colors::kElixirFill);
+    return troop.button;
+}
+
+// The queue: a dark well under its caption in which the row of entries scrolls sideways.
+void MakeTrainingQueue(GameObject* panel, TrainTroopsWindowScript* script) {
+    const Vector2 size{440, 230};
+    RectTransform* caption = Box("QueueTitle", panel, {1, 0.5f}, {1, 0.5f}, {-40, 88}, {size.x, 36});
+    AddDarkLabel(&caption->gameObject(), "TRAINING QUEUE", 30, TextAnchor::MiddleLeft);
+    RectTransform* well = Box("Queue", panel, {1, 0.5f}, {1, 0.5f}, {-40, -52}, size);
+    AddPicture(&well->gameObject(), "panel_dark", {0.45f, 0.3f, 0.2f, 1});
+    RectTransform* viewport = Fill("Viewport", &well->gameObject(), 14, 14, 14, 14);
+    viewport->gameObject().AddComponent<engine::RectMask>();
+    // Clear, but a pointer target, so that a drag anywhere in the well scrolls the row.
+    viewport->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0};
+    RectTransform* row = Box("TrainingTroopsContainer", &viewport->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0},
+                             {0, TrainTroopsWindowScript::kEntrySize.y});
+    auto* layout = row->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = TrainTroopsWindowScript::kEntrySpacing;
+    layout->childAlignment = TextAnchor::MiddleLeft;
+    auto* scroll = viewport->gameObject().AddComponent<engine::ScrollRect>();
+    scroll->content = row;
+    script->TrainingTroopsContainer = &row->gameObject();
 }
 
 GameObject* BuildTrainTroopsWindow() {
     GameObject* root = WindowRoot("TrainTroopsWindow");
     AddBlocker(root);
-    Panel panel = MakeCentredPanel(root, {860, 500}, "TRAIN TROOPS");
+    Panel panel = MakeCentredPanel(root, {900, 520}, "TRAIN TROOPS");
     const Vector2 size{230, 54};
     ProgressPanelScript* panels[3];
     const char* names[] = {"GoldInfo", "ElixirInfo", "DiamondInfo"};
     const char* icons[] = {"icon_gold", "icon_elixir", "icon_diamond"};
     for (int i = 0; i < 3; ++i)
-        panels[i] = MakeResourcePanel(panel.object, names[i], kTop, kTop, {-260.0f + 260 * i, -100}, size, icons[i],
+        panels[i] = MakeResourcePanel(panel.object, names[i], kTop, kTop, {-260.0f + 260 * i, -90}, size, icons[i],
                                       {1, 1, 1, 1}, false);
     auto* script = root->AddComponent<TrainTroopsWindowScript>();
+    script->TrainingQueueTroopItem = {"TrainingQueueTroopItem", TrainingQueueTroopItemCtrl::BuildEntry};
     script->GoldInfo = panels[0];
     script->ElixirInfo = panels[1];
     script->DiamondInfo = panels[2];
+    MakeTroopButton(panel.object, "TrainSwordManButton", "icon_swordman", "SWORD MAN", {36, -40})
+        ->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainSwordMan);
+    MakeTroopButton(panel.object, "TrainArcherButton", "icon_archer", "ARCHER", {228, -40})
+        ->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainArcher);
+    MakeTrainingQueue(panel.object, script);
     panel.close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
     return root;
 }
@@ -349,9 +383,7 @@ const engine::Template& AttackOverlayWindow() {
     return t;
 }
 const engine::Template& ShopWindow() {
-    static const engine::Template t{"ShopWindow", [] {
-        return BuildPlainWindow<ShopWindowScript>("ShopWindow", {880, 540}, "SHOP");
-    }};
+    static const engine::Template t = Named("ShopWindow", ShopWindowScript::BuildWindow);
     return t;
 }
 const engine::Template& SceneEnteringWindow() {

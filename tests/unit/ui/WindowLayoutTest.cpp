@@ -23,7 +23,15 @@ struct Element {
     std::string path;
     UIRect rect;
     const GameObject* object;
+    UIRect touch{};  // controls: where a finger presses them
 };
+
+// A control's touch area: never smaller than a finger on the real screen.
+UIRect TouchArea(const UIRect& r) {
+    float finger = Selectable::kMinTouchDp * Screen::densityScale();
+    float w = std::max(r.width, finger), h = std::max(r.height, finger);
+    return {r.center().x - w / 2, r.center().y - h / 2, w, h};
+}
 
 std::string PathOf(const GameObject& o) {
     std::string path = o.name();
@@ -55,7 +63,10 @@ struct Layout {
         for (Canvas* canvas : Canvas::SortedCanvases())
             canvas->Visit([this](const UIVisit& v) {
                 if (v.alpha <= 0) return;
+                // A scroll area shows only what lies inside its clip; the rest is scrolled away.
+                if (v.clipped && !v.clip.Overlaps(v.rect)) return;
                 const GameObject* o = v.object;
+                auto shown = [&v](UIRect r) { return v.clipped ? r.Intersect(v.clip) : r; };
                 std::string path = PathOf(*o);
                 if (auto* text = o->GetComponent<Text>(); text && !text->text.empty()) {
                     Vector2 natural = text->MeasureAt(text->fontSize);
@@ -65,12 +76,13 @@ struct Layout {
                         problems.push_back(path + " \"" + text->text + "\" does not fit its box");
                     if (fitted < text->fontSize * 0.5f && natural.x > 0)
                         problems.push_back(path + " \"" + text->text + "\" is squeezed to " + std::to_string(fitted));
-                    texts.push_back({path, InkOf(*text, v.placement), o});
+                    texts.push_back({path, shown(InkOf(*text, v.placement)), o});
                 }
                 if (auto* image = o->GetComponent<Image>(); image && image->preserveAspect)
-                    icons.push_back({path, image->DrawnRect(v.rect), o});
-                if (o->GetComponent<Selectable>()) controls.push_back({path, v.rect, o});
-                if (o->GetComponent<ProgressPanelScript>()) panels.push_back({path, v.rect, o});
+                    icons.push_back({path, shown(image->DrawnRect(v.rect)), o});
+                if (o->GetComponent<Selectable>())
+                    controls.push_back({path, shown(v.rect), o, shown(TouchArea(v.rect))});
+                if (o->GetComponent<ProgressPanelScript>()) panels.push_back({path, shown(v.rect), o});
             });
     }
 
@@ -94,13 +106,8 @@ struct Layout {
         ExpectApart(controls, controls, "controls overlap");
         ExpectApart(controls, panels, "a control overlaps a resource panel");
         ExpectApart(panels, panels, "resource panels overlap");
-        float finger = Selectable::kMinTouchDp * Screen::densityScale();
         std::vector<Element> touch;
-        for (const Element& c : controls) {
-            UIRect r = c.rect;
-            float w = std::max(r.width, finger), h = std::max(r.height, finger);
-            touch.push_back({c.path, {r.center().x - w / 2, r.center().y - h / 2, w, h}, c.object});
-        }
+        for (const Element& c : controls) touch.push_back({c.path, c.touch, c.object});
         ExpectApart(touch, touch, "touch areas overlap");
     }
 };

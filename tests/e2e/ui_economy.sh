@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The economy in the real window under Xvfb with real X pointer events (xdotool), at 1280 x 720 and
+# at 2400 x 1080 (a phone): the shop's categories, the RESOURCES kinds, a gold mine bought, the
+# training window of the barrack with three archers queued, the busy notice when the only builder
+# is at work, and on a fixed clock a gold mine whose collect note shows, collected with a click.
+# Screenshots go to <build>/screenshots/; the state dumps (SIGTERM makes the game quit) are checked.
+set -euo pipefail
+game=$1; build=$2
+out="$build/screenshots"
+mkdir -p "$out"
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null || true
+    [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_display() {  # WIDTH HEIGHT
+    display=:$((200 + RANDOM % 300))
+    Xvfb "$display" -screen 0 "$1x$2x24" -nolisten tcp >/dev/null 2>&1 &
+    xpid=$!
+    for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+}
+stop_display() { kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; xpid=; }
+x() { DISPLAY=$display xdotool "$@"; }
+wait_for_window() { for _ in $(seq 200); do x search --name Gridhold >/dev/null 2>&1 && return; sleep 0.1; done; }
+shot() { DISPLAY=$display import -window root "$out/$1.png"; }
+stop_game() { kill -TERM "$gpid"; wait "$gpid"; gpid=; }
+# Window pixels of a point given in UI units from the top-left (the UI is 720 units tall).
+ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }
+# Window pixels of a ground point seen from the starting camera (grid centre, 36 pixels a unit at 720).
+cell() {
+    python3 -c "
+import sys
+s = $H / 720; x, z = float(sys.argv[1]) - 22, float(sys.argv[2]) - 22
+print(round($W / 2 + 36 * s * 0.70711 * (x - z)), round($H / 2 - 36 * s * 0.35355 * (x + z)))" "$1" "$2"
+}
+click() { read -r cx cy; x mousemove "$cx" "$cy" click 1; sleep "${1:-0.6}"; }
+
+for size in "1280 720" "2400 1080"; do
+    set -- $size
+    W=$1; H=$2; tag="${W}x${H}"
+    Wu=$(python3 -c "print($W * 720 / $H)")
+    echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":28,"posZ":14},{"instanceId":2,"itemId":8833,"posX":16,"posZ":16},{"instanceId":3,"itemId":2728,"posX":17,"posZ":24}]}}' \
+        >"$work/village.json"
+    rm -rf "$work/data"
+    start_display "$W" "$H"
+    DISPLAY=$display "$game" --width "$W" --height "$H" --seed 5 --data-dir "$work/data" --village "$work/village.json" \
+        --dump-state "$work/shop.json" >"$work/shop.log" 2>&1 &
+    gpid=$!
+    wait_for_window
+    sleep 3                                                       # behind the opening transition
+    ui "$(python3 -c "print($Wu - 112)")" 614 | click 0.8         # the shop button
+    shot "economy_shop_$tag"
+    ui 1170 396 | click 0.8                                       # RESOURCES, the fifth tile
+    shot "economy_resources_$tag"
+    ui 727 396 | click                                            # GOLD MINE: bought, the shop closes
+    cell 17.5 17.5 | click 0.8                                    # the barrack: its options pop in
+    ui "$(python3 -c "print($Wu / 2 + 65)")" 640 | click 0.8      # Train
+    for _ in 1 2 3; do ui "$(python3 -c "print($Wu / 2 - 132)")" 400 | click 0.3; done   # three archers
+    sleep 0.5
+    shot "economy_training_$tag"
+    ui "$(python3 -c "print($Wu / 2 + 436)")" 114 | click 0.5     # close the training window
+    ui "$(python3 -c "print($Wu - 112)")" 614 | click             # the shop again: RESOURCES, GOLD STORAGE
+    ui 1170 396 | click
+    ui 993 396 | click 0.8                                        # the only builder is at work
+    shot "economy_busy_$tag"
+    stop_game
+    stop_display
+    python3 - "$work/shop.json" "$work/data/StreamingAssets/db.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+saved = [r["itemId"] for r in json.load(open(sys.argv[2]))["sceneData"]["items"]]
+assert saved.count(3265) == 1 and 9074 not in saved, ("one gold mine bought, no storage", saved)
+assert d["ui"]["windows"][-1] == "BuildersBusyWindow" and "ShopWindow" not in d["ui"]["windows"], d["ui"]["windows"]
+barrack = next(i for i in d["world"]["items"] if i["name"] == "Barrack")
+trained = len([i for i in d["world"]["items"] if i["name"] == "Archer"]) - 10
+assert barrack["trainingQueue"] == [5492] * (3 - trained), ("three archers queued", barrack["trainingQueue"], trained)
+assert d["world"]["resources"]["elixir"] == 120, d["world"]["resources"]
+print("shop and training ok:", d["ui"]["windows"])
+PY
+
+    # A mine on a fixed clock (real time follows game time): its note after 75 s, then a real click.
+    echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":28,"posZ":14},{"instanceId":5,"itemId":3265,"posX":20,"posZ":20}]}}' \
+        >"$work/village.json"
+    rm -rf "$work/data" "$work/ready.png"
+    printf 'wait 80\nscreenshot %s\n' "$work/ready.png" >"$work/ready.txt"
+    start_display "$W" "$H"
+    DISPLAY=$display "$game" --width "$W" --height "$H" --seed 5 --fixed-dt 1 --data-dir "$work/data" \
+        --village "$work/village.json" --script "$work/ready.txt" --dump-state "$work/ready.json" >"$work/ready.log" 2>&1 &
+    gpid=$!
+    for _ in $(seq 600); do [ -f "$work/ready.png" ] && break; sleep 0.1; done
+    [ -f "$work/ready.png" ] || { cat "$work/ready.log"; exit 1; }
+    cp "$work/ready.png" "$out/economy_ready_mine_$tag.png"
+    cell 21.5 21.5 | click 0.8                                    # collects: the gold flies, the note goes
+    shot "economy_collected_$tag"
+    stop_game
+    stop_display
+    python3 - "$work/ready.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+mine = next(i for i in d["world"]["items"] if i["name"] == "Gold Mine")
+# Exactly one collection; on this fast clock the mine may have filled again since.
+assert d["world"]["resources"]["gold"] == 300, ("a click collected 100 gold", d["world"]["resources"], mine)
+assert "ItemOptionsWindow" not in d["ui"]["windows"], ("collecting selects nothing", d["ui"]["windows"])
+print("ready mine collected")
+PY
+done
+echo "economy screens ok"
