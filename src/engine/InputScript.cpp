@@ -187,7 +187,7 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
                 pause.id = 1;
                 move.verb = i == c.id ? "release" : "move";
                 Vector2 p = from + (*end - from) * (static_cast<float>(i) / c.id);
-                move.point = {Point::Kind::Pixels, {p.x, p.y, 0}};
+                move.point = {Point::Kind::Pixels, {p.x, p.y, 0}, {}};
                 steps.push_back(pause);
                 steps.push_back(move);
             }

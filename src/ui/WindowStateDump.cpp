@@ -34,7 +34,8 @@ struct ShownWalk {
         }
         const engine::Button* button = listButtons ? object.GetComponent<engine::Button>() : nullptr;
         if (button) {
-            ShownWalk caption{false};
+            ShownWalk caption;
+            caption.listButtons = false;
             caption.Visit(object, clip);
             std::string label;
             for (const std::string& text : caption.texts) label += (label.empty() ? "" : " ") + text;

@@ -84,7 +84,14 @@ PY
     # A mine on a fixed clock (real time follows game time): its note after 75 s, then a real click.
     echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":28,"posZ":14},{"instanceId":5,"itemId":3265,"posX":20,"posZ":20}]}}' \
         >"$work/village.json"
-    rm -rf "$work/data" "$work/ready.png"
+    rm -rf "$work/data" "$work/probe" "$work/ready.png"
+    # The first view frames the village; a headless run of the same start tells where the mine lands.
+    "$game" --headless --width "$W" --height "$H" --seed 5 --fixed-dt 1 --data-dir "$work/probe" \
+        --village "$work/village.json" --frames 80 --dump-state "$work/probe.json" >/dev/null 2>&1
+    read -r mine_x mine_y < <(python3 -c "
+import json, sys
+item = next(i for i in json.load(open(sys.argv[1]))['render']['items'] if i['instanceId'] == 5)
+print(round(item['screenCentre'][0]), round($H - item['screenCentre'][1]))" "$work/probe.json")
     printf 'wait 80\nscreenshot %s\n' "$work/ready.png" >"$work/ready.txt"
     start_display "$W" "$H"
     DISPLAY=$display "$game" --width "$W" --height "$H" --seed 5 --fixed-dt 1 --data-dir "$work/data" \
@@ -93,7 +100,7 @@ PY
     for _ in $(seq 600); do [ -f "$work/ready.png" ] && break; sleep 0.1; done
     [ -f "$work/ready.png" ] || { cat "$work/ready.log"; exit 1; }
     cp "$work/ready.png" "$out/economy_ready_mine_$tag.png"
-    cell 21.5 21.5 | click 0.8                                    # collects: the gold flies, the note goes
+    echo "$mine_x $mine_y" | click 0.8                            # collects: the gold flies, the note goes
     shot "economy_collected_$tag"
     stop_game
     stop_display
