@@ -50,6 +50,15 @@ bool GameApp::Init(std::string& error) {
     }
     Files::SetPersistentDataPath(data);
     if (!_options.village.empty() && !InstallVillage(_options.village, data, error)) return false;
+    SceneManager::raidBaseAtStart.clear();
+    if (!_options.enemyBase.empty()) {
+        auto base = Files::ReadAllText(_options.enemyBase);
+        if (!base) {
+            error = "cannot read the enemy base " + _options.enemyBase;
+            return false;
+        }
+        SceneManager::raidBaseAtStart = std::move(*base);
+    }
     Settings::Reload();
     if (!_options.script.empty()) {
         auto text = Files::ReadAllText(_options.script);

@@ -1,6 +1,7 @@
 // What the camera's scene events mean in the current game mode. In the village a tap selects an
 // item, a drag moves the selected item and a ground tap clears the selection; walls rejoin when
-// a wall is lifted and when it is dropped. During a raid item taps and drags mean nothing.
+// a wall is lifted and when it is dropped. During a raid item taps and drags mean nothing and a
+// ground tap drops a troop (SceneManagerModes.cpp).
 #include "camera/CameraManager.h"
 #include "items/BaseItemScript.h"
 #include "scene/SceneManager.h"
@@ -64,8 +65,9 @@ void SceneManager::OnTapGround(CameraEventPtr evt) {
             selectedItem = nullptr;
             item->SetSelected(false);
         }
+    } else if (evt) {
+        DeployTroop(evt->point);
     }
-    // Deploying a troop at the tapped point during a raid comes with the raid's troop deployment.
 }
 
 }  // namespace gridhold
