@@ -139,7 +139,7 @@ engine::Coroutine AttackerScript::_HitSequence() {
     co_await ProjectileScript::WaitWithShot(kHitSeconds, baseItem(), _currentTarget.get());
     BaseItemScript* troop = baseItem();
     if (!InWorld(troop) || troop->isDestroyed) co_return;
-    if (BaseItemScript* target = _currentTarget.get(); InWorld(target)) {
+    if (BaseItemScript* target = _currentTarget.get(); InWorld(target) && !target->isDestroyed) {
         target->OnReceiveHit(*troop);
         ++_hitsLanded;
     }

@@ -75,7 +75,7 @@ engine::Coroutine DefenderScript::_HitSequence() {
     co_await ProjectileScript::WaitWithShot(kHitSeconds, baseItem(), _currentTarget.get());
     BaseItemScript* defence = baseItem();
     if (!InWorld(defence) || defence->isDestroyed) co_return;
-    if (BaseItemScript* target = _currentTarget.get(); InWorld(target)) {
+    if (BaseItemScript* target = _currentTarget.get(); InWorld(target) && !target->isDestroyed) {
         target->OnReceiveHit(*defence);
         ++_shotsFired;
     }
