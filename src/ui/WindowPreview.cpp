@@ -21,9 +21,7 @@ void WindowPreview::Update() {
     UIManager* ui = UIManager::instance.get();
     // The village overlay opens at the transition's switch point; the cover has gone within a second.
     if (!ui || !GameOverlayWindowScript::instance || engine::Time::time() < kOpensAfterSeconds) return;
-    if (window == "Victory" || window == "Defeat")
-        ui->ShowResultWindow(window == "Victory", 7, 4);
-    else if (window == "BuildersBusy")
+    if (window == "BuildersBusy")
         ui->ShowBuildersBusyWindow();
     else
         engine::Log::Error(std::string("Unknown window to preview: ") + window);

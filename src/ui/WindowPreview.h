@@ -1,6 +1,6 @@
-// A developer aid for screenshots of windows that play cannot reach yet: with the environment
-// variable GRIDHOLD_PREVIEW_WINDOW set to "Victory", "Defeat" or "BuildersBusy", that window
-// opens over the village once the opening transition has uncovered it.
+// A developer aid for a screenshot of the busy-builders notice: with the environment variable
+// GRIDHOLD_PREVIEW_WINDOW set to "BuildersBusy", that notice opens over the village once the opening
+// transition has uncovered it. The result windows are reached by playing a raid.
 #pragma once
 
 #include <string>
