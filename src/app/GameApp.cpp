@@ -162,6 +162,7 @@ bool GameApp::WriteStateDump() const {
     dump["frame"] = Time::frameCount();
     dump["time"] = Time::time();
     dump["platform"] = _platform->name();
+    dump["runningSequences"] = _world->runningCoroutines();
     nlohmann::ordered_json sections = StateDump::Collect();
     for (auto& [key, value] : sections.items()) dump[key] = value;
     dump["sceneGraph"] = _world->DumpSceneGraph();

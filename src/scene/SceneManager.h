@@ -70,9 +70,11 @@ public:
     int _diedUnitCount = 0;
     // Between a mode call and its switch point; a ground tap then deploys nothing.
     bool _switchPending = false;
-    // Results shown in this run, and the last one ("Victory" or "Defeat"), for the state dump.
+    // Results shown in this run, the last one ("Victory" or "Defeat") and its game time, for the
+    // state dump.
     int _resultsShown = 0;
     std::string _lastResult;
+    float _lastResultTime = 0;
 
     // A base document that every raid of this run attacks instead of a random enemy base (the
     // --enemy-base option: play tests and benchmarks); empty for the shipped bases.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Time.h"
 #include "grid/GroundManager.h"
 #include "items/AttackerScript.h"
 #include "items/BaseItemScript.h"
@@ -102,6 +103,7 @@ void SceneManager::_ReportResult(bool victory) {
     overlay->Close();
     ++_resultsShown;
     _lastResult = victory ? "Victory" : "Defeat";
+    _lastResultTime = engine::Time::time();
     if (UIManager* ui = UIManager::instance.get()) ui->ShowResultWindow(victory, _swordManExpended, _archerExpended);
 }
 
