@@ -12,6 +12,7 @@
 #include "items/DefenderScript.h"
 #include "items/WalkerScript.h"
 #include "scene/SceneManager.h"
+#include "sound/SoundManager.h"
 #include "unit/common/ItemIds.h"
 #include "unit/scene/MainSceneFixture.h"
 
@@ -199,6 +200,21 @@ TEST_F(RaidBehaviourTest, AFallenTroopHitsNoMore) {
     Advance(3);
     EXPECT_EQ(Lost(*mine), 0);
     EXPECT_EQ(archer->state, State::DESTROYED);
+}
+
+// Each hit is followed by its kind's sound: a sword for sword men, a bow for archers.
+TEST_F(RaidBehaviourTest, EachHitPlaysItsKindsSound) {
+    SoundManager& sound = *SoundManager::instance;
+    for (auto [kind, clip] : {std::pair{kSwordMan, sound.Sword}, std::pair{kArcher, sound.Bow}}) {
+        BaseItemScript* mine = Enemy(kGoldMine, 20, 20);
+        BaseItemScript* troop = Drop(kind, {19.5f, 0, 21.5f});
+        ASSERT_TRUE(StepUntil([&] { return Lost(*mine) > 0; }, 10));
+        ASSERT_FALSE(sound.sources().empty());
+        EXPECT_EQ(sound.sources().back()->clip, clip) << troop->nameKey();
+        scene().RemoveItem(troop);
+        scene().RemoveItem(mine);
+        Frame();
+    }
 }
 
 // ---- defences ----
