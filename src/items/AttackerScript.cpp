@@ -14,10 +14,6 @@ using engine::Vector3;
 namespace {
 constexpr float kFarAway = 999999;
 
-// An item that has been taken out of the world (its object goes at the end of the frame) neither
-// fights nor is fought.
-bool InWorld(const BaseItemScript* item) { return item && !item->gameObject().destroyRequested(); }
-
 Vector3 Cell(int x, int z) { return {static_cast<float>(x), 0, static_cast<float>(z)}; }
 
 // The cells around a footprint where a troop may stand to fight: the boundary of the footprint
@@ -79,14 +75,14 @@ BaseItemScript* AttackerScript::_GetNearestTargetItem() const {
 }
 
 void AttackerScript::AttackNearestTarget() {
-    if (!InWorld(baseItem())) return;
+    if (!BaseItemScript::InWorld(baseItem())) return;
     if (BaseItemScript* target = _GetNearestTargetItem()) Attack(target);
 }
 
 void AttackerScript::Attack(BaseItemScript* target) {
     BaseItemScript* troop = baseItem();
     WalkerScript* walker = troop ? troop->Walker : nullptr;
-    if (!InWorld(troop) || !walker) return;
+    if (!BaseItemScript::InWorld(troop) || !walker) return;
     walker->OnBetweenWalk.Clear();
     if (!target) return;
     _currentTarget = target;
@@ -111,7 +107,7 @@ void AttackerScript::Attack(BaseItemScript* target) {
 void AttackerScript::CheckTargetBeyondRange() {
     BaseItemScript* troop = baseItem();
     BaseItemScript* target = _currentTarget.get();
-    if (!InWorld(troop) || !target) return;
+    if (!BaseItemScript::InWorld(troop) || !target) return;
     float distance = Vector3::Distance(target->GetCenterPosition(), troop->GetPosition());
     if (distance > troop->itemData->configuration.attackRange) return;
     troop->Walker->CancelWalk();
@@ -120,9 +116,9 @@ void AttackerScript::CheckTargetBeyondRange() {
 
 void AttackerScript::AttackLoop() {
     BaseItemScript* troop = baseItem();
-    if (!InWorld(troop) || troop->isDestroyed) return;
+    if (!BaseItemScript::InWorld(troop) || troop->isDestroyed) return;
     BaseItemScript* target = _currentTarget.get();
-    if (InWorld(target) && target->healthPoints > 0) {
+    if (BaseItemScript::InWorld(target) && target->healthPoints > 0) {
         troop->LookAt(*target);
         troop->SetState(Common::State::ATTACK);
         StartCoroutine(_HitSequence());
@@ -138,8 +134,8 @@ void AttackerScript::AttackLoop() {
 engine::Coroutine AttackerScript::_HitSequence() {
     co_await ProjectileScript::WaitWithShot(kHitSeconds, baseItem(), _currentTarget.get());
     BaseItemScript* troop = baseItem();
-    if (!InWorld(troop) || troop->isDestroyed) co_return;
-    if (BaseItemScript* target = _currentTarget.get(); InWorld(target) && !target->isDestroyed) {
+    if (!BaseItemScript::InWorld(troop) || troop->isDestroyed) co_return;
+    if (BaseItemScript* target = _currentTarget.get(); BaseItemScript::InWorld(target) && !target->isDestroyed) {
         target->OnReceiveHit(*troop);
         ++_hitsLanded;
     }

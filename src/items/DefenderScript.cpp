@@ -7,10 +7,6 @@
 
 namespace gridhold {
 
-namespace {
-bool InWorld(const BaseItemScript* item) { return item && !item->gameObject().destroyRequested(); }
-}  // namespace
-
 void DefenderScript::SetData(BaseItemScript* item) {
     ItemBehaviourScript::SetData(item);
     SearchForAttacker();
@@ -42,7 +38,7 @@ void DefenderScript::SearchForAttacker() {
 engine::Coroutine DefenderScript::_SearchSequence() {
     co_await engine::Wait{kSearchSeconds};
     BaseItemScript* defence = baseItem();
-    if (!InWorld(defence) || defence->isDestroyed) co_return;
+    if (!BaseItemScript::InWorld(defence) || defence->isDestroyed) co_return;
     defence->SetState(Common::State::IDLE);
     Defend();
 }
@@ -59,9 +55,9 @@ void DefenderScript::Defend() {
 
 void DefenderScript::DefendLoop() {
     BaseItemScript* defence = baseItem();
-    if (!InWorld(defence)) return;
+    if (!BaseItemScript::InWorld(defence)) return;
     BaseItemScript* target = _currentTarget.get();
-    if (InWorld(target) && target->healthPoints > 0) {
+    if (BaseItemScript::InWorld(target) && target->healthPoints > 0) {
         defence->SetState(Common::State::ATTACK);
         defence->LookAt(*target);
         StartCoroutine(_HitSequence());
@@ -74,8 +70,8 @@ void DefenderScript::DefendLoop() {
 engine::Coroutine DefenderScript::_HitSequence() {
     co_await ProjectileScript::WaitWithShot(kHitSeconds, baseItem(), _currentTarget.get());
     BaseItemScript* defence = baseItem();
-    if (!InWorld(defence) || defence->isDestroyed) co_return;
-    if (BaseItemScript* target = _currentTarget.get(); InWorld(target) && !target->isDestroyed) {
+    if (!BaseItemScript::InWorld(defence) || defence->isDestroyed) co_return;
+    if (BaseItemScript* target = _currentTarget.get(); BaseItemScript::InWorld(target) && !target->isDestroyed) {
         target->OnReceiveHit(*defence);
         ++_shotsFired;
     }

@@ -25,9 +25,7 @@ constexpr float kBallSize = 0.45f;
 constexpr float kArrowSize = 0.9f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
-bool InTheFight(const BaseItemScript* item) {
-    return item && !item->isDestroyed && !item->gameObject().destroyRequested();
-}
+bool InTheFight(const BaseItemScript* item) { return BaseItemScript::InWorld(item) && !item->isDestroyed; }
 
 // Where a shot leaves: a cannon's muzzle, the archer on a tower, a troop's bow.
 Vector3 MuzzleOf(const BaseItemScript& shooter) {
@@ -117,7 +115,7 @@ void ProjectileScript::Start() { _PointAlongFlight(0); }
 
 void ProjectileScript::Update() {
     _elapsed += engine::Time::deltaTime();
-    if (BaseItemScript* aim = target.get(); aim && !aim->gameObject().destroyRequested()) to = AimPointOf(*aim);
+    if (BaseItemScript* aim = target.get(); BaseItemScript::InWorld(aim)) to = AimPointOf(*aim);
     float t = flightSeconds > 0 ? std::min(1.0f, _elapsed / flightSeconds) : 1.0f;
     if (t >= 1) {
         engine::World::Destroy(&gameObject());
