@@ -21,12 +21,27 @@ json.dump({"sceneData": {"items": [{"instanceId": i + 1, "itemId": k, "posX": x,
                                    for i, (k, x, z) in enumerate(items)]}}, open(sys.argv[1], "w"), separators=(",", ":"))
 PY
 }
-# Window pixels of a ground point in the raid's opening view (the grid centre in the middle, 36 px a cell).
-pixel() { python3 -c "import sys; x, z = float(sys.argv[1]) - 22, float(sys.argv[2]) - 22; print(round(640 + (x - z) * 25.456), round(360 - (x + z) * 12.728))" "$1" "$2"; }
+# Window pixels of a ground point in the raid's opening view, projected with the camera that a
+# headless run of the same raid reports in its state dump (orthographic, 1280 x 720).
+pixel() {
+  python3 - "$work/view.json" "$1" "$2" <<'PY'
+import json, math, sys
+cam = json.load(open(sys.argv[1]))["render"]["camera"]
+pitch, yaw = (math.radians(a) for a in cam["euler"][:2])
+right = (math.cos(yaw), 0, -math.sin(yaw))
+up = (math.sin(pitch) * math.sin(yaw), math.cos(pitch), math.sin(pitch) * math.cos(yaw))
+d = [float(sys.argv[2]) - cam["position"][0], -cam["position"][1], float(sys.argv[3]) - cam["position"][2]]
+scale = 360 / cam["orthographicSize"]
+print(round(640 + scale * sum(a * b for a, b in zip(d, right))), round(360 - scale * sum(a * b for a, b in zip(d, up))))
+PY
+}
 
 # --- Victory, with the real pointer ---
 walls=(); for x in 15 16 17; do for z in $(seq 8 39); do walls+=("7666,$x,$z"); done; done
 base "$work/victory.json" 3265,20,24 2090,24,20 4764,26,25 1712,24,28 5341,29,18 "${walls[@]}"
+printf 'wait 2\ntap 112 612\nwait 2\nquit\n' > "$work/view.txt"
+"$game" --headless --fixed-dt 0.05 --data-dir "$work/data-view" --seed 2 --enemy-base "$work/victory.json" \
+    --script "$work/view.txt" --dump-state "$work/view.json" > /dev/null 2>&1
 {
   echo "wait 16"; echo "screenshot $out/raid_walking.png"
   echo "wait 4";  echo "screenshot $out/raid_shooting.png"
