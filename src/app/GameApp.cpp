@@ -63,6 +63,15 @@ bool GameApp::Init(std::string& error) {
         error = "--village: " + error + "; the saved village is unchanged";
         return false;
     }
+    SceneManager::raidBaseAtStart.clear();
+    if (!_options.enemyBase.empty()) {
+        auto base = Files::ReadAllText(_options.enemyBase);
+        if (!base) {
+            error = "cannot read the enemy base " + _options.enemyBase;
+            return false;
+        }
+        SceneManager::raidBaseAtStart = std::move(*base);
+    }
     Settings::Reload();
     Application::Reset();
     if (_options.policyAgreed) PrivacyPolicy::SetAgreedStartPolicy(true);
@@ -170,6 +179,7 @@ bool GameApp::WriteStateDump() const {
     dump["frame"] = Time::frameCount();
     dump["time"] = Time::time();
     dump["platform"] = _platform->name();
+    dump["runningSequences"] = _world->runningCoroutines();
     nlohmann::ordered_json sections = StateDump::Collect();
     for (auto& [key, value] : sections.items()) dump[key] = value;
     dump["sceneGraph"] = _world->DumpSceneGraph();

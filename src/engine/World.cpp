@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -23,6 +25,15 @@ namespace {
 World* g_current = nullptr;
 // A wait that ends "now" should not miss its frame by a rounding error of the summed frame time.
 constexpr double kWakeTolerance = 1e-6;
+
+// A sequence ends with its owner: once the owner, its object or a parent of it has been asked to go,
+// the sequence never resumes, although the object itself lives until the end of the frame.
+bool OwnerLeaving(const Component* owner) {
+    if (!owner || owner->destroyRequested()) return true;
+    for (const Transform* t = &owner->transform(); t; t = t->parent())
+        if (t->gameObject().destroyRequested()) return true;
+    return false;
+}
 }  // namespace
 
 World::World() : _previous(g_current) { g_current = this; }
@@ -119,6 +130,10 @@ void World::RunSequences() {
         RunningSequence& s = *_sequences[i];
         if (s.stopped || s.state.done) continue;
         if (frame < s.state.wakeFrame || now + kWakeTolerance < s.state.wakeTime) continue;
+        if (OwnerLeaving(s.owner.get())) {
+            s.stopped = true;
+            continue;
+        }
         Resume(*_sequences[i]);
     }
     std::erase_if(_sequences, [](const std::unique_ptr<RunningSequence>& s) {

@@ -40,6 +40,8 @@ BaseItemScript::BaseItemScript()
                            {153, Direction::LEFT},       {190, Direction::TOP_LEFT}, {220, Direction::TOP},
                            {290, Direction::TOP_RIGHT},  {357, Direction::RIGHT}} {}
 
+bool BaseItemScript::InWorld(const BaseItemScript* item) { return item && !item->gameObject().destroyRequested(); }
+
 const std::string& BaseItemScript::nameKey() const { return itemData ? itemData->name : kNoName; }
 
 void BaseItemScript::SetItemData(int itemId, int posX, int posZ) {

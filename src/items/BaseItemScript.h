@@ -143,6 +143,9 @@ public:
     bool _IsInPlacablePosition() const;
 
     bool isCharacter() const { return itemData && itemData->configuration.isCharacter; }
+    // False from the moment the item is taken out of the world (its object goes at the end of the
+    // frame): such an item neither fights nor is fought.
+    static bool InWorld(const BaseItemScript* item);
     // The kind's name key ("Wall", "Tower", ...), empty without a definition.
     const std::string& nameKey() const;
     // The first connected item (a tower's unit, a hut's builder) while its object lives, else none.

@@ -85,20 +85,19 @@ void SceneManager::_SetStartingResources() {
 }
 
 void SceneManager::_SwitchToNormalMode() {
+    _switchPending = false;
     gameMode = Common::GameMode::NORMAL;
     LoadUserScene();
 }
 
 void SceneManager::_SwitchToAttackMode() {
+    _switchPending = false;
     gameMode = Common::GameMode::ATTACK;
     _swordManExpended = 0;
     _archerExpended = 0;
     _diedUnitCount = 0;
     LoadEnemyScene();
 }
-
-// The raid's victory check and result come with the battle issue.
-void SceneManager::OnEnemyItemDestroy(BaseItemScript* item) {}
 
 bool SceneManager::_CanPlace(int itemId, int instanceId, int posX, int posZ) const {
     const ItemsCollection::ItemData* definition = Items::GetItem(itemId);
@@ -251,13 +250,21 @@ void SceneManager::LoadUserScene() {
 void SceneManager::LoadEnemyScene() {
     ShowWindow(WindowTemplates::AttackOverlayWindow());
     ClearScene();
-    if (DataBaseManager* database = DataBaseManager::instance.get()) {
-        SceneData enemy = database->GetEnemyScene();
-        _ClaimInstanceIds(enemy);
-        _AddPlacements(enemy, false);
-    }
+    SceneData enemy = _DrawEnemyScene();
+    _ClaimInstanceIds(enemy);
+    _AddPlacements(enemy, false);
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     UpdateWalls();
+}
+
+SceneData SceneManager::_DrawEnemyScene() const {
+    if (!raidBaseAtStart.empty()) {
+        std::string error;
+        if (auto base = GameData::FromJson(raidBaseAtStart, error)) return std::move(base->sceneData);
+        engine::Log::Error("The raid base cannot be read (" + error + "); a shipped enemy base is used");
+    }
+    DataBaseManager* database = DataBaseManager::instance.get();
+    return database ? database->GetEnemyScene() : SceneData{};
 }
 
 std::vector<BaseItemScript*> SceneManager::GetAllItems() const { return _itemInstances.Items(); }
@@ -346,6 +353,7 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
     world["troops"] = {{"swordManCount", _swordManCount}, {"archerCount", _archerCount},
                        {"swordManExpended", _swordManExpended}, {"archerExpended", _archerExpended},
                        {"diedUnitCount", _diedUnitCount}};
+    world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime}};
     world["items"] = std::move(items);
     if (GroundManager* ground = GroundManager::instance.get()) world["grid"] = ground->DumpMaps();
     return world;

@@ -71,6 +71,17 @@ public:
     const int _swordMan_ID = 6704;
     const int _archer_ID = 5492;
     int _diedUnitCount = 0;
+    // Between a mode call and its switch point; a ground tap then deploys nothing.
+    bool _switchPending = false;
+    // Results shown in this run, the last one ("Victory" or "Defeat") and its game time, for the
+    // state dump.
+    int _resultsShown = 0;
+    std::string _lastResult;
+    float _lastResultTime = 0;
+
+    // A base document that every raid of this run attacks instead of a random enemy base (the
+    // --enemy-base option: play tests and benchmarks); empty for the shipped bases.
+    static inline std::string raidBaseAtStart;
 
     explicit SceneManager(SceneContent content = {});
     void Awake() override;
@@ -112,8 +123,14 @@ public:
     // Close every window and run the scene transition; the mode changes at its switch point.
     void EnterNormalMode();
     void EnterAttackMode();
-    // Subscribed to each enemy item's OnItemDestroy.
+    // Subscribed to each enemy item's OnItemDestroy: the raid is won once every enemy item but the
+    // walls (and characters) is destroyed.
     void OnEnemyItemDestroy(BaseItemScript* item);
+    // Subscribed to each deployed troop's OnItemDestroy: the raid is lost with the last troop.
+    void OnUnitDied(BaseItemScript* unit);
+    // The raid branch of a ground tap: drops the selected troop kind at the point (clamped to the
+    // grid), if one of that kind is left.
+    BaseItemScript* DeployTroop(engine::Vector3 point);
 
     // The camera manager's scene events (SceneManagerInput.cpp), subscribed at creation.
     void OnItemTap(CameraEventPtr evt);
@@ -139,6 +156,9 @@ private:
     // Keeps every id of a placement list from fresh draws and gives each placement whose id is not
     // a stored one a fresh id; true when an id was replaced.
     bool _ClaimInstanceIds(SceneData& scene);
+    // Closes the raid overlay and shows the result, only while that overlay is open.
+    void _ReportResult(bool victory);
+    SceneData _DrawEnemyScene() const;
     // Builds the items of a placement list in list order; false items are skipped with an error.
     void _AddPlacements(const SceneData& scene, bool ownedItem);
     bool _CanPlace(int itemId, int instanceId, int posX, int posZ) const;

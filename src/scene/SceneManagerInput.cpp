@@ -1,7 +1,8 @@
 // What the camera's scene events mean in the current game mode. In the village a tap collects a
 // ready producer or else selects the item, a drag moves the selected item and a ground tap clears
 // the selection; walls rejoin when a wall is lifted, when it is dropped and when a deselected wall
-// goes back from a blocked spot. During a raid item taps and drags mean nothing.
+// goes back from a blocked spot. During a raid item taps and drags mean nothing and a ground tap
+// drops a troop (SceneManagerModes.cpp).
 #include "camera/CameraManager.h"
 #include "items/BaseItemScript.h"
 #include "items/ProductionScript.h"
@@ -73,8 +74,10 @@ void SceneManager::OnItemDragStop(CameraEventPtr evt) {
 }
 
 void SceneManager::OnTapGround(CameraEventPtr evt) {
-    if (gameMode == Common::GameMode::NORMAL) ClearSelection();
-    // Deploying a troop at the tapped point during a raid comes with the raid's troop deployment.
+    if (gameMode == Common::GameMode::NORMAL)
+        ClearSelection();
+    else if (evt)
+        DeployTroop(evt->point);
 }
 
 void SceneManager::ClearSelection() {

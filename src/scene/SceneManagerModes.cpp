@@ -1,8 +1,15 @@
 // Entering a game mode: every window closes, the scene transition opens, the sound stops (and the
 // village music starts at once), and the mode changes at the transition's switch point.
+// In a raid: each ground tap drops the chosen troop kind while any is left, and the raid ends once,
+// in victory when every enemy building but the walls has fallen, in defeat with the last troop.
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "engine/Time.h"
+#include "grid/GroundManager.h"
+#include "items/AttackerScript.h"
+#include "items/BaseItemScript.h"
 #include "scene/SceneManager.h"
 #include "sound/SoundManager.h"
 #include "ui/AttackOverlayWindowScript.h"
@@ -29,6 +36,7 @@ void SetCounter(engine::Handle<engine::Text>& counter, int troops) {
 
 void SceneManager::EnterNormalMode() {
     engine::Handle<SceneManager> self(this);
+    _switchPending = true;
     RunThroughTransition([self] {
         if (SceneManager* scene = self.get()) scene->_SwitchToNormalMode();
     });
@@ -40,6 +48,7 @@ void SceneManager::EnterNormalMode() {
 
 void SceneManager::EnterAttackMode() {
     engine::Handle<SceneManager> self(this);
+    _switchPending = true;
     RunThroughTransition([self] {
         SceneManager* scene = self.get();
         if (!scene) return;
@@ -50,6 +59,52 @@ void SceneManager::EnterAttackMode() {
         }
     });
     if (SoundManager* sound = SoundManager::instance.get()) sound->StopAllSounds();
+}
+
+BaseItemScript* SceneManager::DeployTroop(engine::Vector3 point) {
+    if (_switchPending || gameMode != Common::GameMode::ATTACK) return nullptr;
+    const bool archer = selectedUnit == 1;
+    int& expended = archer ? _archerExpended : _swordManExpended;
+    const int count = archer ? _archerCount : _swordManCount;
+    if (expended >= count) return nullptr;
+    ++expended;
+    if (AttackOverlayWindowScript* overlay = AttackOverlayWindowScript::instance.get())
+        SetCounter(archer ? overlay->ArcherCounter : overlay->SwordManCounter, count - expended);
+    const float last = GroundManager::nodeWidth - 1;
+    point.x = std::clamp(point.x, 0.0f, last);
+    point.z = std::clamp(point.z, 0.0f, last);
+    BaseItemScript* troop = AddItem(archer ? _archer_ID : _swordMan_ID, true, true);
+    _unit = troop;
+    if (!troop) return nullptr;
+    // The exact ground point, not its cell.
+    troop->SetPosition(point);
+    if (troop->Attacker) troop->Attacker->AttackNearestTarget();
+    troop->OnItemDestroy.Add(this, &SceneManager::OnUnitDied);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(sound->Yeah, false);
+    return troop;
+}
+
+void SceneManager::OnUnitDied(BaseItemScript* unit) {
+    ++_diedUnitCount;
+    if (_diedUnitCount == _swordManCount + _archerCount) _ReportResult(false);
+}
+
+// Looks at the whole world, not at the item that fell.
+void SceneManager::OnEnemyItemDestroy(BaseItemScript* item) {
+    for (BaseItemScript* other : GetAllItems())
+        if (!other->isCharacter() && other->nameKey() != "Wall" && !other->isDestroyed) return;
+    _ReportResult(true);
+}
+
+void SceneManager::_ReportResult(bool victory) {
+    AttackOverlayWindowScript* overlay = AttackOverlayWindowScript::instance.get();
+    // Once the overlay has gone (a result, or the player left) this raid reports nothing more.
+    if (!overlay || overlay->gameObject().destroyRequested()) return;
+    overlay->Close();
+    ++_resultsShown;
+    _lastResult = victory ? "Victory" : "Defeat";
+    _lastResultTime = engine::Time::time();
+    if (UIManager* ui = UIManager::instance.get()) ui->ShowResultWindow(victory, _swordManExpended, _archerExpended);
 }
 
 }  // namespace gridhold

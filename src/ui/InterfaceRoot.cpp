@@ -8,7 +8,6 @@
 #include "ui/FPSCounter.h"
 #include "ui/UIManager.h"
 #include "ui/Widgets.h"
-#include "ui/WindowPreview.h"
 #include "ui/WindowTemplates.h"
 
 namespace gridhold {
@@ -43,7 +42,6 @@ void BuildInterfaceRoot(UIManager& ui) {
     engine::GameObject* canvas = MakeCanvas("Canvas", root, 0);
     ui.WindowsContainer = &Widgets::Fill("WindowsContainer", canvas)->gameObject();
     if (FPSCounter::shownAtStart) AddFrameRateCounter(root);
-    WindowPreview::AddIfAsked(*root);
     WindowTemplates::AssignTo(ui);
 }
 

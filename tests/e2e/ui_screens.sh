@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The screens under Xvfb, each captured in <build>/screenshots: the village overlay at 1280 x 720
-# and at 2400 x 1080 (a phone), the raid overlay and both result windows (the busy-builders notice,
-# reached through the shop, is in ui_economy.sh).
+# and at 2400 x 1080 (a phone) and the raid overlay (the busy-builders notice, reached through the
+# shop, is in ui_economy.sh; the result windows, reached by playing a raid, in raid_battle.sh).
 # Each run's state dump says which windows are open; sampled pixels say the pictures are drawn
 # where the layout puts them (at the UI scale of the window: 720 units tall).
 set -euo pipefail
@@ -102,14 +102,4 @@ check ui_raid_1280x720 \
     "(lambda c: c[0] > 200 and c[1] > 130 and c[2] < 120)(rgb(478, 560, 10, 20))" \
     "(lambda c: c[1] > 150 and c[0] < 150)(rgb(175, 100, 10, 20, right=True, bottom=True))"
 
-# Victory and defeat, opened over the village by the developer preview.
-for window in Victory Defeat; do
-    GRIDHOLD_PREVIEW_WINDOW=$window run "ui_${window,,}_1280x720" 1280 720 "wait 0.5"
-done
-check ui_victory_1280x720 "ui['windows'][-1] == 'ResultWindow'" \
-    "(lambda c: c[0] > 200 and c[1] > 150 and c[2] < 110)(rgb(630, 255, 20, 20))"
-check ui_defeat_1280x720 "ui['windows'][-1] == 'ResultWindow'" \
-    "max(rgb(630, 255, 20, 20)) < 60"
-GRIDHOLD_PREVIEW_WINDOW=Victory run ui_victory_2400x1080 2400 1080 "wait 0.5"
-check ui_victory_2400x1080 "ui['windows'][-1] == 'ResultWindow'"
 echo "ui screens ok"

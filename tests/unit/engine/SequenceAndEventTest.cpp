@@ -79,6 +79,30 @@ TEST_F(SequenceTest, EndWhenTheirOwnerIsDestroyed) {
     RunFor(8);  // nothing may touch the dead owner
 }
 
+// A sequence that wakes later in the frame in which its owner's object, or a parent of it, was
+// asked to go does not run, although the objects live until the end of that frame.
+TEST_F(SequenceTest, NeverResumeOnceTheOwnerIsAskedToGo) {
+    GameObject* parent = GameObject::Create("Parent");
+    Owner* child = GameObject::Create("Child", &parent->transform())->AddComponent<Owner>();
+    class Killer : public Component {
+    public:
+        GameObject* victim = nullptr;
+        Coroutine Kill() {
+            co_await Wait{1.0f};
+            World::Destroy(victim);
+        }
+    };
+    Killer* killer = GameObject::Create("Killer")->AddComponent<Killer>();
+    killer->victim = parent;
+    killer->StartCoroutine(killer->Kill());            // started first, so it runs first in the frame
+    owner->StartCoroutine(owner->Ticker(1.0f));        // its own object stays: it ticks
+    int childCalls = 0;
+    child->Invoke([&childCalls] { ++childCalls; }, 1.0f);  // wakes in the same frame, after the kill
+    RunFor(4);
+    EXPECT_EQ(owner->stamps, (std::vector<float>{1.0f}));
+    EXPECT_EQ(childCalls, 0);
+}
+
 TEST_F(SequenceTest, InvokeCallsOnceAfterTheDelay) {
     int calls = 0;
     owner->Invoke([&calls] { ++calls; }, 2.0f);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "EffectPainter.h"
+#include "ProjectilePainter.h"
 #include "GroundPainter.h"
 #include "Rubble.h"
 
@@ -90,6 +91,14 @@ public:
             sheet.group = PackGroup::INTERFACE;
             sheet.frame.width = sheet.frame.height = size;
             sheet.paintCell = [name, size](int) { return PaintEffect(name, size); };
+            AddRawSheet(std::move(sheet));
+        }
+        for (const std::string& name : ProjectileNames()) {
+            Sheet sheet;
+            sheet.name = "fx/" + name;
+            sheet.group = PackGroup::INTERFACE;
+            sheet.frame.width = sheet.frame.height = _manifest.effectSize;
+            sheet.paintCell = [name, size = _manifest.effectSize](int) { return PaintProjectile(name, size); };
             AddRawSheet(std::move(sheet));
         }
     }
