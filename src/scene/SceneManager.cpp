@@ -255,6 +255,7 @@ void SceneManager::LoadEnemyScene() {
     _AddPlacements(enemy, false);
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     UpdateWalls();
+    _FrameRaid();
 }
 
 SceneData SceneManager::_DrawEnemyScene() const {

@@ -165,6 +165,8 @@ private:
     void _PlaceHomeTroops(int itemId, int count, const std::vector<BaseItemScript*>& camps);
     // Puts the player's buildings in the middle of the first view, clear of the village overlay.
     void _FrameVillage() const;
+    // A raid starts over the middle of the field at the usual zoom, wherever the village view was.
+    void _FrameRaid() const;
     engine::Coroutine _ShowGridSequence();
 };
 

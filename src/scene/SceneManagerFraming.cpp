@@ -40,4 +40,8 @@ void SceneManager::_FrameVillage() const {
     camera->FrameView(buildings.empty() ? everything : buildings, panels);
 }
 
+void SceneManager::_FrameRaid() const {
+    if (CameraManager* camera = CameraManager::instance.get()) camera->FrameView({}, {});
+}
+
 }  // namespace gridhold
