@@ -132,7 +132,12 @@ private:
     void _AddPlacements(const SceneData& scene, bool ownedItem);
     bool _CanPlace(int itemId, int instanceId, int posX, int posZ) const;
     void _PlaceHomeTroops(int itemId, int count, const std::vector<BaseItemScript*>& camps);
+    // A new wall changes its own join and those of the walls at -x and -z, which it now continues.
+    void _UpdateWallsAround(BaseItemScript& wall);
     engine::Coroutine _ShowGridSequence();
+
+    // While a stored village is placed, walls join once at the end instead of at every wall.
+    bool _placingStoredItems = false;
 };
 
 }  // namespace gridhold
