@@ -1,7 +1,6 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -55,7 +54,7 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
     _stats = {};
     if (camera && &camera->gameObject().world() == &world) {
         CollectWorld(world, *camera);
-        AppendWorld(*camera);
+        AppendWorld();
     }
     AppendInterface(ui, width, height);
     Count();
@@ -77,78 +76,81 @@ void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
         renderer->CollectQuads(camera, _quads);
         _quadOwners.resize(_quads.size(), renderer->creationOrder());
     }
-    Vector3 eye = camera.transform().position();
-    Vector3 forward = camera.transform().forward();
-    _entries.reserve(_quads.size());
-    for (std::size_t i = 0; i < _quads.size(); ++i)
-        _entries.push_back({i, _quads[i].renderQueue, Vector3::Dot(_quads[i].pivot - eye, forward), _quadOwners[i]});
+    // Quads outside the view are dropped before ordering, so only what is seen is sorted.
+    const Matrix4x4 viewProjection = camera.ViewProjection();
+    const Vector3 eye = camera.transform().position();
+    const Vector3 forward = camera.transform().forward();
+    _visible.clear();
+    for (std::size_t i = 0; i < _quads.size(); ++i) {
+        const WorldQuad& quad = _quads[i];
+        VisibleQuad visible{&quad, {}, {}};
+        for (int c = 0; c < 4; ++c) visible.clip[c] = viewProjection.MultiplyPoint(quad.corners[c]);
+        if (OutsideView(visible.clip)) continue;
+        visible.box = {visible.clip[0].x, visible.clip[0].y, visible.clip[0].x, visible.clip[0].y};
+        for (const Vector3& p : visible.clip) visible.box.Grow({p.x, p.y, p.x, p.y});
+        _entries.push_back({_quadOwners[i], quad.renderQueue, Vector3::Dot(quad.pivot - eye, forward),
+                            static_cast<std::uint32_t>(_visible.size())});
+        _visible.push_back(visible);
+    }
     // Lower queues first; within a queue the farthest first, so nearer quads cover it.
     std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.depth != b.depth) return a.depth > b.depth;
         if (a.order != b.order) return a.order < b.order;
-        return a.quad < b.quad;
+        return a.visible < b.visible;
     });
 }
 
-void RenderFrame::AppendWorld(const Camera& camera) {
-    Matrix4x4 viewProjection = camera.ViewProjection();
-    _visible.clear();
-    _visible.reserve(_entries.size());
+void RenderFrame::AppendWorld() {
     const Texture* previousPage = nullptr;
-    for (const Entry& entry : _entries) {
-        const WorldQuad& quad = _quads[entry.quad];
-        VisibleQuad visible{&quad, {}, {}};
-        for (int i = 0; i < 4; ++i) visible.clip[i] = viewProjection.MultiplyPoint(quad.corners[i]);
-        if (OutsideView(visible.clip)) continue;
-        visible.box = {visible.clip[0].x, visible.clip[0].y, visible.clip[0].x, visible.clip[0].y};
-        for (const Vector3& p : visible.clip) visible.box.Grow({p.x, p.y, p.x, p.y});
-        if (_visible.empty() || quad.texture != previousPage) ++_stats.pageRuns;
-        previousPage = quad.texture;
-        _visible.push_back(visible);
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        const Texture* page = _visible[_entries[i].visible].quad->texture;
+        if (i == 0 || page != previousPage) ++_stats.pageRuns;
+        previousPage = page;
     }
     BatchWorld();
-    _vertices.reserve(_visible.size() * 4);
-    for (const WorldBatch& batch : _worldBatches) {
-        _batches.push_back({batch.texture, static_cast<std::uint32_t>(_vertices.size() / 4),
-                            static_cast<std::uint32_t>(batch.quads.size()), UIClip{}, false});
-        for (std::uint32_t index : batch.quads) {
-            const VisibleQuad& v = _visible[index];
-            for (int i = 0; i < 4; ++i)
-                _vertices.push_back(MakeVertex(v.clip[i], v.quad->uv[i], v.quad->texture, v.quad->color));
+    // Each batch's quads in drawing order, laid out batch after batch (a counting sort by batch).
+    _batchStarts.assign(_worldBatches.size() + 1, 0);
+    for (std::uint32_t batch : _batchOfEntry) ++_batchStarts[batch + 1];
+    for (std::size_t b = 1; b < _batchStarts.size(); ++b) _batchStarts[b] += _batchStarts[b - 1];
+    _batchOrder.resize(_entries.size());
+    _vertices.reserve(_entries.size() * 4);
+    _batchFill.assign(_batchStarts.begin(), _batchStarts.end() - 1);
+    for (std::size_t i = 0; i < _entries.size(); ++i) _batchOrder[_batchFill[_batchOfEntry[i]]++] = _entries[i].visible;
+    for (std::size_t b = 0; b < _worldBatches.size(); ++b) {
+        _batches.push_back({_worldBatches[b].texture, static_cast<std::uint32_t>(_vertices.size() / 4),
+                            _batchStarts[b + 1] - _batchStarts[b], UIClip{}, false});
+        for (std::uint32_t k = _batchStarts[b]; k < _batchStarts[b + 1]; ++k) {
+            const VisibleQuad& v = _visible[_batchOrder[k]];
+            for (int c = 0; c < 4; ++c)
+                _vertices.push_back(MakeVertex(v.clip[c], v.quad->uv[c], v.quad->texture, v.quad->color));
             _drawn.push_back(v.quad);
         }
     }
-}
-
-void RenderFrame::ScreenBox::Grow(const ScreenBox& o) {
-    x0 = std::min(x0, o.x0);
-    y0 = std::min(y0, o.y0);
-    x1 = std::max(x1, o.x1);
-    y1 = std::max(y1, o.y1);
 }
 
 void RenderFrame::BatchWorld() {
     // How many batches back a quad may look for one of its page; bounds the cost per quad.
     constexpr std::size_t kLookBack = 32;
     _worldBatches.clear();
-    for (std::uint32_t index = 0; index < _visible.size(); ++index) {
-        const VisibleQuad& v = _visible[index];
-        WorldBatch* target = nullptr;
+    _batchOfEntry.clear();
+    for (const Entry& entry : _entries) {
+        const VisibleQuad& v = _visible[entry.visible];
+        std::size_t target = _worldBatches.size();
         if (batchMode == BatchMode::SharedPage) {
             std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
             for (std::size_t i = _worldBatches.size(); i-- > stop;) {
                 if (SameBatchTexture(_worldBatches[i].texture, v.quad->texture)) {
-                    target = &_worldBatches[i];
+                    target = i;
                     break;
                 }
                 // This quad may not move below anything it overlaps.
                 if (_worldBatches[i].box.Overlaps(v.box)) break;
             }
         }
-        if (!target) target = &_worldBatches.emplace_back(WorldBatch{v.quad->texture, {}, v.box});
-        target->quads.push_back(index);
-        target->box.Grow(v.box);
+        if (target == _worldBatches.size()) _worldBatches.push_back({v.quad->texture, v.box});
+        _worldBatches[target].box.Grow(v.box);
+        _batchOfEntry.push_back(static_cast<std::uint32_t>(target));
     }
 }
 
@@ -171,21 +173,29 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
     }
 }
 
+namespace {
+// Keeps one of each value: a frame holds a handful of materials and pages, so a search of the
+// short list beats building a set every frame.
+template <class T>
+void AddDistinct(std::vector<T>& seen, T value) {
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+}
+}  // namespace
+
 void RenderFrame::Count() {
-    std::set<const Material*> materials;
-    std::set<const Texture*> pages;
+    _seenMaterials.clear();
+    _seenPages.clear();
     for (const WorldQuad* quad : _drawn) {
-        materials.insert(quad->material);
-        pages.insert(quad->texture);
+        if (quad->material) AddDistinct(_seenMaterials, quad->material);
+        AddDistinct(_seenPages, quad->texture);  // colour-only quads count as one page
     }
-    materials.erase(nullptr);
+    _stats.materials = static_cast<int>(_seenMaterials.size());
+    _stats.texturePages = static_cast<int>(_seenPages.size());
     _stats.worldQuads = static_cast<int>(_drawn.size());
     _stats.uiQuads = static_cast<int>(_vertices.size() / 4) - _stats.worldQuads;
     _stats.quads = _stats.worldQuads + _stats.uiQuads;
     for (const DrawBatch& batch : _batches) ++(batch.screenSpace ? _stats.uiDrawCalls : _stats.worldDrawCalls);
     _stats.drawCalls = _stats.worldDrawCalls + _stats.uiDrawCalls;
-    _stats.materials = static_cast<int>(materials.size());
-    _stats.texturePages = static_cast<int>(pages.size());
 }
 
 }  // namespace engine
