@@ -13,6 +13,7 @@ std::vector<std::unique_ptr<Texture>>& Registry() {
     static std::vector<std::unique_ptr<Texture>> textures;
     return textures;
 }
+std::uint64_t g_registryVersion = 1;
 }  // namespace
 
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba) {
@@ -34,6 +35,7 @@ void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
     texture.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     PremultiplyAlpha(texture.pixels);
     ++texture.version;
+    ++g_registryVersion;
 }
 
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat) {
@@ -68,13 +70,16 @@ std::vector<std::uint8_t> Decode(const std::string& assetPath, int& w, int& h) {
 
 Texture* Load(const std::string& assetPath, bool repeat) {
     if (Texture* known = Find(assetPath)) {
-        if (known->deferred && !EnsurePixels(*known)) return nullptr;
+        // Read once; a texture whose pixels went to the backend needs no second read here.
+        if (known->deferred && known->version == 0 && !EnsurePixels(*known)) return nullptr;
         return known;
     }
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba = Decode(assetPath, w, h);
     if (rgba.empty()) return nullptr;
-    return Create(assetPath, w, h, rgba.data(), repeat);
+    Texture* texture = Create(assetPath, w, h, rgba.data(), repeat);
+    texture->fromAsset = true;
+    return texture;
 }
 
 Texture* Declare(const std::string& assetPath, int width, int height, bool repeat) {
@@ -85,7 +90,9 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
     texture->height = height;
     texture->repeat = repeat;
     texture->deferred = true;
+    texture->fromAsset = true;
     Registry().push_back(std::move(texture));
+    ++g_registryVersion;
     return Registry().back().get();
 }
 
@@ -105,6 +112,7 @@ bool EnsurePixels(const Texture& texture) {
 }
 
 void JoinArray(Texture& texture, int group) {
+    ++g_registryVersion;
     texture.arrayGroup = group;
     std::vector<Texture*> members;
     int tallest = 1;
@@ -120,5 +128,15 @@ void JoinArray(Texture& texture, int group) {
 }
 
 const std::vector<std::unique_ptr<Texture>>& All() { return Registry(); }
+
+std::uint64_t registryVersion() { return g_registryVersion; }
+
+void ReleasePixels(const Texture& texture) {
+    for (auto& owned : Registry()) {
+        if (owned.get() != &texture) continue;
+        std::vector<std::uint8_t>().swap(owned->pixels);
+        owned->deferred = owned->fromAsset;
+    }
+}
 
 }  // namespace engine::Textures

@@ -19,6 +19,7 @@ struct Texture {
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
     std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
     bool deferred = false;             // declared: the pixels are still to be read from `name`
+    bool fromAsset = false;            // `name` is a PNG of the asset folder, which can be read again
     // Textures of one non-zero array group (the pages of an atlas) are drawn from one texture
     // array, so quads on any of them share draw calls. Set through Textures::JoinArray.
     int arrayGroup = 0;
@@ -45,6 +46,12 @@ Texture* Find(const std::string& name);
 void JoinArray(Texture& texture, int group);
 // Every texture made so far, for the backend.
 const std::vector<std::unique_ptr<Texture>>& All();
+// Changes whenever a texture is made, joins an array or gets new pixels: a backend that saw the
+// same number last time has nothing to bring up to date.
+std::uint64_t registryVersion();
+// Frees a texture's pixels once the backend holds them; one read from the asset folder becomes
+// deferred again, so that the backend can read it anew if it ever needs to upload it again.
+void ReleasePixels(const Texture& texture);
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba);
 }  // namespace Textures
 
