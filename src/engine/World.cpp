@@ -240,10 +240,11 @@ void World::DestroyNow(GameObject* object) {
         GameObject* o = it->get();
         if (!o) continue;
         for (const auto& c : o->_components) _components[c->_worldIndex] = nullptr;
+        _componentHoles += o->_components.size();
         std::size_t index = o->_worldIndex;
         _objects[index].reset();
+        ++_objectHoles;
     }
-    _needsCompaction = true;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -252,8 +253,8 @@ void World::DestroyComponentNow(Component* c) {
     c->OnDestroy();
     StopCoroutines(c);
     _components[c->_worldIndex] = nullptr;
+    ++_componentHoles;
     c->gameObject().DetachComponent(c);
-    _needsCompaction = true;
 }
 
 void World::DestroyAll() {
@@ -262,13 +263,34 @@ void World::DestroyAll() {
     Compact();
 }
 
+namespace {
+// Closes the holes of a list in place, keeping the order, and renumbers the entries that moved.
+template <class List, class IndexOf>
+void CloseHoles(List& list, IndexOf indexOf) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        if (kept != i) {
+            list[kept] = std::move(list[i]);
+            indexOf(list[kept]) = kept;
+        }
+        ++kept;
+    }
+    list.resize(kept);
+}
+}  // namespace
+
+// The frame loops skip holes, so the lists are closed up only once holes make up half of them: a
+// destruction costs its own objects, not a renumbering of the whole world.
 void World::Compact() {
-    if (!_needsCompaction) return;
-    _needsCompaction = false;
-    std::erase(_components, nullptr);
-    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
-    std::erase_if(_objects, [](const auto& o) { return !o; });
-    for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_worldIndex = i;
+    if (_componentHoles * 2 > _components.size()) {
+        CloseHoles(_components, [](Component*& c) -> std::size_t& { return c->_worldIndex; });
+        _componentHoles = 0;
+    }
+    if (_objectHoles * 2 > _objects.size()) {
+        CloseHoles(_objects, [](std::unique_ptr<GameObject>& o) -> std::size_t& { return o->_worldIndex; });
+        _objectHoles = 0;
+    }
 }
 
 GameObject* World::Instantiate(const Template& tmpl, Transform* parent, bool active) {
@@ -335,7 +357,7 @@ nlohmann::ordered_json DumpObject(const GameObject& object) {
 nlohmann::ordered_json World::DumpSceneGraph() const {
     nlohmann::ordered_json roots = nlohmann::ordered_json::array();
     for (const GameObject* root : rootObjects()) roots.push_back(DumpObject(*root));
-    return {{"scene", _sceneName}, {"objects", _objects.size()}, {"roots", roots}};
+    return {{"scene", _sceneName}, {"objects", objectCount()}, {"roots", roots}};
 }
 
 }  // namespace engine

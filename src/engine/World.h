@@ -58,7 +58,7 @@ public:
     const std::string& sceneName() const { return _sceneName; }
 
     std::vector<GameObject*> rootObjects() const;
-    std::size_t objectCount() const { return _objects.size(); }
+    std::size_t objectCount() const { return _objects.size() - _objectHoles; }
     GameObject* Find(std::string_view name) const;
 
     // The scene graph as JSON: every root with its children, components and placement.
@@ -103,7 +103,8 @@ private:
     std::map<std::string, SceneBuilder> _scenes;
     std::string _sceneName;
     std::string _pendingScene;
-    bool _needsCompaction = false;
+    std::size_t _componentHoles = 0;  // destroyed entries still standing in _components
+    std::size_t _objectHoles = 0;     // and in _objects
     World* _previous = nullptr;
 };
 
