@@ -191,8 +191,8 @@ void Font::Flush() {
     for (std::size_t i = 0; i < _coverage.size(); ++i) rgba[i * 4 + 3] = _coverage[i];
     if (_texture)
         Textures::Update(*_texture, kAtlasSize, kAtlasSize, rgba.data());
-    else
-        _texture = Textures::Create("glyphs:" + _name, kAtlasSize, kAtlasSize, rgba.data());
+    else if ((_texture = Textures::Create("glyphs:" + _name, kAtlasSize, kAtlasSize, rgba.data())))
+        Textures::JoinArray(*_texture, Textures::kInterfaceArrayGroup);
     _dirty = false;
 }
 

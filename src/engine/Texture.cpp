@@ -111,7 +111,10 @@ bool EnsurePixels(const Texture& texture) {
     return false;
 }
 
-void JoinArray(Texture& texture, int group) {
+bool JoinArray(Texture& texture, int group) {
+    if (texture.arrayGroup != group)
+        for (auto& t : Registry())
+            if (t->arrayGroup == group && t->width != texture.width) return false;
     ++g_registryVersion;
     texture.arrayGroup = group;
     std::vector<Texture*> members;
@@ -125,6 +128,7 @@ void JoinArray(Texture& texture, int group) {
         members[i]->arrayLayer = static_cast<int>(i);
         members[i]->arrayHeightShare = static_cast<float>(members[i]->height) / static_cast<float>(tallest);
     }
+    return true;
 }
 
 const std::vector<std::unique_ptr<Texture>>& All() { return Registry(); }

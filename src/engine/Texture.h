@@ -41,9 +41,13 @@ Texture* Create(const std::string& name, int width, int height, const std::uint8
 // Replaces a texture's pixels (same size rules as Create).
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba);
 Texture* Find(const std::string& name);
-// Makes the texture a member of array group `group` (> 0, members of one width) and recomputes
-// every member's layer (in the order the textures were made) and height share.
-void JoinArray(Texture& texture, int group);
+// Makes the texture a member of array group `group` (non-zero, members of one width) and recomputes
+// every member's layer (in the order the textures were made) and height share; false (and no
+// change) for a texture whose width differs from the members'.
+bool JoinArray(Texture& texture, int group);
+// The group of the interface's pages: the UI atlas and the fonts' glyph atlases, so that pictures
+// and text of one interface share draw calls.
+constexpr int kInterfaceArrayGroup = -1;
 // Every texture made so far, for the backend.
 const std::vector<std::unique_ptr<Texture>>& All();
 // Changes whenever a texture is made, joins an array or gets new pixels: a backend that saw the
