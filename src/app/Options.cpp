@@ -40,6 +40,8 @@ const char* Usage() {
            "  --screenshot FILE    at exit, write the last frame as a PNG\n"
            "  --stats              print per-frame draw statistics at exit\n"
            "  --unbatched          one draw call per quad (to measure what batching saves)\n"
+           "  --startup-report     print when the first frame showing the village was presented and the\n"
+           "                       peak resident memory; quit there unless --frames asks for more\n"
            "  --village FILE       start with FILE as the saved village (copied into the data folder)\n"
            "  --fps                show the frames-per-second counter\n"
            "  --show-nodes         debug: mark every grid cell green (walkable) or red (blocked)\n"
@@ -73,6 +75,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.showNodes = true;
         } else if (a == "--unbatched") {
             o.unbatched = true;
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--village") {
             if (!value(o.village)) return std::nullopt;
         } else if (a == "--data-dir") {

@@ -15,6 +15,7 @@ struct Options {
     bool fps = false;
     bool showNodes = false;
     bool unbatched = false;
+    bool startupReport = false;
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::optional<long long> frames;

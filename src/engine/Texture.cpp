@@ -29,6 +29,18 @@ Texture* Find(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+// Takes the pixels over (no copy: a sprite page is 16 MB).
+void SetPixels(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba) {
+    texture.width = width;
+    texture.height = height;
+    texture.pixels = std::move(rgba);
+    PremultiplyAlpha(texture.pixels);
+    ++texture.version;
+    ++g_registryVersion;
+}
+}  // namespace
+
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
     texture.width = width;
     texture.height = height;
@@ -104,11 +116,29 @@ bool EnsurePixels(const Texture& texture) {
         std::vector<std::uint8_t> rgba = Decode(owned->name, w, h);
         owned->deferred = false;  // one attempt: a missing file is reported once
         if (rgba.empty()) return false;
-        Update(*owned, w, h, rgba.data());
+        SetPixels(*owned, w, h, std::move(rgba));
         if (owned->arrayGroup) JoinArray(*owned, owned->arrayGroup);  // its real size may differ from the declared one
         return true;
     }
     return false;
+}
+
+void EnsureSize(const Texture& texture) {
+    if (!texture.deferred || texture.version != 0 || texture.sizeRead) return;
+    for (auto& owned : Registry()) {
+        if (owned.get() != &texture) continue;
+        owned->sizeRead = true;
+        auto bytes = Resources::ReadAsset(owned->name);
+        int w = 0, h = 0, channels = 0;
+        if (!bytes || !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                             static_cast<int>(bytes->size()), &w, &h, &channels))
+            return;  // EnsurePixels reports it
+        if (w == owned->width && h == owned->height) return;
+        owned->width = w;
+        owned->height = h;
+        ++g_registryVersion;
+        if (owned->arrayGroup) JoinArray(*owned, owned->arrayGroup);
+    }
 }
 
 bool JoinArray(Texture& texture, int group) {

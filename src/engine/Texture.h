@@ -20,6 +20,7 @@ struct Texture {
     std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
     bool deferred = false;             // declared: the pixels are still to be read from `name`
     bool fromAsset = false;            // `name` is a PNG of the asset folder, which can be read again
+    bool sizeRead = false;             // a deferred texture's real size has been read from its file
     // Textures of one non-zero array group (the pages of an atlas) are drawn from one texture
     // array, so quads on any of them share draw calls. Set through Textures::JoinArray.
     int arrayGroup = 0;
@@ -36,6 +37,9 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
 // Reads the pixels of a declared texture (one attempt; a missing or unreadable file is logged);
 // true when the texture has its pixels.
 bool EnsurePixels(const Texture& texture);
+// Reads a declared texture's real size from its file's header without decoding its pixels, so that
+// a backend can lay out a texture array before it decodes its pages one at a time.
+void EnsureSize(const Texture& texture);
 // Makes a texture from straight-alpha RGBA pixels (row 0 at the top), e.g. a glyph atlas.
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat = false);
 // Replaces a texture's pixels (same size rules as Create).

@@ -147,7 +147,7 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
 void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat) {
     bool changed = array.layers != members;
     for (const Texture* t : members) {
-        if (t->deferred && t->version == 0) Textures::EnsurePixels(*t);  // its first read gives its real size
+        Textures::EnsureSize(*t);  // a declared page's real size, without decoding it yet
         changed = changed || t->width != array.width || t->height > array.height;
     }
     if (changed) {
@@ -172,7 +172,8 @@ void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& me
     for (std::size_t layer = 0; layer < members.size(); ++layer) {
         const Texture* t = members[layer];
         if (array.versions[layer] == t->version && t->version != 0) continue;
-        // A layer whose pixels were released after an earlier upload is read again from its asset.
+        // Pages are decoded one at a time, just before their upload (and read again from their
+        // asset if the array had to be made anew after their pixels were released).
         if (t->pixels.empty() && t->deferred) Textures::EnsurePixels(*t);
         if (t->pixels.empty()) continue;
         if (array.versions[layer] == 0 && t->height < array.height) {
