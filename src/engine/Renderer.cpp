@@ -93,12 +93,24 @@ void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
         _visible.push_back(visible);
     }
     // Lower queues first; within a queue the farthest first, so nearer quads cover it.
-    std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
+    auto drawsFirst = [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.depth != b.depth) return a.depth > b.depth;
         if (a.order != b.order) return a.order < b.order;
         return a.visible < b.visible;
-    });
+    };
+    // While nothing moves, last frame's order still holds: checking it costs one pass, not a sort.
+    if (_previousOrder.size() == _entries.size()) {
+        _reordered.clear();
+        for (std::uint32_t index : _previousOrder) _reordered.push_back(_entries[index]);
+        if (std::is_sorted(_reordered.begin(), _reordered.end(), drawsFirst)) {
+            _entries.swap(_reordered);
+            return;
+        }
+    }
+    std::sort(_entries.begin(), _entries.end(), drawsFirst);
+    _previousOrder.clear();
+    for (const Entry& entry : _entries) _previousOrder.push_back(entry.visible);
 }
 
 void RenderFrame::AppendWorld() {

@@ -141,6 +141,8 @@ private:
     std::vector<WorldQuad> _quads;
     std::vector<std::uint64_t> _quadOwners;
     std::vector<Entry> _entries;
+    std::vector<Entry> _reordered;
+    std::vector<std::uint32_t> _previousOrder;  // the collection index of each entry, in last frame's drawing order
     std::vector<VisibleQuad> _visible;
     std::vector<WorldBatch> _worldBatches;
     std::vector<std::uint32_t> _batchOfEntry;  // the batch of each entry, in drawing order
