@@ -56,6 +56,10 @@ void World::Register(GameObject* object) {
 void World::Register(Component* component) {
     component->_worldIndex = _components.size();
     _components.push_back(component);
+    component->_updateSlot = _updaters.size();
+    _updaters.push_back(component);
+    component->_lateUpdateSlot = _lateUpdaters.size();
+    _lateUpdaters.push_back(component);
 }
 
 void World::QueueEnable(Component* component) {
@@ -89,20 +93,40 @@ void World::StartPending() {
     }
 }
 
-void World::RunUpdates() {
-    const std::size_t count = _components.size();
+template <bool Component::*Wants, std::size_t Component::*Slot, void (Component::*Call)()>
+void World::RunPhase(std::vector<Component*>& list) {
+    // Components made during the phase are appended beyond count and wait for the next frame; the
+    // list closes up behind the loop, keeping creation order.
+    const std::size_t count = list.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_wantsUpdate && c->_started && c->isActiveAndEnabled()) c->Update();
+        Component* c = list[i];
+        if (!c || !(c->*Wants)) continue;
+        if (c->_started && c->isActiveAndEnabled()) (c->*Call)();
+        list[kept] = c;
+        c->*Slot = kept++;
     }
+    for (std::size_t i = count; i < list.size(); ++i) {
+        if (Component* c = list[i]) {
+            list[kept] = c;
+            c->*Slot = kept++;
+        }
+    }
+    list.resize(kept);
 }
 
+void World::RunUpdates() { RunPhase<&Component::_wantsUpdate, &Component::_updateSlot, &Component::Update>(_updaters); }
+
 void World::RunLateUpdates() {
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_wantsLateUpdate && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase<&Component::_wantsLateUpdate, &Component::_lateUpdateSlot, &Component::LateUpdate>(_lateUpdaters);
+}
+
+void World::Unlist(Component* c) {
+    _components[c->_worldIndex] = nullptr;
+    ++_componentHoles;
+    if (c->_updateSlot < _updaters.size() && _updaters[c->_updateSlot] == c) _updaters[c->_updateSlot] = nullptr;
+    if (c->_lateUpdateSlot < _lateUpdaters.size() && _lateUpdaters[c->_lateUpdateSlot] == c)
+        _lateUpdaters[c->_lateUpdateSlot] = nullptr;
 }
 
 void World::Resume(RunningSequence& s) {
@@ -239,8 +263,7 @@ void World::DestroyNow(GameObject* object) {
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
         GameObject* o = it->get();
         if (!o) continue;
-        for (const auto& c : o->_components) _components[c->_worldIndex] = nullptr;
-        _componentHoles += o->_components.size();
+        for (const auto& c : o->_components) Unlist(c.get());
         std::size_t index = o->_worldIndex;
         _objects[index].reset();
         ++_objectHoles;
@@ -252,8 +275,7 @@ void World::DestroyComponentNow(Component* c) {
     StopCoroutines(c);
     c->OnDestroy();
     StopCoroutines(c);
-    _components[c->_worldIndex] = nullptr;
-    ++_componentHoles;
+    Unlist(c);
     c->gameObject().DetachComponent(c);
 }
 
