@@ -18,12 +18,18 @@ std::uint64_t g_nextCreationOrder = 0;
 
 std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const Texture* texture, const Color& c) {
-    float layer = texture ? static_cast<float>(texture->arrayLayer) : 0.0f;
-    float share = texture ? texture->arrayHeightShare : 1.0f;
+// What the vertices of one quad share: its page's layer and height share, its colour as bytes.
+struct QuadLook {
+    float layer, share;
+    std::uint8_t r, g, b, a;
+};
+QuadLook LookOf(const Texture* texture, const Color& c) {
     // The blend function expects premultiplied colours.
-    return {clip.x, clip.y, clip.z, uv.x, uv.y, layer, share,
+    return {texture ? static_cast<float>(texture->arrayLayer) : 0.0f, texture ? texture->arrayHeightShare : 1.0f,
             ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a)};
+}
+RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const QuadLook& look) {
+    return {clip.x, clip.y, clip.z, uv.x, uv.y, look.layer, look.share, look.r, look.g, look.b, look.a};
 }
 
 bool OutsideView(const std::array<Vector3, 4>& clip) {
@@ -134,8 +140,8 @@ void RenderFrame::AppendWorld() {
                             _batchStarts[b + 1] - _batchStarts[b], UIClip{}, false});
         for (std::uint32_t k = _batchStarts[b]; k < _batchStarts[b + 1]; ++k) {
             const VisibleQuad& v = _visible[_batchOrder[k]];
-            for (int c = 0; c < 4; ++c)
-                _vertices.push_back(MakeVertex(v.clip[c], v.quad->uv[c], v.quad->texture, v.quad->color));
+            const QuadLook look = LookOf(v.quad->texture, v.quad->color);
+            for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(v.clip[c], v.quad->uv[c], look));
             _drawn.push_back(v.quad);
         }
     }
@@ -173,7 +179,7 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
         auto first = static_cast<std::uint32_t>(_vertices.size() / 4);
         for (const UIVertex& corner : quad.corners) {
             Vector3 clip{corner.position.x * sx - 1.0f, corner.position.y * sy - 1.0f, 0};
-            _vertices.push_back(MakeVertex(clip, corner.uv, quad.texture, corner.color));
+            _vertices.push_back(MakeVertex(clip, corner.uv, LookOf(quad.texture, corner.color)));
         }
         // The interface is drawn in list order: only neighbours on one texture and clip share a call.
         DrawBatch* open = _batches.empty() ? nullptr : &_batches.back();
@@ -190,6 +196,8 @@ namespace {
 // short list beats building a set every frame.
 template <class T>
 void AddDistinct(std::vector<T>& seen, T value) {
+    // Neighbours in drawing order mostly share their material and page.
+    if (!seen.empty() && seen.back() == value) return;
     if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
 }
 }  // namespace
