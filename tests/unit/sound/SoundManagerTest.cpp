@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -62,6 +63,7 @@ TEST(AudioClipTest, LengthComesFromTheHeader) {
 // The baked music is Ogg Vorbis, streamed: its length and format come from its headers, and
 // files that are not whole Ogg Vorbis streams are refused.
 TEST(AudioClipTest, OggVorbisMusicIsStreamedAndItsLengthComesFromItsLastPage) {
+    Resources::SetAssetFolder(GRIDHOLD_TEST_ASSET_DIR);
     const AudioClip* music = AudioClips::Load("sounds/BGM.ogg");
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->streamed);
