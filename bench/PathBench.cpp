@@ -95,7 +95,27 @@ void BM_FloodFill(benchmark::State& state) {
     state.counters["cells_reached"] = reached;
 }
 
+// The same searches as the ground grid answers them, with the map's walkable areas labelled (once,
+// before timing): an end that no walk reaches is answered without a search.
+void BM_PathSearchWithRegions(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    Cells cells = c.make();
+    gridhold::WalkabilityMap map{cells, kSize, kSize};
+    gridhold::WalkableRegions regions;
+    regions.Update(map);
+    std::size_t length = 0;
+    for (auto _ : state) {
+        regions.Update(map);  // the check that the map is unchanged is part of every search
+        gridhold::GridPath path = gridhold::FindGridPath(c.start, c.end, map, &regions);
+        length = path.nodes.size();
+        benchmark::DoNotOptimize(path.nodes.data());
+    }
+    state.SetLabel(kCaseNames[state.range(0)]);
+    state.counters["route_cells"] = static_cast<double>(length);
+}
+
 BENCHMARK(BM_PathSearch)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathSearchWithRegions)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodFill)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

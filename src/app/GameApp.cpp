@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <random>
 
+#include <sys/resource.h>
+
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
@@ -136,7 +138,27 @@ bool GameApp::StepFrame() {
     _platform->Present(*_world);
     ++_frames;
     if (Application::quitRequested()) return false;
+    if (_options.startupReport && ReportTheVillageShown() && !_options.frames) return false;
     return !lastFrame && !(_options.frames && _frames >= *_options.frames);
+}
+
+namespace {
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+}  // namespace
+
+bool GameApp::ReportTheVillageShown() {
+    if (_villageShown) return true;
+    SceneManager* scene = SceneManager::instance.get();
+    if (!scene || scene->GetItemInstances().empty() || RenderStats::last().worldQuads == 0) return false;
+    _villageShown = true;
+    const double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _created).count();
+    std::printf("startup: village shown on frame %lld after %.1f ms, peak resident memory %.1f MB (%s backend)\n",
+                _frames, millis, PeakResidentMegabytes(), _platform->name());
+    return true;
 }
 
 void GameApp::Shutdown() {
@@ -149,6 +171,7 @@ void GameApp::Shutdown() {
     if (!_options.dumpState.empty() && !WriteStateDump())
         Log::Error("Cannot write the state dump " + _options.dumpState);
     if (_options.stats) PrintRenderStats();
+    if (_options.startupReport) std::printf("peak resident memory %.1f MB\n", PeakResidentMegabytes());
 }
 
 void GameApp::PrintRenderStats() const {

@@ -2,6 +2,7 @@
 // destruction, drawing; plus what the command line asks for around it (scripts, dumps, screenshots).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,8 @@ private:
     void PrintRenderStats() const;
     // The --buy purchase, made in the first frame in which the village stands.
     void BuyOnceTheVillageStands();
+    // --startup-report: true once the first frame that shows the village has been presented.
+    bool ReportTheVillageShown();
 
     Options _options;
     std::unique_ptr<engine::Platform> _platform;
@@ -47,6 +50,8 @@ private:
     long long _frames = 0;
     int _exitStatus = 0;  // 1 once the script has failed
     double _lastRealTime = 0;
+    std::chrono::steady_clock::time_point _created = std::chrono::steady_clock::now();
+    bool _villageShown = false;
 };
 
 // Registers every scene of the game with the world ("MainScene" and the scenes before it).

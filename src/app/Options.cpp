@@ -40,6 +40,8 @@ const char* Usage() {
            "  --screenshot FILE    at exit, write the last frame as a PNG\n"
            "  --stats              print per-frame draw statistics at exit\n"
            "  --unbatched          one draw call per quad (to measure what batching saves)\n"
+           "  --startup-report     print when the first frame showing the village was presented and the\n"
+           "                       peak resident memory; quit there unless --frames asks for more\n"
            "  --village FILE       start with FILE as the saved village: a file that reads as a village\n"
            "                       replaces the base file, the old one is kept as db.json.replaced-N\n"
            "  --enemy-base FILE    debug: every raid attacks the base in FILE (a base-file document)\n"
@@ -83,6 +85,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.policyAgreed = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--village") {
             if (!value(o.village)) return std::nullopt;
         } else if (a == "--enemy-base") {

@@ -17,6 +17,7 @@ struct Options {
     bool unbatched = false;
     bool policyAgreed = false;  // store the privacy acceptance before the first scene starts
     bool noAds = false;
+    bool startupReport = false;
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::optional<long long> frames;

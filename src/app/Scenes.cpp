@@ -40,7 +40,7 @@ T* CreateManager(const char* name) {
 // The sound manager's clips, baked into the assets by the sound tool.
 void LoadSoundClips(SoundManager& sound) {
     auto load = [](const char* name) { return engine::AudioClips::Load(std::string("sounds/") + name + ".wav"); };
-    sound.BGM = load("BGM");
+    sound.BGM = engine::AudioClips::Load("sounds/BGM.ogg");  // streamed
     sound.Tap1 = load("Tap1");
     sound.Tap2 = load("Tap2");
     sound.TapOnItem = load("TapOnItem");

@@ -52,13 +52,46 @@ bool AudioClip::ParseWav(const std::string& b, AudioClip& out) {
     return true;
 }
 
+namespace {
+std::uint64_t ReadU64(const std::string& b, std::size_t at) {
+    return static_cast<std::uint64_t>(ReadU32(b, at)) | static_cast<std::uint64_t>(ReadU32(b, at + 4)) << 32;
+}
+
+// An Ogg page header: capture pattern, version 0, then the stream's sample position at byte 6.
+constexpr std::size_t kOggHeader = 27;
+bool IsOggPage(const std::string& b, std::size_t at) {
+    return at + kOggHeader <= b.size() && b.compare(at, 4, "OggS") == 0 && b[at + 4] == 0;
+}
+}  // namespace
+
+bool AudioClip::ParseOggVorbis(const std::string& b, AudioClip& out) {
+    if (!IsOggPage(b, 0)) return false;
+    // The first packet is the identification header: type 1, "vorbis", version, channels, rate.
+    const std::size_t body = kOggHeader + static_cast<unsigned char>(b[26]);
+    if (body + 16 > b.size() || b[body] != 1 || b.compare(body + 1, 6, "vorbis") != 0) return false;
+    out.channels = static_cast<unsigned char>(b[body + 11]);
+    out.sampleRate = static_cast<int>(ReadU32(b, body + 12));
+    if (out.channels <= 0 || out.sampleRate <= 0) return false;
+    // The last page carries the position of the stream's last sample.
+    std::size_t last = b.rfind("OggS");
+    while (last != std::string::npos && last > 0 && !IsOggPage(b, last)) last = b.rfind("OggS", last - 1);
+    if (last == std::string::npos || !IsOggPage(b, last)) return false;
+    const std::uint64_t samples = ReadU64(b, last + 6);
+    if (samples == ~std::uint64_t{0}) return false;  // a page on which no packet ends: a cut file
+    out.bitsPerSample = 0;
+    out.length = static_cast<float>(static_cast<double>(samples) / out.sampleRate);
+    out.streamed = true;
+    return true;
+}
+
 namespace AudioClips {
 AudioClip* Load(const std::string& assetPath) {
     static std::map<std::string, std::unique_ptr<AudioClip>> clips;
     if (auto it = clips.find(assetPath); it != clips.end()) return it->second.get();
     auto clip = std::make_unique<AudioClip>();
     auto bytes = Resources::ReadAsset(assetPath);
-    if (!bytes || !AudioClip::ParseWav(*bytes, *clip)) {
+    const bool ogg = assetPath.ends_with(".ogg");
+    if (!bytes || !(ogg ? AudioClip::ParseOggVorbis(*bytes, *clip) : AudioClip::ParseWav(*bytes, *clip))) {
         Log::Error("Missing sound " + assetPath);
         clip.reset();
     } else {

@@ -1,4 +1,5 @@
-// Sound for the engine: AudioClip is a WAV asset whose length is known from its header;
+// Sound for the engine: AudioClip is a WAV asset, or an Ogg Vorbis one that the backend streams
+// (music: only its compressed bytes are held), whose length is known from its headers;
 // AudioSource is a component that plays one clip, once or looping. A source keeps its playing
 // state on the game clock whatever the device does, so the headless build (which has no audio
 // backend and plays nothing) behaves exactly like the real one. The real backend (SDL_mixer) is
@@ -15,18 +16,23 @@ namespace engine {
 
 struct AudioClip {
     std::string name;
-    std::string bytes;  // the whole WAV file, for the backend to decode
+    std::string bytes;  // the whole file, for the backend to decode (WAV) or stream (Ogg Vorbis)
     int sampleRate = 0;
     int channels = 0;
-    int bitsPerSample = 0;
-    float length = 0;  // seconds
+    int bitsPerSample = 0;  // 0 for compressed clips
+    float length = 0;       // seconds
+    bool streamed = false;  // decoded while it plays, a little at a time
 
     // Reads the header of a PCM WAV file; false when it is not one.
     static bool ParseWav(const std::string& bytes, AudioClip& out);
+    // Reads the Vorbis identification header and the last page's sample position of an Ogg
+    // Vorbis file; false when it is not one.
+    static bool ParseOggVorbis(const std::string& bytes, AudioClip& out);
 };
 
 namespace AudioClips {
-// Loads (once) a WAV file from the asset folder; none when it is missing or not a WAV (logged once).
+// Loads (once) a WAV or Ogg Vorbis (.ogg) file from the asset folder; none when it is missing or
+// not of its kind (logged once).
 AudioClip* Load(const std::string& assetPath);
 }
 

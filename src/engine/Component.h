@@ -74,6 +74,8 @@ private:
     bool _wantsUpdate = true;
     bool _wantsLateUpdate = true;
     std::size_t _worldIndex = 0;
+    std::size_t _updateSlot = 0;      // its place in the world's list of components that update
+    std::size_t _lateUpdateSlot = 0;  // and in the list of those with a late update
 };
 
 }  // namespace engine

@@ -103,9 +103,13 @@ float Font::Advance(char32_t c, float size) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right, float size) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
-           UnitScale(size);
+    // The font's kerning table is searched once per pair: labels are laid out again as they change.
+    auto it = _kerning.find({left, right});
+    if (it == _kerning.end())
+        it = _kerning.emplace(std::make_pair(left, right),
+                              stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left), static_cast<int>(right)))
+                 .first;
+    return static_cast<float>(it->second) * UnitScale(size);
 }
 
 float Font::MeasureWidth(std::u32string_view text, float size) const {
@@ -122,6 +126,7 @@ void Font::ClearAtlas() {
     _glyphs.clear();
     _shelfX = _shelfY = _shelfHeight = 0;
     _dirty = true;
+    ++_atlasGeneration;
 }
 
 bool Font::Pack(int width, int height, int& x, int& y) {
@@ -186,8 +191,8 @@ void Font::Flush() {
     for (std::size_t i = 0; i < _coverage.size(); ++i) rgba[i * 4 + 3] = _coverage[i];
     if (_texture)
         Textures::Update(*_texture, kAtlasSize, kAtlasSize, rgba.data());
-    else
-        _texture = Textures::Create("glyphs:" + _name, kAtlasSize, kAtlasSize, rgba.data());
+    else if ((_texture = Textures::Create("glyphs:" + _name, kAtlasSize, kAtlasSize, rgba.data())))
+        Textures::JoinArray(*_texture, Textures::kInterfaceArrayGroup);
     _dirty = false;
 }
 

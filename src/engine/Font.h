@@ -47,6 +47,8 @@ public:
     };
     GlyphQuad Glyph(char32_t c, int pixelSize);
     const Texture* atlas() const { return _texture; }
+    // Counts the atlas's fresh starts: glyph places laid out before one are no longer valid.
+    unsigned atlasGeneration() const { return _atlasGeneration; }
     // Sends newly rasterised glyphs to the atlas texture; call once per frame after laying out text.
     void Flush();
     // Sends what every loaded font rasterised this frame.
@@ -67,9 +69,11 @@ private:
     std::string _name;
     std::map<std::pair<char32_t, int>, CachedGlyph> _glyphs;
     mutable std::map<char32_t, int> _advances;  // font units
+    mutable std::map<std::pair<char32_t, char32_t>, int> _kerning;  // font units
     std::vector<std::uint8_t> _coverage;        // one byte per atlas pixel
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     bool _dirty = false;
+    unsigned _atlasGeneration = 0;
     Texture* _texture = nullptr;
 };
 

@@ -60,6 +60,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
         return out;
     }
+    // Calls f for each live component of type T, in order, without gathering them into a list.
+    template <typename T, typename F>
+    void ForEachComponent(F&& f) const {
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) f(t);
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     World& world() const { return _world; }

@@ -2,14 +2,6 @@
 
 namespace engine {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 0;
-};
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
 std::vector<std::uint32_t>& FreeSlots() {
     static std::vector<std::uint32_t> free;
     return free;
@@ -17,7 +9,7 @@ std::vector<std::uint32_t>& FreeSlots() {
 }  // namespace
 
 Object::Object() {
-    auto& slots = Slots();
+    auto& slots = s_slots;
     auto& free = FreeSlots();
     if (free.empty()) {
         _slot = static_cast<std::uint32_t>(slots.size());
@@ -33,15 +25,9 @@ Object::Object() {
 }
 
 Object::~Object() {
-    Slots()[_slot].object = nullptr;
+    s_slots[_slot].object = nullptr;
     FreeSlots().push_back(_slot);
 }
 
-Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
-    const auto& slots = Slots();
-    if (slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
 
 }  // namespace engine

@@ -20,14 +20,23 @@ public:
     // True from the moment destruction is asked for until the object is gone at the end of the frame.
     bool destroyRequested() const { return _destroyRequested; }
 
-    // Looks a live object up by slot and generation (what handles do).
-    static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+    // Looks a live object up by slot and generation (what handles do; inline, as every frame
+    // reads thousands of handles).
+    static Object* Resolve(std::uint32_t slot, std::uint32_t generation) {
+        return slot < s_slots.size() && s_slots[slot].generation == generation ? s_slots[slot].object : nullptr;
+    }
 
 protected:
     friend class World;
     bool _destroyRequested = false;
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+    // Constant-initialised (an empty vector), so it exists before any object is made.
+    static inline std::vector<Slot> s_slots;
     std::uint32_t _slot;
     std::uint32_t _generation;
 };

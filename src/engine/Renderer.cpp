@@ -1,7 +1,6 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -19,12 +18,18 @@ std::uint64_t g_nextCreationOrder = 0;
 
 std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const Texture* texture, const Color& c) {
-    float layer = texture ? static_cast<float>(texture->arrayLayer) : 0.0f;
-    float share = texture ? texture->arrayHeightShare : 1.0f;
+// What the vertices of one quad share: its page's layer and height share, its colour as bytes.
+struct QuadLook {
+    float layer, share;
+    std::uint8_t r, g, b, a;
+};
+QuadLook LookOf(const Texture* texture, const Color& c) {
     // The blend function expects premultiplied colours.
-    return {clip.x, clip.y, clip.z, uv.x, uv.y, layer, share,
+    return {texture ? static_cast<float>(texture->arrayLayer) : 0.0f, texture ? texture->arrayHeightShare : 1.0f,
             ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a)};
+}
+RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const QuadLook& look) {
+    return {clip.x, clip.y, clip.z, uv.x, uv.y, look.layer, look.share, look.r, look.g, look.b, look.a};
 }
 
 bool OutsideView(const std::array<Vector3, 4>& clip) {
@@ -55,7 +60,7 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
     _stats = {};
     if (camera && &camera->gameObject().world() == &world) {
         CollectWorld(world, *camera);
-        AppendWorld(*camera);
+        AppendWorld();
     }
     AppendInterface(ui, width, height);
     Count();
@@ -77,78 +82,93 @@ void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
         renderer->CollectQuads(camera, _quads);
         _quadOwners.resize(_quads.size(), renderer->creationOrder());
     }
-    Vector3 eye = camera.transform().position();
-    Vector3 forward = camera.transform().forward();
-    _entries.reserve(_quads.size());
-    for (std::size_t i = 0; i < _quads.size(); ++i)
-        _entries.push_back({i, _quads[i].renderQueue, Vector3::Dot(_quads[i].pivot - eye, forward), _quadOwners[i]});
-    // Lower queues first; within a queue the farthest first, so nearer quads cover it.
-    std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.order != b.order) return a.order < b.order;
-        return a.quad < b.quad;
-    });
-}
-
-void RenderFrame::AppendWorld(const Camera& camera) {
-    Matrix4x4 viewProjection = camera.ViewProjection();
+    // Quads outside the view are dropped before ordering, so only what is seen is sorted.
+    const Matrix4x4 viewProjection = camera.ViewProjection();
+    const Vector3 eye = camera.transform().position();
+    const Vector3 forward = camera.transform().forward();
     _visible.clear();
-    _visible.reserve(_entries.size());
-    const Texture* previousPage = nullptr;
-    for (const Entry& entry : _entries) {
-        const WorldQuad& quad = _quads[entry.quad];
+    for (std::size_t i = 0; i < _quads.size(); ++i) {
+        const WorldQuad& quad = _quads[i];
         VisibleQuad visible{&quad, {}, {}};
-        for (int i = 0; i < 4; ++i) visible.clip[i] = viewProjection.MultiplyPoint(quad.corners[i]);
+        for (int c = 0; c < 4; ++c) visible.clip[c] = viewProjection.MultiplyPoint(quad.corners[c]);
         if (OutsideView(visible.clip)) continue;
         visible.box = {visible.clip[0].x, visible.clip[0].y, visible.clip[0].x, visible.clip[0].y};
         for (const Vector3& p : visible.clip) visible.box.Grow({p.x, p.y, p.x, p.y});
-        if (_visible.empty() || quad.texture != previousPage) ++_stats.pageRuns;
-        previousPage = quad.texture;
+        _entries.push_back({_quadOwners[i], quad.renderQueue, Vector3::Dot(quad.pivot - eye, forward),
+                            static_cast<std::uint32_t>(_visible.size())});
         _visible.push_back(visible);
     }
+    // Lower queues first; within a queue the farthest first, so nearer quads cover it.
+    auto drawsFirst = [](const Entry& a, const Entry& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.order != b.order) return a.order < b.order;
+        return a.visible < b.visible;
+    };
+    // While nothing moves, last frame's order still holds: checking it costs one pass, not a sort.
+    if (_previousOrder.size() == _entries.size()) {
+        _reordered.clear();
+        for (std::uint32_t index : _previousOrder) _reordered.push_back(_entries[index]);
+        if (std::is_sorted(_reordered.begin(), _reordered.end(), drawsFirst)) {
+            _entries.swap(_reordered);
+            return;
+        }
+    }
+    std::sort(_entries.begin(), _entries.end(), drawsFirst);
+    _previousOrder.clear();
+    for (const Entry& entry : _entries) _previousOrder.push_back(entry.visible);
+}
+
+void RenderFrame::AppendWorld() {
+    const Texture* previousPage = nullptr;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        const Texture* page = _visible[_entries[i].visible].quad->texture;
+        if (i == 0 || page != previousPage) ++_stats.pageRuns;
+        previousPage = page;
+    }
     BatchWorld();
-    _vertices.reserve(_visible.size() * 4);
-    for (const WorldBatch& batch : _worldBatches) {
-        _batches.push_back({batch.texture, static_cast<std::uint32_t>(_vertices.size() / 4),
-                            static_cast<std::uint32_t>(batch.quads.size()), UIClip{}, false});
-        for (std::uint32_t index : batch.quads) {
-            const VisibleQuad& v = _visible[index];
-            for (int i = 0; i < 4; ++i)
-                _vertices.push_back(MakeVertex(v.clip[i], v.quad->uv[i], v.quad->texture, v.quad->color));
+    // Each batch's quads in drawing order, laid out batch after batch (a counting sort by batch).
+    _batchStarts.assign(_worldBatches.size() + 1, 0);
+    for (std::uint32_t batch : _batchOfEntry) ++_batchStarts[batch + 1];
+    for (std::size_t b = 1; b < _batchStarts.size(); ++b) _batchStarts[b] += _batchStarts[b - 1];
+    _batchOrder.resize(_entries.size());
+    _vertices.reserve(_entries.size() * 4);
+    _batchFill.assign(_batchStarts.begin(), _batchStarts.end() - 1);
+    for (std::size_t i = 0; i < _entries.size(); ++i) _batchOrder[_batchFill[_batchOfEntry[i]]++] = _entries[i].visible;
+    for (std::size_t b = 0; b < _worldBatches.size(); ++b) {
+        _batches.push_back({_worldBatches[b].texture, static_cast<std::uint32_t>(_vertices.size() / 4),
+                            _batchStarts[b + 1] - _batchStarts[b], UIClip{}, false});
+        for (std::uint32_t k = _batchStarts[b]; k < _batchStarts[b + 1]; ++k) {
+            const VisibleQuad& v = _visible[_batchOrder[k]];
+            const QuadLook look = LookOf(v.quad->texture, v.quad->color);
+            for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(v.clip[c], v.quad->uv[c], look));
             _drawn.push_back(v.quad);
         }
     }
-}
-
-void RenderFrame::ScreenBox::Grow(const ScreenBox& o) {
-    x0 = std::min(x0, o.x0);
-    y0 = std::min(y0, o.y0);
-    x1 = std::max(x1, o.x1);
-    y1 = std::max(y1, o.y1);
 }
 
 void RenderFrame::BatchWorld() {
     // How many batches back a quad may look for one of its page; bounds the cost per quad.
     constexpr std::size_t kLookBack = 32;
     _worldBatches.clear();
-    for (std::uint32_t index = 0; index < _visible.size(); ++index) {
-        const VisibleQuad& v = _visible[index];
-        WorldBatch* target = nullptr;
+    _batchOfEntry.clear();
+    for (const Entry& entry : _entries) {
+        const VisibleQuad& v = _visible[entry.visible];
+        std::size_t target = _worldBatches.size();
         if (batchMode == BatchMode::SharedPage) {
             std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
             for (std::size_t i = _worldBatches.size(); i-- > stop;) {
                 if (SameBatchTexture(_worldBatches[i].texture, v.quad->texture)) {
-                    target = &_worldBatches[i];
+                    target = i;
                     break;
                 }
                 // This quad may not move below anything it overlaps.
                 if (_worldBatches[i].box.Overlaps(v.box)) break;
             }
         }
-        if (!target) target = &_worldBatches.emplace_back(WorldBatch{v.quad->texture, {}, v.box});
-        target->quads.push_back(index);
-        target->box.Grow(v.box);
+        if (target == _worldBatches.size()) _worldBatches.push_back({v.quad->texture, v.box});
+        _worldBatches[target].box.Grow(v.box);
+        _batchOfEntry.push_back(static_cast<std::uint32_t>(target));
     }
 }
 
@@ -159,7 +179,7 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
         auto first = static_cast<std::uint32_t>(_vertices.size() / 4);
         for (const UIVertex& corner : quad.corners) {
             Vector3 clip{corner.position.x * sx - 1.0f, corner.position.y * sy - 1.0f, 0};
-            _vertices.push_back(MakeVertex(clip, corner.uv, quad.texture, corner.color));
+            _vertices.push_back(MakeVertex(clip, corner.uv, LookOf(quad.texture, corner.color)));
         }
         // The interface is drawn in list order: only neighbours on one texture and clip share a call.
         DrawBatch* open = _batches.empty() ? nullptr : &_batches.back();
@@ -171,21 +191,31 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
     }
 }
 
+namespace {
+// Keeps one of each value: a frame holds a handful of materials and pages, so a search of the
+// short list beats building a set every frame.
+template <class T>
+void AddDistinct(std::vector<T>& seen, T value) {
+    // Neighbours in drawing order mostly share their material and page.
+    if (!seen.empty() && seen.back() == value) return;
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+}
+}  // namespace
+
 void RenderFrame::Count() {
-    std::set<const Material*> materials;
-    std::set<const Texture*> pages;
+    _seenMaterials.clear();
+    _seenPages.clear();
     for (const WorldQuad* quad : _drawn) {
-        materials.insert(quad->material);
-        pages.insert(quad->texture);
+        if (quad->material) AddDistinct(_seenMaterials, quad->material);
+        AddDistinct(_seenPages, quad->texture);  // colour-only quads count as one page
     }
-    materials.erase(nullptr);
+    _stats.materials = static_cast<int>(_seenMaterials.size());
+    _stats.texturePages = static_cast<int>(_seenPages.size());
     _stats.worldQuads = static_cast<int>(_drawn.size());
     _stats.uiQuads = static_cast<int>(_vertices.size() / 4) - _stats.worldQuads;
     _stats.quads = _stats.worldQuads + _stats.uiQuads;
     for (const DrawBatch& batch : _batches) ++(batch.screenSpace ? _stats.uiDrawCalls : _stats.worldDrawCalls);
     _stats.drawCalls = _stats.worldDrawCalls + _stats.uiDrawCalls;
-    _stats.materials = static_cast<int>(materials.size());
-    _stats.texturePages = static_cast<int>(pages.size());
 }
 
 }  // namespace engine

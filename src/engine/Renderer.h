@@ -106,21 +106,28 @@ public:
 
 private:
     void CollectWorld(const World& world, const Camera& camera);
-    void AppendWorld(const Camera& camera);
+    void AppendWorld();
     void BatchWorld();
     void AppendInterface(const UIDrawList& ui, int width, int height);
     void Count();
 
+    // One visible quad's place in the drawing order; visible quads keep the order they were
+    // collected in, so their index is the last tie-break.
     struct Entry {
-        std::size_t quad;
+        std::uint64_t order;
         int queue;
         float depth;
-        std::uint64_t order;
+        std::uint32_t visible;  // index into _visible
     };
     struct ScreenBox {
         float x0, y0, x1, y1;
         bool Overlaps(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-        void Grow(const ScreenBox& o);
+        void Grow(const ScreenBox& o) {
+            x0 = o.x0 < x0 ? o.x0 : x0;
+            y0 = o.y0 < y0 ? o.y0 : y0;
+            x1 = o.x1 > x1 ? o.x1 : x1;
+            y1 = o.y1 > y1 ? o.y1 : y1;
+        }
     };
     struct VisibleQuad {
         const WorldQuad* quad;
@@ -129,14 +136,21 @@ private:
     };
     struct WorldBatch {
         const Texture* texture;
-        std::vector<std::uint32_t> quads;  // indices into _visible, in drawing order
         ScreenBox box;
     };
     std::vector<WorldQuad> _quads;
     std::vector<std::uint64_t> _quadOwners;
     std::vector<Entry> _entries;
+    std::vector<Entry> _reordered;
+    std::vector<std::uint32_t> _previousOrder;  // the collection index of each entry, in last frame's drawing order
     std::vector<VisibleQuad> _visible;
     std::vector<WorldBatch> _worldBatches;
+    std::vector<std::uint32_t> _batchOfEntry;  // the batch of each entry, in drawing order
+    std::vector<std::uint32_t> _batchStarts;   // where each batch's quads start in _batchOrder
+    std::vector<std::uint32_t> _batchFill;
+    std::vector<std::uint32_t> _batchOrder;    // visible quads, batch after batch
+    std::vector<const Material*> _seenMaterials;
+    std::vector<const Texture*> _seenPages;
     std::vector<const WorldQuad*> _drawn;
     std::vector<RenderVertex> _vertices;
     std::vector<DrawBatch> _batches;

@@ -13,6 +13,7 @@ std::vector<std::unique_ptr<Texture>>& Registry() {
     static std::vector<std::unique_ptr<Texture>> textures;
     return textures;
 }
+std::uint64_t g_registryVersion = 1;
 }  // namespace
 
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba) {
@@ -28,12 +29,25 @@ Texture* Find(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+// Takes the pixels over (no copy: a sprite page is 16 MB).
+void SetPixels(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba) {
+    texture.width = width;
+    texture.height = height;
+    texture.pixels = std::move(rgba);
+    PremultiplyAlpha(texture.pixels);
+    ++texture.version;
+    ++g_registryVersion;
+}
+}  // namespace
+
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
     texture.width = width;
     texture.height = height;
     texture.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     PremultiplyAlpha(texture.pixels);
     ++texture.version;
+    ++g_registryVersion;
 }
 
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat) {
@@ -68,13 +82,16 @@ std::vector<std::uint8_t> Decode(const std::string& assetPath, int& w, int& h) {
 
 Texture* Load(const std::string& assetPath, bool repeat) {
     if (Texture* known = Find(assetPath)) {
-        if (known->deferred && !EnsurePixels(*known)) return nullptr;
+        // Read once; a texture whose pixels went to the backend needs no second read here.
+        if (known->deferred && known->version == 0 && !EnsurePixels(*known)) return nullptr;
         return known;
     }
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba = Decode(assetPath, w, h);
     if (rgba.empty()) return nullptr;
-    return Create(assetPath, w, h, rgba.data(), repeat);
+    Texture* texture = Create(assetPath, w, h, rgba.data(), repeat);
+    texture->fromAsset = true;
+    return texture;
 }
 
 Texture* Declare(const std::string& assetPath, int width, int height, bool repeat) {
@@ -85,7 +102,9 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
     texture->height = height;
     texture->repeat = repeat;
     texture->deferred = true;
+    texture->fromAsset = true;
     Registry().push_back(std::move(texture));
+    ++g_registryVersion;
     return Registry().back().get();
 }
 
@@ -97,14 +116,36 @@ bool EnsurePixels(const Texture& texture) {
         std::vector<std::uint8_t> rgba = Decode(owned->name, w, h);
         owned->deferred = false;  // one attempt: a missing file is reported once
         if (rgba.empty()) return false;
-        Update(*owned, w, h, rgba.data());
+        SetPixels(*owned, w, h, std::move(rgba));
         if (owned->arrayGroup) JoinArray(*owned, owned->arrayGroup);  // its real size may differ from the declared one
         return true;
     }
     return false;
 }
 
-void JoinArray(Texture& texture, int group) {
+void EnsureSize(const Texture& texture) {
+    if (!texture.deferred || texture.version != 0 || texture.sizeRead) return;
+    for (auto& owned : Registry()) {
+        if (owned.get() != &texture) continue;
+        owned->sizeRead = true;
+        auto bytes = Resources::ReadAsset(owned->name);
+        int w = 0, h = 0, channels = 0;
+        if (!bytes || !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                             static_cast<int>(bytes->size()), &w, &h, &channels))
+            return;  // EnsurePixels reports it
+        if (w == owned->width && h == owned->height) return;
+        owned->width = w;
+        owned->height = h;
+        ++g_registryVersion;
+        if (owned->arrayGroup) JoinArray(*owned, owned->arrayGroup);
+    }
+}
+
+bool JoinArray(Texture& texture, int group) {
+    if (texture.arrayGroup != group)
+        for (auto& t : Registry())
+            if (t->arrayGroup == group && t->width != texture.width) return false;
+    ++g_registryVersion;
     texture.arrayGroup = group;
     std::vector<Texture*> members;
     int tallest = 1;
@@ -117,8 +158,19 @@ void JoinArray(Texture& texture, int group) {
         members[i]->arrayLayer = static_cast<int>(i);
         members[i]->arrayHeightShare = static_cast<float>(members[i]->height) / static_cast<float>(tallest);
     }
+    return true;
 }
 
 const std::vector<std::unique_ptr<Texture>>& All() { return Registry(); }
+
+std::uint64_t registryVersion() { return g_registryVersion; }
+
+void ReleasePixels(const Texture& texture) {
+    for (auto& owned : Registry()) {
+        if (owned.get() != &texture) continue;
+        std::vector<std::uint8_t>().swap(owned->pixels);
+        owned->deferred = owned->fromAsset;
+    }
+}
 
 }  // namespace engine::Textures

@@ -19,6 +19,8 @@ struct Texture {
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
     std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
     bool deferred = false;             // declared: the pixels are still to be read from `name`
+    bool fromAsset = false;            // `name` is a PNG of the asset folder, which can be read again
+    bool sizeRead = false;             // a deferred texture's real size has been read from its file
     // Textures of one non-zero array group (the pages of an atlas) are drawn from one texture
     // array, so quads on any of them share draw calls. Set through Textures::JoinArray.
     int arrayGroup = 0;
@@ -35,16 +37,29 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
 // Reads the pixels of a declared texture (one attempt; a missing or unreadable file is logged);
 // true when the texture has its pixels.
 bool EnsurePixels(const Texture& texture);
+// Reads a declared texture's real size from its file's header without decoding its pixels, so that
+// a backend can lay out a texture array before it decodes its pages one at a time.
+void EnsureSize(const Texture& texture);
 // Makes a texture from straight-alpha RGBA pixels (row 0 at the top), e.g. a glyph atlas.
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat = false);
 // Replaces a texture's pixels (same size rules as Create).
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba);
 Texture* Find(const std::string& name);
-// Makes the texture a member of array group `group` (> 0, members of one width) and recomputes
-// every member's layer (in the order the textures were made) and height share.
-void JoinArray(Texture& texture, int group);
+// Makes the texture a member of array group `group` (non-zero, members of one width) and recomputes
+// every member's layer (in the order the textures were made) and height share; false (and no
+// change) for a texture whose width differs from the members'.
+bool JoinArray(Texture& texture, int group);
+// The group of the interface's pages: the UI atlas and the fonts' glyph atlases, so that pictures
+// and text of one interface share draw calls.
+constexpr int kInterfaceArrayGroup = -1;
 // Every texture made so far, for the backend.
 const std::vector<std::unique_ptr<Texture>>& All();
+// Changes whenever a texture is made, joins an array or gets new pixels: a backend that saw the
+// same number last time has nothing to bring up to date.
+std::uint64_t registryVersion();
+// Frees a texture's pixels once the backend holds them; one read from the asset folder becomes
+// deferred again, so that the backend can read it anew if it ever needs to upload it again.
+void ReleasePixels(const Texture& texture);
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba);
 }  // namespace Textures
 

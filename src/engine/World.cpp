@@ -67,6 +67,10 @@ void World::Register(GameObject* object) {
 void World::Register(Component* component) {
     component->_worldIndex = _components.size();
     _components.push_back(component);
+    component->_updateSlot = _updaters.size();
+    _updaters.push_back(component);
+    component->_lateUpdateSlot = _lateUpdaters.size();
+    _lateUpdaters.push_back(component);
 }
 
 void World::QueueEnable(Component* component) {
@@ -100,20 +104,40 @@ void World::StartPending() {
     }
 }
 
-void World::RunUpdates() {
-    const std::size_t count = _components.size();
+template <bool Component::*Wants, std::size_t Component::*Slot, void (Component::*Call)()>
+void World::RunPhase(std::vector<Component*>& list) {
+    // Components made during the phase are appended beyond count and wait for the next frame; the
+    // list closes up behind the loop, keeping creation order.
+    const std::size_t count = list.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_wantsUpdate && c->_started && c->isActiveAndEnabled()) c->Update();
+        Component* c = list[i];
+        if (!c || !(c->*Wants)) continue;
+        if (c->_started && c->isActiveAndEnabled()) (c->*Call)();
+        list[kept] = c;
+        c->*Slot = kept++;
     }
+    for (std::size_t i = count; i < list.size(); ++i) {
+        if (Component* c = list[i]) {
+            list[kept] = c;
+            c->*Slot = kept++;
+        }
+    }
+    list.resize(kept);
 }
 
+void World::RunUpdates() { RunPhase<&Component::_wantsUpdate, &Component::_updateSlot, &Component::Update>(_updaters); }
+
 void World::RunLateUpdates() {
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_wantsLateUpdate && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase<&Component::_wantsLateUpdate, &Component::_lateUpdateSlot, &Component::LateUpdate>(_lateUpdaters);
+}
+
+void World::Unlist(Component* c) {
+    _components[c->_worldIndex] = nullptr;
+    ++_componentHoles;
+    if (c->_updateSlot < _updaters.size() && _updaters[c->_updateSlot] == c) _updaters[c->_updateSlot] = nullptr;
+    if (c->_lateUpdateSlot < _lateUpdaters.size() && _lateUpdaters[c->_lateUpdateSlot] == c)
+        _lateUpdaters[c->_lateUpdateSlot] = nullptr;
 }
 
 void World::Resume(RunningSequence& s) {
@@ -254,11 +278,11 @@ void World::DestroyNow(GameObject* object) {
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
         GameObject* o = it->get();
         if (!o) continue;
-        for (const auto& c : o->_components) _components[c->_worldIndex] = nullptr;
+        for (const auto& c : o->_components) Unlist(c.get());
         std::size_t index = o->_worldIndex;
         _objects[index].reset();
+        ++_objectHoles;
     }
-    _needsCompaction = true;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -266,9 +290,8 @@ void World::DestroyComponentNow(Component* c) {
     StopCoroutines(c);
     c->OnDestroy();
     StopCoroutines(c);
-    _components[c->_worldIndex] = nullptr;
+    Unlist(c);
     c->gameObject().DetachComponent(c);
-    _needsCompaction = true;
 }
 
 void World::DestroyAll() {
@@ -277,13 +300,34 @@ void World::DestroyAll() {
     Compact();
 }
 
+namespace {
+// Closes the holes of a list in place, keeping the order, and renumbers the entries that moved.
+template <class List, class IndexOf>
+void CloseHoles(List& list, IndexOf indexOf) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        if (kept != i) {
+            list[kept] = std::move(list[i]);
+            indexOf(list[kept]) = kept;
+        }
+        ++kept;
+    }
+    list.resize(kept);
+}
+}  // namespace
+
+// The frame loops skip holes, so the lists are closed up only once holes make up half of them: a
+// destruction costs its own objects, not a renumbering of the whole world.
 void World::Compact() {
-    if (!_needsCompaction) return;
-    _needsCompaction = false;
-    std::erase(_components, nullptr);
-    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
-    std::erase_if(_objects, [](const auto& o) { return !o; });
-    for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_worldIndex = i;
+    if (_componentHoles * 2 > _components.size()) {
+        CloseHoles(_components, [](Component*& c) -> std::size_t& { return c->_worldIndex; });
+        _componentHoles = 0;
+    }
+    if (_objectHoles * 2 > _objects.size()) {
+        CloseHoles(_objects, [](std::unique_ptr<GameObject>& o) -> std::size_t& { return o->_worldIndex; });
+        _objectHoles = 0;
+    }
 }
 
 GameObject* World::Instantiate(const Template& tmpl, Transform* parent, bool active) {
@@ -350,7 +394,7 @@ nlohmann::ordered_json DumpObject(const GameObject& object) {
 nlohmann::ordered_json World::DumpSceneGraph() const {
     nlohmann::ordered_json roots = nlohmann::ordered_json::array();
     for (const GameObject* root : rootObjects()) roots.push_back(DumpObject(*root));
-    return {{"scene", _sceneName}, {"objects", _objects.size()}, {"roots", roots}};
+    return {{"scene", _sceneName}, {"objects", objectCount()}, {"roots", roots}};
 }
 
 }  // namespace engine

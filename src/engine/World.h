@@ -58,7 +58,7 @@ public:
     const std::string& sceneName() const { return _sceneName; }
 
     std::vector<GameObject*> rootObjects() const;
-    std::size_t objectCount() const { return _objects.size(); }
+    std::size_t objectCount() const { return _objects.size() - _objectHoles; }
     GameObject* Find(std::string_view name) const;
 
     // The scene graph as JSON: every root with its children, components and placement.
@@ -83,17 +83,26 @@ private:
     void DisableComponent(Component* component);
     void StartPending();
     void RunUpdates();
+    // Calls update on every component of list that wants it, dropping those that no longer do.
+    template <bool Component::*Wants, std::size_t Component::*Slot, void (Component::*Call)()>
+    static void RunPhase(std::vector<Component*>& list);
     void RunSequences();
     void RunLateUpdates();
     void DestroyPending();
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
+    // Takes a component that is about to be destroyed off every list of the world.
+    void Unlist(Component* component);
     void DestroyAll();
     void Compact();
     void Resume(RunningSequence& sequence);
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // every live component in creation order
+    // The components that may still update (late update), in creation order: a kind whose base
+    // Update ran once drops out, so a frame visits only the components that have work to do.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<Handle<Component>> _pendingStart;
     std::vector<Handle<Object>> _destroyQueue;
     std::vector<std::unique_ptr<RunningSequence>> _sequences;
@@ -103,7 +112,8 @@ private:
     std::map<std::string, SceneBuilder> _scenes;
     std::string _sceneName;
     std::string _pendingScene;
-    bool _needsCompaction = false;
+    std::size_t _componentHoles = 0;  // destroyed entries still standing in _components
+    std::size_t _objectHoles = 0;     // and in _objects
     World* _previous = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "grid/Path.h"
+#include "grid/PathFinder.h"
 
 namespace gridhold {
 
@@ -83,6 +84,9 @@ private:
     void CreateEmptyMaps();
 
     bool _nodesExist = false;
+    // The connected areas of each walkability map, relabelled by the first search after a change.
+    mutable WalkableRegions _regionsWithWall;
+    mutable WalkableRegions _regionsWithoutWall;
 };
 
 }  // namespace gridhold

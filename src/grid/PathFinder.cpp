@@ -2,142 +2,261 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <cstring>
 
 #include "engine/Log.h"
 
 namespace gridhold {
+namespace {
 
-void Node::SetParent(const Node* parent) {
-    parentNode = parent;
-    G = parent->G + GetTraversalCost(location, parent->location);
-}
+// One cell in one search. Its mark says what the search knows of it: blocked (a blocked cell or
+// the ring of cells around the map), untested (a mark from an earlier search), open, or closed.
+struct SearchNode {
+    float G = 0;  // cost from the start cell along the parent chain
+    float H = 0;  // straight-line distance to the end cell
+    int parent = -1;
+    std::uint32_t mark = 0;
+    std::int16_t x = 0;
+    std::int16_t z = 0;
+};
+constexpr std::uint32_t kBlocked = UINT32_MAX;
 
-float Node::GetTraversalCost(NodeLocation location, NodeLocation otherLocation) {
-    float dx = static_cast<float>(otherLocation.x - location.x);
-    float dz = static_cast<float>(otherLocation.z - location.z);
-    return std::sqrt(dx * dx + dz * dz);
-}
+// The neighbours in the order GetAdjacentLocations lists them, and the cost of each step.
+constexpr int kStepX[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+constexpr int kStepZ[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+const float kDiagonal = std::sqrt(2.0f);
+const float kStepCost[8] = {kDiagonal, 1, kDiagonal, 1, kDiagonal, 1, kDiagonal, 1};
 
-PathFinder::PathFinder(const SearchParameters& parameters)
-    : width(parameters.map.width), height(parameters.map.height), searchParameters(parameters) {
-    // Cells are truncated toward zero; a start outside the map is moved onto its nearest cell.
-    NodeLocation start = ClampedCell(parameters.startLocation);
-    NodeLocation end{static_cast<int>(parameters.endLocation.x), static_cast<int>(parameters.endLocation.y)};
+// The neighbours worth trying from one cell (node indices), and the next one to try: one level of
+// the depth-first search.
+struct Frame {
+    std::array<int, 8> nodes;
+    std::uint8_t count = 0;
+    std::uint8_t next = 0;
+};
 
-    nodes.resize(static_cast<std::size_t>(width) * height);
-    for (int x = 0; x < width; ++x) {
-        for (int z = 0; z < height; ++z) {
-            Node& node = nodes[IndexOf({x, z})];
-            node.location = {x, z};
-            node.isWalkable = parameters.map.At(x, z);
-            node.H = Node::GetTraversalCost(node.location, end);
+// Everything a search needs, kept from search to search (a walk in a raid runs two of them, and
+// twenty troops may walk off in the same frame). The nodes are laid out with a blocked ring around
+// the map, so that no step needs a bounds check; they take the map's walkability only when it
+// differs from the previous search's, and a new stamp makes every node untested without touching it.
+struct Workspace {
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // nodes per x column, the ring included
+    std::vector<SearchNode> nodes;
+    std::vector<std::uint8_t> walkable;  // the map the nodes were marked from
+    std::vector<float> distances;        // the square root of every whole squared distance on the map
+    std::vector<Frame> stack;            // at most one level per cell: a cell is closed while on the stack
+    std::uint32_t stamp = 0;
+
+    int IndexOf(int x, int z) const { return (x + 1) * stride + z + 1; }
+    std::uint32_t open() const { return 2 * stamp; }
+    std::uint32_t closed() const { return 2 * stamp + 1; }
+
+    void Prepare(const WalkabilityMap& map) {
+        static_assert(sizeof(bool) == 1, "the map is compared byte for byte");
+        if (map.width != width || map.height != height) Resize(map.width, map.height);
+        if (std::memcmp(walkable.data(), map.cells.data(), map.cells.size()) != 0) {
+            walkable.assign(map.cells.begin(), map.cells.end());
+            for (int x = 0; x < width; ++x)
+                for (int z = 0; z < height; ++z) nodes[IndexOf(x, z)].mark = map.At(x, z) ? 0 : kBlocked;
         }
+        if (closed() + 2 >= kBlocked) {
+            for (SearchNode& node : nodes)
+                if (node.mark != kBlocked) node.mark = 0;
+            stamp = 0;
+        }
+        ++stamp;
     }
-    startNode = IndexOf(start);
-    nodes[startNode].State = NodeState::Open;
-    endNode = Contains(end) ? IndexOf(end) : -1;
+
+    void Resize(int w, int h) {
+        width = w;
+        height = h;
+        stride = h + 2;
+        nodes.assign(static_cast<std::size_t>(w + 2) * stride, SearchNode{0, 0, -1, kBlocked, 0, 0});
+        for (int x = 0; x < w; ++x)
+            for (int z = 0; z < h; ++z) {
+                nodes[IndexOf(x, z)].x = static_cast<std::int16_t>(x);
+                nodes[IndexOf(x, z)].z = static_cast<std::int16_t>(z);
+            }
+        walkable.assign(static_cast<std::size_t>(w) * h, 0);
+        for (int x = 0; x < w; ++x)
+            for (int z = 0; z < h; ++z) nodes[IndexOf(x, z)].mark = kBlocked;
+        distances.resize(static_cast<std::size_t>((w - 1) * (w - 1) + (h - 1) * (h - 1)) + 1);
+        for (std::size_t n = 0; n < distances.size(); ++n) distances[n] = std::sqrt(static_cast<float>(n));
+        stack.reserve(static_cast<std::size_t>(w) * h);
+    }
+};
+
+thread_local Workspace workspace;
+
+class Search {
+public:
+    explicit Search(NodeLocation end)
+        : _nodes(workspace.nodes), _distances(workspace.distances), _open(workspace.open()),
+          _closed(workspace.closed()), _end(end), _endNode(workspace.IndexOf(end.x, end.z)) {
+        for (int k = 0; k < 8; ++k) _offsets[k] = kStepX[k] * workspace.stride + kStepZ[k];
+    }
+
+    // The depth-first search with an explicit stack in place of recursion: the top frame tries its
+    // next candidate; reaching the end cell answers at once; a frame out of candidates answers "no"
+    // to the one below, which goes on with its own next candidate. A candidate is searched again even
+    // when a deeper search has closed it meanwhile.
+    bool Run(NodeLocation startCell) {
+        const int startNode = workspace.IndexOf(startCell.x, startCell.z);
+        SearchNode& start = _nodes[startNode];
+        start.G = 0;
+        start.parent = -1;
+        std::vector<Frame>& stack = workspace.stack;
+        stack.clear();
+        Expand(startNode, stack.emplace_back());
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next == top.count) {
+                stack.pop_back();
+                continue;
+            }
+            int candidate = top.nodes[top.next++];
+            if (candidate == _endNode) return true;
+            Expand(candidate, stack.emplace_back());
+        }
+        return false;
+    }
+
+    std::vector<engine::Vector3> Route() const {
+        std::size_t length = 0;
+        for (int i = _endNode; _nodes[i].parent != -1; i = _nodes[i].parent) ++length;
+        std::vector<engine::Vector3> route(length);
+        for (int i = _endNode; _nodes[i].parent != -1; i = _nodes[i].parent)
+            route[--length] = {static_cast<float>(_nodes[i].x), 0.0f, static_cast<float>(_nodes[i].z)};
+        return route;
+    }
+
+private:
+    // Closes the cell (a blocked start stays blocked) and lists its candidates in the order they are
+    // tried: untested walkable cells, and open ones that this cell reaches more cheaply than their
+    // current parent does; either way this cell becomes their parent.
+    void Expand(int current, Frame& frame) {
+        SearchNode& from = _nodes[current];
+        if (from.mark != kBlocked) from.mark = _closed;
+        for (int k = 0; k < 8; ++k) {
+            const int index = current + _offsets[k];
+            SearchNode& node = _nodes[index];
+            if (node.mark == kBlocked || node.mark == _closed) continue;
+            const float g = from.G + kStepCost[k];
+            if (node.mark != _open) {
+                const int dx = node.x - _end.x, dz = node.z - _end.z;
+                node.mark = _open;
+                node.H = _distances[dx * dx + dz * dz];
+            } else if (!(g < node.G)) {
+                continue;
+            }
+            node.G = g;
+            node.parent = current;
+            frame.nodes[frame.count++] = index;
+        }
+        PathFinder::OrderCandidates(std::span<int>(frame.nodes.data(), frame.count),
+                                    [this](int i) { return _nodes[i].G + _nodes[i].H; });
+    }
+
+    std::vector<SearchNode>& _nodes;
+    const std::vector<float>& _distances;
+    const std::uint32_t _open;
+    const std::uint32_t _closed;
+    const NodeLocation _end;
+    const int _endNode;
+    std::array<int, 8> _offsets;  // index steps to the neighbours, in kStepX/kStepZ order
+};
+
+// Cells are truncated toward zero; a start outside the map is moved onto its nearest cell.
+NodeLocation ClampedCell(engine::Vector2 point, const WalkabilityMap& map) {
+    return {std::clamp(static_cast<int>(point.x), 0, map.width - 1), std::clamp(static_cast<int>(point.y), 0, map.height - 1)};
 }
 
-NodeLocation PathFinder::ClampedCell(engine::Vector2 point) const {
-    return {std::clamp(static_cast<int>(point.x), 0, width - 1), std::clamp(static_cast<int>(point.y), 0, height - 1)};
+NodeLocation TruncatedCell(engine::Vector2 point) { return {static_cast<int>(point.x), static_cast<int>(point.y)}; }
+
+bool Contains(const WalkabilityMap& map, NodeLocation cell) {
+    return cell.x >= 0 && cell.x < map.width && cell.z >= 0 && cell.z < map.height;
 }
 
-std::vector<engine::Vector2> PathFinder::FindPath() {
-    std::vector<engine::Vector2> path;
-    if (endNode < 0 || !Search(startNode)) return path;
-    for (const Node* node = &nodes[endNode]; node->parentNode; node = node->parentNode)
-        path.emplace_back(static_cast<float>(node->location.x), static_cast<float>(node->location.z));
-    std::reverse(path.begin(), path.end());
-    return path;
+}  // namespace
+
+std::vector<engine::Vector3> PathFinder::FindPath(engine::Vector2 startPoint, engine::Vector2 endPoint,
+                                                  const WalkabilityMap& map) {
+    const NodeLocation start = ClampedCell(startPoint, map), end = TruncatedCell(endPoint);
+    if (!Contains(map, end)) return {};
+    workspace.Prepare(map);
+    Search search(end);
+    if (!search.Run(start)) return {};
+    return search.Route();
 }
 
 std::array<NodeLocation, 8> PathFinder::GetAdjacentLocations(NodeLocation from) {
-    int x = from.x, z = from.z;
-    return {{{x - 1, z - 1}, {x - 1, z}, {x - 1, z + 1}, {x, z + 1}, {x + 1, z + 1}, {x + 1, z}, {x + 1, z - 1}, {x, z - 1}}};
+    std::array<NodeLocation, 8> locations;
+    for (int k = 0; k < 8; ++k) locations[k] = {from.x + kStepX[k], from.z + kStepZ[k]};
+    return locations;
 }
 
-void PathFinder::OrderCandidates(std::span<int> candidates, std::span<const Node> nodes) {
-    auto f = [&nodes](int index) { return nodes[index].F(); };
-    if (candidates.size() == 3) {
-        auto exchange = [&](std::size_t a, std::size_t b) {
-            if (f(candidates[a]) > f(candidates[b])) std::swap(candidates[a], candidates[b]);
-        };
-        exchange(0, 1);
-        exchange(0, 2);
-        exchange(1, 2);
-        return;
-    }
-    // Insertion sort: stable, and no buffer to allocate for at most eight candidates.
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
-        int moving = candidates[i];
-        std::size_t j = i;
-        for (; j > 0 && f(candidates[j - 1]) > f(moving); --j) candidates[j] = candidates[j - 1];
-        candidates[j] = moving;
-    }
+void WalkableRegions::Update(const WalkabilityMap& map) {
+    const bool same = map.width == _width && map.height == _height &&
+                      std::memcmp(map.cells.data(), _labelledCells.data(), map.cells.size()) == 0;
+    if (!same) Label(map);
 }
 
-// Untested walkable cells, and open ones that this cell reaches more cheaply than their current
-// parent does; either way this cell becomes their parent.
-PathFinder::Candidates PathFinder::GetAdjacentWalkableNodes(int fromNode) {
-    Node& from = nodes[fromNode];
-    Candidates candidates;
-    for (NodeLocation location : GetAdjacentLocations(from.location)) {
-        if (!Contains(location)) continue;
-        Node& node = nodes[IndexOf(location)];
-        if (!node.isWalkable || node.State == NodeState::Closed) continue;
-        if (node.State == NodeState::Open) {
-            float g = from.G + Node::GetTraversalCost(node.location, from.location);
-            if (!(g < node.G)) continue;
-            node.SetParent(&from);
-        } else {
-            node.SetParent(&from);
-            node.State = NodeState::Open;
+void WalkableRegions::Label(const WalkabilityMap& map) {
+    _width = map.width;
+    _height = map.height;
+    _labelledCells.assign(map.cells.begin(), map.cells.end());
+    static_assert(sizeof(bool) == 1, "the labelled copy is compared byte for byte");
+    _region.assign(map.cells.size(), 0);
+    _queue.resize(map.cells.size());
+    std::uint32_t regions = 0;
+    for (int seed = 0; seed < static_cast<int>(map.cells.size()); ++seed) {
+        if (!map.cells[seed] || _region[seed] != 0) continue;
+        const std::uint32_t label = ++regions;
+        std::size_t head = 0, tail = 0;
+        _queue[tail++] = seed;
+        _region[seed] = label;
+        while (head < tail) {
+            const int cell = _queue[head++];
+            const int x = cell / _height, z = cell % _height;
+            for (int k = 0; k < 8; ++k) {
+                const int nx = x + kStepX[k], nz = z + kStepZ[k];
+                if (nx < 0 || nz < 0 || nx >= _width || nz >= _height) continue;
+                const int next = nx * _height + nz;
+                if (!map.cells[next] || _region[next] != 0) continue;
+                _region[next] = label;
+                _queue[tail++] = next;
+            }
         }
-        candidates.nodes[candidates.count++] = IndexOf(location);
     }
-    return candidates;
 }
 
-PathFinder::Candidates PathFinder::Expand(int currentNode) {
-    nodes[currentNode].State = NodeState::Closed;
-    Candidates candidates = GetAdjacentWalkableNodes(currentNode);
-    OrderCandidates(std::span<int>(candidates.nodes.data(), candidates.count), nodes);
-    return candidates;
+std::uint32_t WalkableRegions::RegionAt(int x, int z) const {
+    if (x < 0 || z < 0 || x >= _width || z >= _height) return 0;
+    return _region[static_cast<std::size_t>(x) * _height + z];
 }
 
-// The depth-first search with an explicit stack in place of recursion: the top frame tries its next
-// candidate; reaching the end cell answers at once; a frame out of candidates answers "no" to the one
-// below, which goes on with its own next candidate. A candidate is searched again even when a deeper
-// search has closed it meanwhile.
-bool PathFinder::Search(int currentNode) {
-    // At most one level per cell (a cell is closed while it is on the stack). The storage is kept from
-    // search to search: a walk in a raid runs two searches, and a deep one needs ~80 KB.
-    static thread_local std::vector<Candidates> stack;
-    stack.clear();
-    stack.push_back(Expand(currentNode));
-    while (!stack.empty()) {
-        Candidates& top = stack.back();
-        if (top.next == top.count) {
-            stack.pop_back();
-            continue;
-        }
-        int candidate = top.nodes[top.next++];
-        if (candidate == endNode) return true;
-        stack.push_back(Expand(candidate));
-    }
+bool WalkableRegions::MayReach(NodeLocation start, NodeLocation end) const {
+    const std::uint32_t goal = RegionAt(end.x, end.z);
+    if (goal == 0 || start == end) return false;
+    if (RegionAt(start.x, start.z) == goal) return true;
+    for (NodeLocation next : PathFinder::GetAdjacentLocations(start))
+        if (RegionAt(next.x, next.z) == goal) return true;
     return false;
 }
 
-GridPath FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map) {
+GridPath FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map,
+                      const WalkableRegions* regions) {
     GridPath path;
     auto width = static_cast<float>(map.width), height = static_cast<float>(map.height);
     if (endPoint.z >= height || endPoint.z < 0 || endPoint.x >= width || endPoint.x < 0) {
         engine::Log::Error("The target point is out of the grid!");
         return path;
     }
-    PathFinder finder(SearchParameters{{startPoint.x, startPoint.z}, {endPoint.x, endPoint.z}, map});
-    for (engine::Vector2 location : finder.FindPath()) path.nodes.emplace_back(location.x, 0.0f, location.y);
+    const engine::Vector2 start{startPoint.x, startPoint.z}, end{endPoint.x, endPoint.z};
+    if (regions && !regions->MayReach(ClampedCell(start, map), TruncatedCell(end))) return path;
+    path.nodes = PathFinder::FindPath(start, end, map);
     return path;
 }
 

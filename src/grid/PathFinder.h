@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -28,76 +30,67 @@ struct NodeLocation {
     bool operator==(const NodeLocation&) const = default;
 };
 
-enum class NodeState : std::uint8_t { Untested = 0, Open = 1, Closed = 2 };
+// The 8-connected areas of one walkability map, labelled again only when the map has changed since
+// the last labelling: they answer "can this end be reached at all?" without a search.
+class WalkableRegions {
+public:
+    // Relabels when the map's cells or size differ from those labelled last.
+    void Update(const WalkabilityMap& map);
+    // Whether a search from start could reach end: end is walkable, differs from start and lies in
+    // the area of start or, for a blocked start, of one of its walkable neighbours.
+    bool MayReach(NodeLocation start, NodeLocation end) const;
 
-// One cell of one search.
-struct Node {
-    NodeLocation location;
-    bool isWalkable = false;
-    NodeState State = NodeState::Untested;
-    float G = 0;  // cost from the start cell along the parent chain
-    float H = 0;  // straight-line distance to the end cell
-    const Node* parentNode = nullptr;
+private:
+    void Label(const WalkabilityMap& map);
+    std::uint32_t RegionAt(int x, int z) const;
 
-    float F() const { return G + H; }
-    // Reaching this cell from parent costs parent's G plus the step between the two cells.
-    void SetParent(const Node* parent);
-
-    static float GetTraversalCost(NodeLocation location, NodeLocation otherLocation);
-};
-
-struct SearchParameters {
-    engine::Vector2 startLocation;  // (x, z)
-    engine::Vector2 endLocation;    // (x, z)
-    WalkabilityMap map;
+    int _width = 0;
+    int _height = 0;
+    std::vector<std::uint8_t> _labelledCells;    // the map as it was labelled
+    std::vector<std::uint32_t> _region;  // 0 for a blocked cell, else its area's number
+    std::vector<int> _queue;             // the labelling's flood-fill queue, kept between labellings
 };
 
 class PathFinder {
 public:
-    explicit PathFinder(const SearchParameters& searchParameters);
-    PathFinder(const PathFinder&) = delete;  // nodes point at each other
-    PathFinder& operator=(const PathFinder&) = delete;
-
-    // The route from the first step to the end cell; empty when the end cannot be reached.
-    std::vector<engine::Vector2> FindPath();
+    // The route from the first step to the end cell as cell positions (x, 0, z); empty when the end
+    // cannot be reached. start is moved onto its nearest cell, both are truncated toward zero.
+    static std::vector<engine::Vector3> FindPath(engine::Vector2 start, engine::Vector2 end, const WalkabilityMap& map);
 
     // The eight neighbours of a cell in the order the search tries to generate them.
     static std::array<NodeLocation, 8> GetAdjacentLocations(NodeLocation fromLocation);
 
-    // Puts the candidates (indices into nodes) in the order the search tries them: ascending F, equal F
-    // in generation order, except that exactly three candidates go through three compare-and-exchange
-    // steps (first/second, first/third, second/third), which may swap two equal ones.
-    static void OrderCandidates(std::span<int> candidates, std::span<const Node> nodes);
-
-private:
-    // The neighbours worth trying from one cell (indices into nodes), and the next one to try: one
-    // level of the depth-first search.
-    struct Candidates {
-        std::array<int, 8> nodes;
-        std::uint8_t count = 0;
-        std::uint8_t next = 0;
-    };
-
-    bool Search(int currentNode);
-    // Closes the cell and lists its candidates in the order they are tried.
-    Candidates Expand(int currentNode);
-    Candidates GetAdjacentWalkableNodes(int fromNode);
-    int IndexOf(NodeLocation location) const { return location.x * height + location.z; }
-    bool Contains(NodeLocation location) const {
-        return location.x >= 0 && location.x < width && location.z >= 0 && location.z < height;
-    }
-    NodeLocation ClampedCell(engine::Vector2 point) const;
-
-    int width;
-    int height;
-    std::vector<Node> nodes;
-    int startNode = -1;
-    int endNode = -1;  // -1 when the end cell lies outside the map
-    SearchParameters searchParameters;
+    // Puts the candidates in the order the search tries them: ascending F (estimated total cost),
+    // equal F in generation order, except that exactly three candidates go through three
+    // compare-and-exchange steps (first/second, first/third, second/third), which may swap two equal ones.
+    template <class CostOf>
+    static void OrderCandidates(std::span<int> candidates, CostOf f);
 };
 
+template <class CostOf>
+void PathFinder::OrderCandidates(std::span<int> candidates, CostOf f) {
+    if (candidates.size() == 3) {
+        auto exchange = [&](std::size_t a, std::size_t b) {
+            if (f(candidates[a]) > f(candidates[b])) std::swap(candidates[a], candidates[b]);
+        };
+        exchange(0, 1);
+        exchange(0, 2);
+        exchange(1, 2);
+        return;
+    }
+    // Insertion sort: stable, and no buffer to allocate for at most eight candidates.
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        int moving = candidates[i];
+        std::size_t j = i;
+        for (; j > 0 && f(candidates[j - 1]) > f(moving); --j) candidates[j] = candidates[j - 1];
+        candidates[j] = moving;
+    }
+}
+
 // One search from start to end on map, as the ground grid answers it: an end point outside the map
-// logs "The target point is out of the grid!" and gives an empty path.
-GridPath FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map);
+// logs "The target point is out of the grid!" and gives an empty path. With regions (labelled for
+// this map), an end that no walk reaches gives the same empty path without a search.
+GridPath FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map,
+                      const WalkableRegions* regions = nullptr);
 
 }  // namespace gridhold

@@ -66,10 +66,28 @@ void BaseItemRendererScript::Init() {
 void BaseItemRendererScript::Refresh() {
     BaseItemScript* item = BaseItem.get();
     if (!item || (item->direction == _oldDirection && item->state == _oldState)) return;
-    Clear();
-    UpdateRenderQuads();
+    if (!_ShowLayersOnTheQuads()) {
+        Clear();
+        UpdateRenderQuads();
+    }
     _oldDirection = item->direction;
     _oldState = item->state;
+}
+
+bool BaseItemRendererScript::_ShowLayersOnTheQuads() {
+    std::vector<const SpriteCollection::TextureData*> layers = _GetCurrentImageLayers();
+    std::erase_if(layers, [](const SpriteCollection::TextureData* t) { return !t || !t->texture; });
+    if (layers.size() != _renderQuads.size()) return false;
+    for (const auto& quad : _renderQuads)
+        if (!quad.get()) return false;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        RenderQuadScript& quad = *_renderQuads[i].get();
+        _ShowOnQuad(quad, *layers[i], static_cast<int>(i));
+        quad.gameObject().SetActive(true);  // shown, as a freshly built stack would be
+    }
+    BaseItemScript* item = BaseItem.get();
+    if (item && item->isCharacter()) _FlipRenderers(IsMirrored(item->direction));
+    return true;
 }
 
 void BaseItemRendererScript::Clear() {
@@ -113,19 +131,24 @@ void BaseItemRendererScript::AddRenderQuad(const SpriteCollection::TextureData* 
     engine::GameObject* object = Utilities::CreateRenderQuad();
     if (!object) return;
     object->transform().SetParent(&RenderQuadsContainer->transform(), false);
-    RenderQuadPlacement placement = PlacementOf(*textureData);
-    object->transform().SetLocalPosition(placement.localPosition);
     object->transform().SetLocalEulerAngles({0, 0, 0});
-    object->transform().SetLocalScale(placement.localScale);
     auto* quad = object->GetComponent<RenderQuadScript>();
-    quad->SetData(*textureData, layer);
-    if (auto* animation = object->GetComponent<TextureSheetAnimationScript>())
-        animation->SetTextureSheetData(textureData->numberOfColumns, textureData->numberOfRows,
-                                       textureData->framesCount, static_cast<float>(textureData->fps));
+    _ShowOnQuad(*quad, *textureData, layer);
     _renderQuads.emplace_back(quad);
     // Only a bottom layer drawn on the ground is a patch; a wall's segments or a tree's shadow are not.
     if (layer == 0 && textureData->parent && textureData->parent->renderingLayer == Common::RenderingLayer::GROUND)
         _groundPatch = quad;
+}
+
+void BaseItemRendererScript::_ShowOnQuad(RenderQuadScript& quad, const SpriteCollection::TextureData& textureData,
+                                         int layer) {
+    RenderQuadPlacement placement = PlacementOf(textureData);
+    quad.transform().SetLocalPosition(placement.localPosition);
+    quad.transform().SetLocalScale(placement.localScale);
+    quad.SetData(textureData, layer);
+    if (auto* animation = quad.GetComponent<TextureSheetAnimationScript>())
+        animation->SetTextureSheetData(textureData.numberOfColumns, textureData.numberOfRows, textureData.framesCount,
+                                       static_cast<float>(textureData.fps));
 }
 
 bool BaseItemRendererScript::IsMirrored(Direction direction) {

@@ -1,6 +1,7 @@
 // Draws one item as a stack of render quads, one per sprite of the item's current state, each
 // showing the picture its sprite has for the item's facing. The stack is built when the item gets
-// its data and rebuilt when its state or direction changes; characters facing left are mirrored,
+// its data; when its state or direction changes, the quads show the new pictures (the stack is
+// rebuilt only when the number of pictures changes); characters facing left are mirrored,
 // each character stands a little off its cell's centre, and the bottom quad (the ground patch)
 // can be hidden while the item is dragged.
 #pragma once
@@ -43,7 +44,7 @@ public:
 
     // Builds the stack of a freshly configured item (characters also get their offset).
     void Init();
-    // Rebuilds the stack when the item's direction or state has changed since the last rebuild.
+    // Shows the item's pictures when its direction or state has changed since the last refresh.
     void Refresh();
     void Clear();
     void UpdateRenderQuads();
@@ -67,6 +68,10 @@ private:
     // sprite catalogue lacks gives no entry (its layer stays empty).
     std::vector<const SpriteCollection::TextureData*> _GetCurrentImageLayers() const;
     void _FlipRenderers(bool isTrue);
+    // Puts the current pictures on the existing quads, one per quad; false when their numbers differ.
+    bool _ShowLayersOnTheQuads();
+    // Places a quad for a picture and makes it show that picture's sheet.
+    void _ShowOnQuad(RenderQuadScript& quad, const SpriteCollection::TextureData& textureData, int layer);
 };
 
 }  // namespace gridhold

@@ -13,6 +13,9 @@ void TextureSheetAnimationScript::SetTextureSheetData(int tilesX, int tilesY, in
     _tilesY = tilesY;
     _framesCount = frames;
     _fps = fps;
+    // A new sheet (a quad showing another picture) plays from its first frame.
+    _playStartTime = engine::Time::time();
+    _currentFrame = -1;
     SetFrame(0);
 }
 

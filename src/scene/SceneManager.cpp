@@ -150,8 +150,18 @@ BaseItemScript* SceneManager::AddItem(int itemId, int instanceId, int posX, int 
     }
     if (!item->isCharacter())
         if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateBaseItemNodes(*item, GroundManager::Action::ADD);
-    if (item->nameKey() == "Wall") UpdateWalls();
+    if (item->nameKey() == "Wall" && !_placingStoredItems) _UpdateWallsAround(*item);
     return item;
+}
+
+void SceneManager::_UpdateWallsAround(BaseItemScript& wall) {
+    wall.UpdateWall();
+    GroundManager* ground = GroundManager::instance.get();
+    if (!ground) return;
+    for (engine::Vector3 offset : {engine::Vector3{-1, 0, 0}, engine::Vector3{0, 0, -1}}) {
+        BaseItemScript* neighbour = ground->GetItemInPosition(wall.GetPosition() + offset);
+        if (neighbour && neighbour->nameKey() == "Wall") neighbour->UpdateWall();
+    }
 }
 
 BaseItemScript* SceneManager::AddItem(int itemId, bool immediate, bool ownedItem) {
@@ -212,10 +222,12 @@ bool SceneManager::_ClaimInstanceIds(SceneData& scene) {
 }
 
 void SceneManager::_AddPlacements(const SceneData& scene, bool ownedItem) {
+    _placingStoredItems = true;
     for (const ItemData& placement : scene.items) {
         BaseItemScript* item = AddItem(placement.itemId, placement.instanceId, placement.posX, placement.posZ, true, ownedItem);
         if (item && !ownedItem) item->OnItemDestroy.Add(this, &SceneManager::OnEnemyItemDestroy);
     }
+    _placingStoredItems = false;
 }
 
 void SceneManager::_PlaceHomeTroops(int itemId, int count, const std::vector<BaseItemScript*>& camps) {

@@ -167,7 +167,12 @@ private:
     void _FrameVillage() const;
     // A raid starts over the middle of the field at the usual zoom, wherever the village view was.
     void _FrameRaid() const;
+    // A new wall changes its own join and those of the walls at -x and -z, which it now continues.
+    void _UpdateWallsAround(BaseItemScript& wall);
     engine::Coroutine _ShowGridSequence();
+
+    // While a stored village is placed, walls join once at the end instead of at every wall.
+    bool _placingStoredItems = false;
 };
 
 }  // namespace gridhold

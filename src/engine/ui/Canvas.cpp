@@ -30,17 +30,21 @@ void Accumulate(const GameObject& object, UIVisit& state) {
     }
 }
 
+// Folds the objects from the root down to this one into state.
+void FoldFromTheRoot(Transform* transform, UIVisit& state) {
+    if (!transform) return;
+    FoldFromTheRoot(transform->parent(), state);
+    GameObject& object = transform->gameObject();
+    state.object = &object;
+    state.placement = RectTransform::PlacementOf(object);
+    state.rect = state.placement.ScreenRect();
+    Accumulate(object, state);
+}
+
 // The state a nested canvas inherits from the objects above it.
 UIVisit InheritedState(const GameObject& object) {
-    std::vector<const GameObject*> chain;
-    for (Transform* t = object.transform().parent(); t; t = t->parent()) chain.push_back(&t->gameObject());
     UIVisit state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        state.object = const_cast<GameObject*>(*it);
-        state.placement = RectTransform::PlacementOf(**it);
-        state.rect = state.placement.ScreenRect();
-        Accumulate(**it, state);
-    }
+    FoldFromTheRoot(object.transform().parent(), state);
     return state;
 }
 
@@ -59,8 +63,9 @@ void VisitTree(GameObject& object, UIVisit state, const std::function<void(const
 }
 
 void ApplyLayoutsBelow(GameObject& object) {
-    for (auto* group : object.GetComponents<LayoutGroup>())
+    object.ForEachComponent<LayoutGroup>([](LayoutGroup* group) {
         if (group->enabled()) group->ApplyLayout();
+    });
     for (Transform* child : object.transform().children())
         if (child->gameObject().activeSelf()) ApplyLayoutsBelow(child->gameObject());
 }
@@ -89,9 +94,11 @@ void Canvas::OnDisable() {
     std::erase_if(Registry(), [this](const Handle<Canvas>& h) { return !h || h.get() == this; });
 }
 
-std::vector<Canvas*> Canvas::SortedCanvases() {
+const std::vector<Canvas*>& Canvas::SortedCanvases() {
     std::erase_if(Registry(), [](const Handle<Canvas>& h) { return !h; });
-    std::vector<Canvas*> out;
+    // Kept from call to call, so that sorting the canvases of a frame allocates nothing.
+    static std::vector<Canvas*> out;
+    out.clear();
     for (auto& h : Registry())
         if (h->isActiveAndEnabled() && !h->gameObject().destroyRequested()) out.push_back(h.get());
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -114,12 +121,12 @@ void Canvas::DrawAll(UIDrawList& list) {
         canvas->ApplyLayouts();
         canvas->Visit([&list](const UIVisit& v) {
             if (v.alpha <= 0) return;
-            for (auto* graphic : v.object->GetComponents<Graphic>()) {
-                if (!graphic->enabled()) continue;
+            v.object->ForEachComponent<Graphic>([&](Graphic* graphic) {
+                if (!graphic->enabled()) return;
                 if (v.clipped) list.PushClip({v.clip.x, v.clip.y, v.clip.width, v.clip.height});
                 graphic->Populate(list, v.placement, v.alpha);
                 if (v.clipped) list.PopClip();
-            }
+            });
         });
     }
 }

@@ -35,8 +35,9 @@ public:
     // Window pixels per canvas unit (from the CanvasScaler of the top canvas; 1 without one).
     float scaleFactor() const;
 
-    // Every active canvas, in drawing order (sorting order, then the order they were enabled).
-    static std::vector<Canvas*> SortedCanvases();
+    // Every active canvas, in drawing order (sorting order, then the order they were enabled); the
+    // list is reused by the next call.
+    static const std::vector<Canvas*>& SortedCanvases();
     // Applies the layout groups of this canvas tree, parents before children.
     void ApplyLayouts();
     // Visits every active object of this canvas (not of the canvases nested in it), parents

@@ -21,9 +21,9 @@ UIRect TouchRect(const UIRect& rect) {
 }
 
 bool IsTarget(const GameObject& object) {
-    for (const auto* g : object.GetComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget) return true;
-    return false;
+    bool target = false;
+    object.ForEachComponent<Graphic>([&target](const Graphic* g) { target = target || (g->enabled() && g->raycastTarget); });
+    return target;
 }
 
 struct Candidate {

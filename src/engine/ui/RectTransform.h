@@ -28,6 +28,7 @@ struct UIPlacement {
     Vector2 scale{1, 1};
     Vector2 size;
     Vector2 pivot{0.5f, 0.5f};
+    constexpr bool operator==(const UIPlacement&) const = default;
     UIRect ScreenRect() const;
     // The placement of a child laid out with the given anchors inside this one.
     UIPlacement Child(Vector2 anchorMin, Vector2 anchorMax, Vector2 childPivot, Vector2 anchoredPosition,

@@ -57,8 +57,8 @@ float Text::FittedFontSize(Vector2 box) const {
     return std::max(minFontSize, fontSize * factor);
 }
 
-void Text::DrawLines(UIDrawList& list, const std::vector<Line>& lines, const UIRect& rect, float pixelSize,
-                     Vector2 offset, const Color* overrideColor, float alpha) {
+void Text::LayOutLines(const std::vector<Line>& lines, const UIRect& rect, float pixelSize, Vector2 offset,
+                       bool effectPass) {
     Font* f = usedFont();
     // Glyphs are rasterised at whole pixel sizes and stretched by what is left over.
     int rasterSize = std::max(1, static_cast<int>(std::lround(pixelSize)));
@@ -71,10 +71,9 @@ void Text::DrawLines(UIDrawList& list, const std::vector<Line>& lines, const UIR
         for (std::size_t i = 0; i < line.size(); ++i) {
             Font::GlyphQuad q = f->Glyph(line[i].code, rasterSize);
             if (!q.empty) {
-                Color c = overrideColor ? *overrideColor : line[i].color;
                 float x0 = std::round(pen + q.left * stretch);
-                list.AddRect(f->atlas(), x0, baseline + q.bottom * stretch, (q.right - q.left) * stretch,
-                             (q.top - q.bottom) * stretch, q.uv0, q.uv1, Faded(c, alpha));
+                _glyphs.push_back({x0, baseline + q.bottom * stretch, (q.right - q.left) * stretch,
+                                   (q.top - q.bottom) * stretch, q.uv0, q.uv1, line[i].color, effectPass});
             }
             pen += f->Advance(line[i].code, pixelSize);
             if (i + 1 < line.size()) pen += f->Kerning(line[i].code, line[i + 1].code, pixelSize);
@@ -83,18 +82,40 @@ void Text::DrawLines(UIDrawList& list, const std::vector<Line>& lines, const UIR
     }
 }
 
-void Text::Populate(UIDrawList& list, const UIPlacement& placement, float alpha) {
-    if (!usedFont() || text.empty()) return;
+Text::LayoutKey Text::CurrentKey(const UIPlacement& placement) const {
+    const Font* f = usedFont();
+    return {f, f->atlasGeneration(), fontSize, minFontSize, bestFit, richText, alignment, effect, effectDistance, color,
+            placement};
+}
+
+void Text::Layout(const UIPlacement& placement) {
+    ++_layoutCount;
+    _glyphs.clear();
     const UIRect rect = placement.ScreenRect();
     const float pixelSize = FittedFontSize(placement.size) * placement.scale.y;
     if (pixelSize < 1) return;
     std::vector<Line> lines = Lines();
     Vector2 d{effectDistance.x * placement.scale.x, effectDistance.y * placement.scale.y};
-    if (effect == Effect::Shadow) DrawLines(list, lines, rect, pixelSize, d, &effectColor, alpha);
+    if (effect == Effect::Shadow) LayOutLines(lines, rect, pixelSize, d, true);
     if (effect == Effect::Outline)
         for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}})
-            DrawLines(list, lines, rect, pixelSize, o, &effectColor, alpha);
-    DrawLines(list, lines, rect, pixelSize, {0, 0}, nullptr, alpha);
+            LayOutLines(lines, rect, pixelSize, o, true);
+    LayOutLines(lines, rect, pixelSize, {0, 0}, false);
+}
+
+void Text::Populate(UIDrawList& list, const UIPlacement& placement, float alpha) {
+    Font* f = usedFont();
+    if (!f || text.empty()) return;
+    // Laying out may fill the atlas and start it again, so the key is taken after the layout.
+    if (!_laidOut || text != _laidOutText || !(CurrentKey(placement) == _laidOutFor)) {
+        Layout(placement);
+        _laidOutFor = CurrentKey(placement);
+        _laidOutText = text;
+        _laidOut = true;
+    }
+    for (const GlyphRect& g : _glyphs)
+        list.AddRect(f->atlas(), g.x, g.y, g.width, g.height, g.uv0, g.uv1,
+                     Faded(g.effectPass ? effectColor : g.color, alpha));
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // A text label: a string drawn with an anti-aliased font, aligned in its rectangle, with an
 // optional shadow or outline and the <color=#RRGGBBAA> markup. Lines break only at '\n'; with
-// bestFit the text shrinks (down to minFontSize) until it fits its rectangle.
+// bestFit the text shrinks (down to minFontSize) until it fits its rectangle. The glyph rectangles
+// are laid out again only when what they depend on changes (the text and its settings, the
+// rectangle, the scale, the font's atlas); a fade only recolours them.
 #pragma once
 
 #include <string>
@@ -48,6 +50,8 @@ public:
     float FittedFontSize(Vector2 box) const;
 
     void Populate(UIDrawList& list, const UIPlacement& placement, float alpha) override;
+    // How many times this label has been laid out.
+    int layoutCount() const { return _layoutCount; }
 
 private:
     struct Glyph {
@@ -58,8 +62,37 @@ private:
     std::vector<Line> Lines() const;
     float LineWidth(const Line& line, float size) const;
     Vector2 Measure(const std::vector<Line>& lines, float size) const;
-    void DrawLines(UIDrawList& list, const std::vector<Line>& lines, const UIRect& rect, float pixelSize,
-                   Vector2 offset, const Color* overrideColor, float alpha);
+    // Lays the text out into _glyphs, shadow or outline passes first.
+    void Layout(const UIPlacement& placement);
+    void LayOutLines(const std::vector<Line>& lines, const UIRect& rect, float pixelSize, Vector2 offset, bool effectPass);
+
+    // Everything a layout depends on besides the text, compared each frame with what the cached
+    // one was made from (the text is compared in place, so that the check copies nothing).
+    struct LayoutKey {
+        const Font* font = nullptr;
+        unsigned atlasGeneration = 0;
+        float fontSize = 0, minFontSize = 0;
+        bool bestFit = false, richText = false;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        Effect effect = Effect::None;
+        Vector2 effectDistance;
+        Color color;
+        UIPlacement placement;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey CurrentKey(const UIPlacement& placement) const;
+    std::string _laidOutText;
+    // One glyph's rectangle on the screen and the atlas; effect glyphs take effectColor when drawn.
+    struct GlyphRect {
+        float x, y, width, height;
+        Vector2 uv0, uv1;
+        Color color;
+        bool effectPass;
+    };
+    std::vector<GlyphRect> _glyphs;
+    LayoutKey _laidOutFor;
+    bool _laidOut = false;
+    int _layoutCount = 0;
 };
 
 }  // namespace engine

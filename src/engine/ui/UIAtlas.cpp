@@ -46,7 +46,11 @@ void UIAtlas::ParsePictures(const nlohmann::json& doc, const std::string& folder
         // A page file is named from the asset folder or from the description's own folder.
         std::string file = p.value("file", std::string());
         const Texture* texture = Textures::Find(folder + file);
-        if (!texture) texture = Resources::ReadAsset(folder + file) ? Textures::Load(folder + file) : Textures::Load(file);
+        if (!texture) {
+            Texture* loaded = Resources::ReadAsset(folder + file) ? Textures::Load(folder + file) : Textures::Load(file);
+            if (loaded) Textures::JoinArray(*loaded, Textures::kInterfaceArrayGroup);
+            texture = loaded;
+        }
         pages.push_back({texture, p.value("width", 1.0f), p.value("height", 1.0f)});
     }
     for (const auto& pic : doc["pictures"]) {

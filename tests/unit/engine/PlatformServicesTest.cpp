@@ -1,7 +1,10 @@
 // Random ranges, atomic file writes, settings, the log capture and pointer input from scripts.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "app/Options.h"
@@ -66,6 +69,7 @@ protected:
     }
     void TearDown() override {
         Files::SimulateCrashBeforeRename(false);
+        Files::SimulateFullDisk(std::nullopt);
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -86,6 +90,40 @@ TEST_F(FilesTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFileIntact) {
     Files::SimulateCrashBeforeRename(true);
     EXPECT_FALSE(Files::WriteAllText(path, "new village"));
     EXPECT_EQ(Files::ReadAllText(path).value_or(""), "old village");
+}
+
+// A disk that fills up part-way through the new version: nothing of it may reach the old file.
+class FilesFullDiskTest : public FilesTest, public ::testing::WithParamInterface<std::pair<const char*, size_t>> {};
+
+TEST_P(FilesFullDiskTest, LeavesTheOldFileByteIdenticalRemovesTheTemporaryOneAndLogsTheError) {
+    const std::string path = (dir / "db.json").string();
+    const std::string old = "{\"old village\": [1, 2, 3]}\n";
+    ASSERT_TRUE(Files::WriteAllText(path, old));
+    Files::SimulateFullDisk(GetParam().second);
+    LogCapture log;
+    EXPECT_FALSE(Files::WriteAllText(path, std::string(4096, 'n')));
+    EXPECT_EQ(Files::ReadAllText(path).value_or("<none>"), old);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.lines()[0].text, "Cannot write " + path + ".tmp: " + std::strerror(ENOSPC));
+    Files::SimulateFullDisk(std::nullopt);
+    EXPECT_TRUE(Files::WriteAllText(path, "new")) << "the next save succeeds once there is room";
+    EXPECT_EQ(Files::ReadAllText(path).value_or("<none>"), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FilesFullDiskTest,
+                         ::testing::Values(std::pair<const char*, size_t>{"NothingFits", 0},
+                                           std::pair<const char*, size_t>{"HalfFits", 2048},
+                                           std::pair<const char*, size_t>{"AllButTheLastByteFits", 4095}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+TEST_F(FilesTest, AWriteIntoAMissingFolderFailsWithAnErrorAndCreatesNothing) {
+    const std::string path = (dir / "gone/db.json").string();
+    LogCapture log;
+    EXPECT_FALSE(Files::WriteAllText(path, "village"));
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write " + path + ".tmp: " + std::strerror(ENOENT)));
 }
 
 TEST_F(FilesTest, SettingsPersistAcrossReloads) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/UIDrawList.h"
 #include "unit/ui/UITestSupport.h"
@@ -149,6 +150,52 @@ TEST_F(TextTest, MarkupColoursTheGlyphsAndEffectsDrawCopiesFirst) {
 
     label->effect = Text::Effect::Outline;
     EXPECT_EQ(Draw(label).size(), 10u) << "four copies around the text, then the text";
+}
+
+// A label is laid out once and drawn from its cached glyphs until something it depends on changes;
+// a fade only recolours the same glyphs.
+TEST_F(TextTest, LaysOutAgainOnlyWhenTheTextItsSettingsOrItsRectangleChange) {
+    Text* label = Label("Gold 200", {300, 60});
+    label->effect = Text::Effect::Outline;
+    std::vector<UIQuad> first = Draw(label);
+    EXPECT_EQ(label->layoutCount(), 1);
+    std::vector<UIQuad> again = Draw(label);
+    EXPECT_EQ(label->layoutCount(), 1) << "an unchanged label is not laid out again";
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        for (int corner = 0; corner < 4; ++corner) {
+            EXPECT_EQ(again[i].corners[corner].position, first[i].corners[corner].position);
+            EXPECT_EQ(again[i].corners[corner].uv, first[i].corners[corner].uv);
+        }
+
+    UIDrawList faded;
+    label->Populate(faded, label->GetComponent<RectTransform>()->placement(), 0.5f);
+    EXPECT_EQ(label->layoutCount(), 1) << "a fade reuses the layout";
+    EXPECT_FLOAT_EQ(faded.quads().back().corners[0].color.a, 0.5f);
+    label->effectColor = {1, 0, 0, 1};
+    EXPECT_EQ(Draw(label).front().corners[0].color, kRed);
+    EXPECT_EQ(label->layoutCount(), 1) << "a new outline colour reuses the layout";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"text", [&] { label->text = "Gold 201"; }},
+        {"font size", [&] { label->fontSize = 24; }},
+        {"alignment", [&] { label->alignment = TextAnchor::MiddleLeft; }},
+        {"effect", [&] { label->effect = Text::Effect::Shadow; }},
+        {"colour", [&] { label->color = kYellow; }},
+        {"rectangle size", [&] { label->GetComponent<RectTransform>()->sizeDelta = {320, 60}; }},
+        {"rectangle position", [&] { label->GetComponent<RectTransform>()->anchoredPosition = {5, 0}; }},
+    };
+    int expected = 1;
+    for (const Change& change : changes) {
+        change.apply();
+        Draw(label);
+        EXPECT_EQ(label->layoutCount(), ++expected) << change.what;
+        Draw(label);
+        EXPECT_EQ(label->layoutCount(), expected) << change.what << " once";
+    }
 }
 
 }  // namespace

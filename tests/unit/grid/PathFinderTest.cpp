@@ -6,17 +6,20 @@
 #include <cmath>
 #include <deque>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "grid/PathFinder.h"
+#include "unit/grid/PreviousPathFinder.h"
 
 using engine::Vector3;
 using gridhold::FindGridPath;
 using gridhold::GridPath;
-using gridhold::Node;
 using gridhold::PathFinder;
+using gridhold::NodeLocation;
+using gridhold::WalkableRegions;
 using gridhold::WalkabilityMap;
 
 namespace {
@@ -266,6 +269,104 @@ TEST(PathRandomMaps, FindARouteExactlyWhenOneExists) {
     EXPECT_GT(missing, 20);
 }
 
+// A random map for the comparisons: obstacles from sparse to dense, some rounds with wall lines
+// that cut the grid into pieces, so that every kind of search (straight, winding, failing) comes up.
+TestMap RandomMap(std::mt19937& rng, int round) {
+    TestMap map;
+    std::bernoulli_distribution blocked(0.05 + 0.45 * (round % 7) / 6.0);
+    for (int x = 0; x < kSize; ++x)
+        for (int z = 0; z < kSize; ++z)
+            if (blocked(rng)) map.Block(x, z);
+    if (round % 3 == 0) {
+        std::uniform_int_distribution<int> line(1, kSize - 2);
+        for (Cell c : Column(line(rng), 0, kSize - 1)) map.Block(c.x, c.z);
+    }
+    return map;
+}
+
+// The faster search gives exactly the routes of the previous one, cell for cell, on random maps
+// from random starts (some off the grid or on blocked cells) to random ends (some off the grid).
+TEST(PathRandomMaps, GiveExactlyTheRoutesOfThePreviousSearch) {
+    std::mt19937 rng(2026);
+    std::uniform_real_distribution<float> coordinate(-2.0f, kSize + 1.0f);
+    int routes = 0, failures = 0;
+    for (int round = 0; round < 400; ++round) {
+        TestMap map = RandomMap(rng, round);
+        Vector3 from(coordinate(rng), 0, coordinate(rng)), to(coordinate(rng), 0, coordinate(rng));
+        if (round % 4 == 0) to = Vector3(float(round % kSize), 0, float(kSize - 1 - round % kSize));
+        engine::LogCapture previousLog;
+        GridPath expected = gridhold::previous::FindGridPath(from, to, map.view());
+        const auto expectedLines = previousLog.lines();
+        engine::LogCapture log;
+        GridPath path = FindGridPath(from, to, map.view());
+        ASSERT_EQ(path.nodes, expected.nodes) << "round " << round << ": got " << Describe(path.nodes);
+        ASSERT_EQ(log.lines().size(), expectedLines.size()) << "round " << round;
+        (expected.nodes.empty() ? failures : routes)++;
+    }
+    EXPECT_GT(routes, 100);
+    EXPECT_GT(failures, 40);
+}
+
+// Labelled areas answer exactly when a search would find a route, and the answer without a search
+// is the same empty route; a change of the map relabels it.
+TEST(PathRegions, AnswerUnreachableEndsLikeTheSearchAndFollowMapChanges) {
+    std::mt19937 rng(44);
+    std::uniform_int_distribution<int> coordinate(0, kSize - 1);
+    WalkableRegions regions;
+    int unreachable = 0;
+    for (int round = 0; round < 300; ++round) {
+        TestMap map = RandomMap(rng, round);
+        regions.Update(map.view());
+        Cell start{coordinate(rng), coordinate(rng)}, end{coordinate(rng), coordinate(rng)};
+        Vector3 from(float(start.x), 0, float(start.z)), to(float(end.x), 0, float(end.z));
+        GridPath searched = FindGridPath(from, to, map.view());
+        ASSERT_EQ(regions.MayReach({start.x, start.z}, {end.x, end.z}), !searched.nodes.empty()) << "round " << round;
+        engine::LogCapture log;
+        ASSERT_EQ(FindGridPath(from, to, map.view(), &regions).nodes, searched.nodes) << "round " << round;
+        EXPECT_TRUE(log.lines().empty());
+        unreachable += searched.nodes.empty();
+    }
+    EXPECT_GT(unreachable, 50);
+
+    TestMap map(Column(20, 0, kSize - 1));
+    regions.Update(map.view());
+    EXPECT_FALSE(regions.MayReach({10, 10}, {30, 10})) << "a wall line splits the grid";
+    EXPECT_TRUE(regions.MayReach({10, 10}, {10, 30}));
+    map.cells[20 * kSize + 7] = true;
+    regions.Update(map.view());
+    EXPECT_TRUE(regions.MayReach({10, 10}, {30, 10})) << "a gap opened in the line";
+}
+
+struct RegionCase {
+    const char* name;
+    std::vector<Cell> blocked;
+    NodeLocation start, end;
+    bool mayReach;
+};
+
+void PrintTo(const RegionCase& c, std::ostream* out) { *out << c.name; }
+
+class PathRegionCases : public ::testing::TestWithParam<RegionCase> {};
+
+TEST_P(PathRegionCases, MatchWhatTheSearchCanReach) {
+    const RegionCase& c = GetParam();
+    TestMap map(c.blocked);
+    WalkableRegions regions;
+    regions.Update(map.view());
+    EXPECT_EQ(regions.MayReach(c.start, c.end), c.mayReach);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, PathRegionCases,
+    ::testing::Values(RegionCase{"open_grid", {}, {0, 0}, {43, 43}, true},
+                      RegionCase{"blocked_end", {{30, 30}}, {5, 5}, {30, 30}, false},
+                      RegionCase{"same_cell", {}, {5, 5}, {5, 5}, false},
+                      RegionCase{"blocked_start_steps_off_to_a_neighbour", {{5, 5}}, {5, 5}, {30, 30}, true},
+                      RegionCase{"start_sealed_in_a_ring", Ring(5, 5), {5, 5}, {30, 30}, false},
+                      RegionCase{"diagonal_squeeze_joins_areas", {{4, 5}, {5, 4}}, {4, 4}, {5, 5}, true},
+                      RegionCase{"end_sealed_in_a_ring", Ring(30, 30), {5, 5}, {30, 30}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct OrderCase {
     const char* name;
     std::vector<float> f;
@@ -279,13 +380,9 @@ class CandidateOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(CandidateOrder, AscendingFWithTheThreeCandidateExchanges) {
     const OrderCase& c = GetParam();
-    std::vector<Node> nodes(c.f.size());
     std::vector<int> candidates;
-    for (std::size_t i = 0; i < c.f.size(); ++i) {
-        nodes[i].H = c.f[i];
-        candidates.push_back(int(i));
-    }
-    PathFinder::OrderCandidates(candidates, nodes);
+    for (std::size_t i = 0; i < c.f.size(); ++i) candidates.push_back(int(i));
+    PathFinder::OrderCandidates(std::span<int>(candidates), [&c](int i) { return c.f[i]; });
     EXPECT_EQ(candidates, c.order);
 }
 

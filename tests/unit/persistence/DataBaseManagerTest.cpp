@@ -129,6 +129,19 @@ TEST_F(DataBaseManagerTest, AWriteThatDiesHalfwayLeavesTheOldFile) {
     EXPECT_EQ(FileText(), stored);
 }
 
+TEST_F(DataBaseManagerTest, ASaveOnAFullDiskLeavesTheOldBaseFileByteIdenticalAndLogsTheError) {
+    const std::string stored = R"({"sceneData":{"items":[{"instanceId":5,"itemId":7666,"posX":1,"posZ":2}]}})";
+    WriteBaseFile(stored);
+    DataBaseManager& database = Start();
+    engine::Files::SimulateFullDisk(stored.size() / 2);
+    LogCapture log;
+    database.UpdateItemData(Item(5, 7666, {9, 0, 9}));
+    engine::Files::SimulateFullDisk(std::nullopt);
+    EXPECT_EQ(FileText(), stored);
+    EXPECT_FALSE(engine::Files::FileExists(path() + ".tmp"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write " + path() + ".tmp: No space left on device"));
+}
+
 TEST_F(DataBaseManagerTest, AnUnreadableBaseFileIsKeptAsideWithAnErrorBeforeAnythingOverwritesIt) {
     const char* unreadable[] = {"{\"sceneData\":{\"items\":[{\"instanceId\":1", "[]",
                                 R"({"sceneData":{"items":[{"instanceId":"x"}]}})"};

@@ -1,6 +1,6 @@
 // Items drawn as quad stacks on the real main scene with the baked sprite catalogue: one quad per
-// sprite of the state in layer order, shared materials, rebuilds on a change of state or facing
-// only, mirrored characters, the characters' offset, the ground patch, the container that faces
+// sprite of the state in layer order, shared materials, new pictures on the same quads on a change
+// of state or facing, mirrored characters, the characters' offset, the ground patch, the container that faces
 // the camera, wall joins on the first quad, and sprite ids the catalogue lacks.
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST_F(BaseItemRendererTest, OneQuadPerSpriteOfTheStateInLayerOrderSharingOneMat
     EXPECT_EQ(Pictures(mine), Expected(mine, State::DESTROYED, Direction::BOTTOM)) << "rubble after the fall";
 }
 
-TEST_F(BaseItemRendererTest, RebuildsOnlyWhenStateOrDirectionChanges) {
+TEST_F(BaseItemRendererTest, AStateChangeOrATurnShowsNewPicturesOnTheSameQuads) {
     BaseItemScript* troop = Place(kSwordMan, 12, 12);
     Frame();
     std::vector<RenderQuadScript*> before = troop->Renderer->GetRenderQuads();
@@ -86,11 +86,17 @@ TEST_F(BaseItemRendererTest, RebuildsOnlyWhenStateOrDirectionChanges) {
     EXPECT_EQ(world->objectCount(), objects) << "no quads made or destroyed";
     troop->SetState(State::WALK);
     Frame();
-    std::vector<RenderQuadScript*> walking = troop->Renderer->GetRenderQuads();
-    EXPECT_NE(walking, before);
     EXPECT_EQ(Pictures(troop), Expected(troop, State::WALK, Direction::BOTTOM));
-    EXPECT_EQ(walking.back()->GetComponent<TextureSheetAnimationScript>()->_currentFrame, 0) << "a new stack starts at frame 0";
-    EXPECT_EQ(world->objectCount(), objects) << "the old quads are gone";
+    EXPECT_EQ(troop->Renderer->GetRenderQuads(), before) << "the same quads show the walk";
+    auto* animation = troop->Renderer->GetRenderQuads().back()->GetComponent<TextureSheetAnimationScript>();
+    EXPECT_EQ(animation->_currentFrame, 0) << "a new picture starts at frame 0";
+    for (Direction turn : {Direction::TOP_RIGHT, Direction::LEFT, Direction::TOP}) {
+        troop->SetDirection(turn);
+        Frame();
+        EXPECT_EQ(Pictures(troop), Expected(troop, State::WALK, turn)) << ToString(turn);
+        EXPECT_EQ(troop->Renderer->GetRenderQuads(), before) << ToString(turn);
+        EXPECT_EQ(world->objectCount(), objects) << "a turn makes and destroys no objects";
+    }
 }
 
 TEST_F(BaseItemRendererTest, CharactersFacingLeftAreMirroredBuildingsNever) {

@@ -1,4 +1,4 @@
-// Sound: the WAV header read for a clip's length, audio sources on a recording backend, and the
+// Sound: the WAV and Ogg Vorbis headers read for a clip's length, audio sources on a recording backend, and the
 // sound manager's one-source-per-play rule, one-shot removal after the clip's length, stopping
 // everything, and the player's music and sound switches.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -57,6 +58,35 @@ TEST(AudioClipTest, LengthComesFromTheHeader) {
     truncated.resize(truncated.size() - 44100);
     ASSERT_TRUE(AudioClip::ParseWav(truncated, cut));
     EXPECT_NEAR(cut.length, 0.5f, 1e-5f) << "a cut file is as long as what it holds";
+}
+
+// The baked music is Ogg Vorbis, streamed: its length and format come from its headers, and
+// files that are not whole Ogg Vorbis streams are refused.
+TEST(AudioClipTest, OggVorbisMusicIsStreamedAndItsLengthComesFromItsLastPage) {
+    Resources::SetAssetFolder(GRIDHOLD_TEST_ASSET_DIR);
+    const AudioClip* music = AudioClips::Load("sounds/BGM.ogg");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->streamed);
+    EXPECT_EQ(music->sampleRate, 44100);
+    EXPECT_EQ(music->channels, 2);
+    EXPECT_GT(music->length, 30.0f);
+    EXPECT_LT(music->bytes.size(), 2u << 20) << "compressed, not the decoded samples";
+
+    AudioClip clip;
+    std::string noLastSample = music->bytes;
+    const std::size_t last = noLastSample.rfind("OggS");
+    noLastSample.replace(last + 6, 8, std::string(8, '\xFF'));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } refused[] = {
+        {"a WAV file", Wav(44100, 1, 16, 88200)},
+        {"a page that is not Vorbis", std::string("OggS") + std::string(60, '\0')},
+        {"the first page alone, cut short", music->bytes.substr(0, 40)},
+        {"a last page on which no packet ends", noLastSample},
+        {"empty", ""},
+    };
+    for (const auto& c : refused) EXPECT_FALSE(AudioClip::ParseOggVorbis(c.bytes, clip)) << c.what;
 }
 
 // Records what the sources ask of the device.

@@ -57,13 +57,15 @@ TEST_F(ModeSwitchTest, NextLoadsAnotherRaidThroughANewTransition) {
     game.SettleTransition();
     game.scene->EnterAttackMode();
     game.SettleTransition();
-    AttackOverlayWindowScript* first = AttackOverlayWindowScript::instance.get();
+    // A handle, not an address: the new window may well be allocated where the old one was.
+    engine::Handle<AttackOverlayWindowScript> first = AttackOverlayWindowScript::instance.get();
     first->SwordManCounter->text = "3x";
     game.ClickOn("AttackOverlayWindow/NextButton");
     EXPECT_EQ(game.windows(), (Names{"SceneEnteringWindow"}));
     game.SettleTransition();
     EXPECT_EQ(game.scene->gameMode, Common::GameMode::ATTACK);
-    ASSERT_NE(AttackOverlayWindowScript::instance.get(), first);
+    EXPECT_FALSE(first) << "the first raid's window is gone";
+    ASSERT_TRUE(AttackOverlayWindowScript::instance);
     EXPECT_EQ(AttackOverlayWindowScript::instance->SwordManCounter->text, "10x") << "a fresh army";
     EXPECT_TRUE(game.sound->sources().empty());
 }

@@ -125,25 +125,29 @@ bool GlRenderer::Init() {
     return true;
 }
 
+// Brings the texture's array up to date only when the texture registry changed since it was last
+// synced, so a steady frame binds textures without scanning or allocating.
 GLuint GlRenderer::TextureFor(const Texture* texture) {
     if (!texture) texture = &_whitePixel;
-    if (texture->arrayGroup == 0) {
-        ArrayTexture& array = _single[texture];
-        Sync(array, {texture}, texture->repeat);
-        return array.id;
-    }
+    const bool single = texture->arrayGroup == 0;
+    ArrayTexture& array = single ? _single[texture] : _groups[texture->arrayGroup];
+    if (array.syncedRegistry == Textures::registryVersion()) return array.id;
     std::vector<const Texture*> members;
-    for (const auto& t : Textures::All())
-        if (t->arrayGroup == texture->arrayGroup) members.push_back(t.get());
-    ArrayTexture& array = _groups[texture->arrayGroup];
-    Sync(array, members, false);
+    if (single)
+        members.push_back(texture);
+    else
+        for (const auto& t : Textures::All())
+            if (t->arrayGroup == texture->arrayGroup) members.push_back(t.get());
+    Sync(array, members, single && texture->repeat);
+    // Reading deferred pixels changes the registry: take its number once the array is in line.
+    array.syncedRegistry = Textures::registryVersion();
     return array.id;
 }
 
 void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat) {
     bool changed = array.layers != members;
     for (const Texture* t : members) {
-        if (t->deferred) Textures::EnsurePixels(*t);
+        Textures::EnsureSize(*t);  // a declared page's real size, without decoding it yet
         changed = changed || t->width != array.width || t->height > array.height;
     }
     if (changed) {
@@ -157,14 +161,21 @@ void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& me
         glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(members.size()), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
         SetSampling(repeat);
-        array = {array.id, width, height, members, std::vector<std::uint64_t>(members.size(), 0)};
+        array.width = width;
+        array.height = height;
+        array.layers = members;
+        array.versions.assign(members.size(), 0);
     }
     bool uploaded = false;
     glBindTexture(GL_TEXTURE_2D_ARRAY, array.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (std::size_t layer = 0; layer < members.size(); ++layer) {
         const Texture* t = members[layer];
-        if (array.versions[layer] == t->version || t->pixels.empty()) continue;
+        if (array.versions[layer] == t->version && t->version != 0) continue;
+        // Pages are decoded one at a time, just before their upload (and read again from their
+        // asset if the array had to be made anew after their pixels were released).
+        if (t->pixels.empty() && t->deferred) Textures::EnsurePixels(*t);
+        if (t->pixels.empty()) continue;
         if (array.versions[layer] == 0 && t->height < array.height) {
             // Cleared, so that the rows below a shorter page hold nothing the mip chain could pick up.
             std::vector<std::uint8_t> clear(static_cast<std::size_t>(array.width) * (array.height - t->height) * 4, 0);
@@ -175,6 +186,8 @@ void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& me
                         GL_UNSIGNED_BYTE, t->pixels.data());
         array.versions[layer] = t->version;
         uploaded = true;
+        // The GL driver holds its own copy now.
+        if (t != &_whitePixel) Textures::ReleasePixels(*t);
     }
     if (uploaded) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
 }

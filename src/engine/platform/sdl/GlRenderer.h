@@ -33,6 +33,7 @@ private:
         int width = 0, height = 0;
         std::vector<const Texture*> layers;
         std::vector<std::uint64_t> versions;  // of each layer's pixels when uploaded
+        std::uint64_t syncedRegistry = 0;     // the texture registry's version when last synced
     };
     GLuint TextureFor(const Texture* texture);
     // Brings an array in line with its member textures: reallocates it when the members or their

@@ -14,6 +14,7 @@ namespace {
 constexpr int kInitialChannels = 32;
 constexpr int kMostChannels = 512;
 constexpr int kChannelBits = 10;  // a voice is a channel and the count of plays on it
+constexpr int kFirstMusicVoice = 1 << 30;  // above every channel voice
 
 class SdlAudio final : public AudioBackend {
 public:
@@ -23,6 +24,8 @@ public:
     }
 
     ~SdlAudio() override {
+        Mix_HaltMusic();
+        for (auto& [clip, music] : _music) Mix_FreeMusic(music);
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : _chunks) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
@@ -30,6 +33,7 @@ public:
     }
 
     int Play(const AudioClip& clip, bool loop, float volume) override {
+        if (clip.streamed) return PlayMusic(clip, loop, volume);
         Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) return -1;
         int channel = FreeChannel();
@@ -42,14 +46,46 @@ public:
     }
 
     void Stop(int voice) override {
-        if (int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+        if (voice >= 0 && voice == _musicVoice) {
+            Mix_HaltMusic();
+            _musicVoice = -1;
+        } else if (int channel = ChannelOf(voice); channel >= 0) {
+            Mix_HaltChannel(channel);
+        }
     }
 
     void SetVolume(int voice, float volume) override {
-        if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, ToMixerVolume(volume));
+        if (voice >= 0 && voice == _musicVoice)
+            Mix_VolumeMusic(ToMixerVolume(volume));
+        else if (int channel = ChannelOf(voice); channel >= 0)
+            Mix_Volume(channel, ToMixerVolume(volume));
     }
 
 private:
+    // Music plays on the mixer's one music stream, decoded a little at a time as it plays; its
+    // voices count upwards from above every channel voice, so a stale one is told apart.
+    int PlayMusic(const AudioClip& clip, bool loop, float volume) {
+        Mix_Music* music = MusicFor(clip);
+        if (!music) return -1;
+        Mix_VolumeMusic(ToMixerVolume(volume));
+        if (Mix_PlayMusic(music, loop ? -1 : 1) < 0) {
+            Log::Error("Cannot play music " + clip.name + ": " + Mix_GetError());
+            return -1;
+        }
+        _musicVoice = kFirstMusicVoice + (_musicPlays++ & 0xFFFFF);
+        return _musicVoice;
+    }
+
+    Mix_Music* MusicFor(const AudioClip& clip) {
+        auto it = _music.find(&clip);
+        if (it != _music.end()) return it->second;
+        SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
+        Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
+        if (!music) Log::Error("Cannot decode music " + clip.name + ": " + Mix_GetError());
+        _music[&clip] = music;
+        return music;
+    }
+
     static int ToMixerVolume(float volume) {
         return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
     }
@@ -85,6 +121,9 @@ private:
 
     std::map<const AudioClip*, Mix_Chunk*> _chunks;
     std::vector<int> _plays;  // plays started on each channel, so stale voices are told apart
+    std::map<const AudioClip*, Mix_Music*> _music;
+    int _musicVoice = -1;
+    int _musicPlays = 0;
 };
 }  // namespace
 

@@ -1,0 +1,45 @@
+// A steady frame allocates nothing: the whole headless game on fixed villages, once every cache has
+// filled, runs frames under a counting operator new. It counts, it never times.
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "Villages.h"
+
+namespace {
+
+using gridhold::bench::AllocationCount;
+using gridhold::bench::HeadlessGame;
+using gridhold::bench::Placement;
+
+struct VillageCase {
+    const char* name;
+    std::vector<Placement> (*items)();
+};
+
+void PrintTo(const VillageCase& c, std::ostream* out) { *out << c.name; }
+
+// Buildings and walls only: nothing in them walks, trains or produces on a timer of its own.
+std::vector<Placement> Buildings() {
+    std::vector<Placement> items;
+    for (const Placement& p : gridhold::bench::Showcase())
+        if (p.itemId != 2728 && p.itemId != 3635) items.push_back(p);  // no camp troops, no builder
+    return items;
+}
+
+class SteadyFrame : public ::testing::TestWithParam<VillageCase> {};
+
+TEST_P(SteadyFrame, AllocatesNothing) {
+    HeadlessGame game(GetParam().items(), GetParam().name);
+    ASSERT_TRUE(game.started()) << game.error();
+    game.Step(600);  // the opening transition, the first layouts, every buffer at its size
+    const std::uint64_t before = AllocationCount();
+    game.Step(120);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "allocations in 120 steady frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Villages, SteadyFrame,
+                         ::testing::Values(VillageCase{"buildings_and_walls", Buildings},
+                                           VillageCase{"wall_grid", gridhold::bench::WallGrid}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
