@@ -52,9 +52,10 @@ bool GameApp::Init(std::string& error) {
     if (!_options.village.empty() && !InstallVillage(_options.village, data, error)) return false;
     Settings::Reload();
     if (!_options.script.empty()) {
-        auto text = Files::ReadAllText(_options.script);
+        std::string why;
+        auto text = Files::ReadAllText(_options.script, InputScript::kMaxFileBytes, &why);
         if (!text) {
-            error = "cannot read the script " + _options.script;
+            error = "cannot read the script " + _options.script + " (" + why + ")";
             return false;
         }
         std::string parseError;
@@ -102,16 +103,18 @@ bool GameApp::StepFrame() {
     return !(_options.frames && _frames >= *_options.frames);
 }
 
-void GameApp::Shutdown() {
-    if (!_world) return;
+bool GameApp::Shutdown() {
+    if (!_world) return true;
     if (!_options.screenshot.empty()) {
         // Draws the final state once more so the picture is the last frame's.
         _platform->RequestScreenshot(_options.screenshot);
         _platform->Present(*_world);
     }
-    if (!_options.dumpState.empty() && !WriteStateDump())
-        Log::Error("Cannot write the state dump " + _options.dumpState);
+    // A test reads the dump: a run that could not write it has failed.
+    const bool dumped = _options.dumpState.empty() || WriteStateDump();
+    if (!dumped) Log::Error("Cannot write the state dump " + _options.dumpState);
     if (_options.stats) PrintRenderStats();
+    return dumped;
 }
 
 void GameApp::PrintRenderStats() const {
@@ -125,9 +128,10 @@ void GameApp::PrintRenderStats() const {
 bool GameApp::InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error) {
     // The village is read from the base file in the data folder, so starting with another one
     // means putting it there before the scene is built.
-    auto text = Files::ReadAllText(file);
+    std::string why;
+    auto text = Files::ReadAllText(file, Files::kMaxReadBytes, &why);
     if (!text) {
-        error = "cannot read the village " + file;
+        error = "cannot read the village " + file + " (" + why + ")";
         return false;
     }
     std::string folder = dataFolder + "/StreamingAssets";
@@ -165,14 +169,10 @@ int GameApp::Run() {
         Log::Error("gridhold: " + error);
         return 1;
     }
-    if (_options.frames && *_options.frames == 0) {
-        Shutdown();
-        return 0;
-    }
-    while (StepFrame()) {
-    }
-    Shutdown();
-    return 0;
+    if (!(_options.frames && *_options.frames == 0))
+        while (StepFrame()) {
+        }
+    return Shutdown() ? 0 : 1;
 }
 
 }  // namespace gridhold

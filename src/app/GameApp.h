@@ -24,7 +24,8 @@ public:
     bool Init(std::string& error);
     // One frame; false once the run should end.
     bool StepFrame();
-    void Shutdown();
+    // Writes what the run was asked to leave behind; false when the state dump could not be written.
+    bool Shutdown();
 
     engine::World& world() { return *_world; }
     engine::Platform& platform() { return *_platform; }

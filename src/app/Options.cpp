@@ -130,6 +130,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: a headless run draws nothing";
+        return std::nullopt;
+    }
     return o;
 }
 

@@ -1,8 +1,14 @@
 #include "engine/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -29,15 +35,60 @@ bool CreateDirectory(const std::string& path) {
     return DirectoryExists(path);
 }
 
-std::optional<std::string> ReadAllText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+namespace {
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::optional<std::string> Fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return std::nullopt;
 }
 
-bool WriteAllText(const std::string& path, const std::string& text) {
+// A link's final target, so that a save replaces the file the player linked to and not the link.
+std::string WriteTarget(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    fs::path target = fs::weakly_canonical(path, ec);
+    return ec ? path : target.string();
+}
+// A failed save leaves no half-written file behind for the next one to trip on.
+void RemoveTemporary(const std::string& temporary) {
+    std::error_code ec;
+    fs::remove(temporary, ec);
+}
+}  // namespace
+
+std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes, std::string* error) {
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return Fail(error, std::string("it cannot be opened: ") + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Fail(error, "it is not a regular file");
+    const auto tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Fail(error, tooLarge);
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t length = 0;
+    // The file may grow while it is read: one byte past the limit is enough to refuse it.
+    while (true) {
+        if (length == text.size()) text.resize(std::min(maxBytes + 1, std::max<std::size_t>(text.size() * 2, 4096)));
+        ssize_t got = ::read(file.fd, text.data() + length, text.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Fail(error, std::string("it cannot be read: ") + std::strerror(errno));
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
+        if (length > maxBytes) return Fail(error, tooLarge);
+    }
+    text.resize(length);
+    return text;
+}
+
+bool WriteAllText(const std::string& requestedPath, const std::string& text) {
+    const std::string path = WriteTarget(requestedPath);
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -49,11 +100,14 @@ bool WriteAllText(const std::string& path, const std::string& text) {
         out.flush();
         if (!out) {
             Log::Error("Cannot write " + temporary);
+            RemoveTemporary(temporary);
             return false;
         }
     }
     if (g_crashBeforeRename) return false;
-    return Rename(temporary, path);
+    if (Rename(temporary, path)) return true;
+    RemoveTemporary(temporary);
+    return false;
 }
 
 bool Rename(const std::string& from, const std::string& to) {
@@ -61,6 +115,16 @@ bool Rename(const std::string& from, const std::string& to) {
     fs::rename(from, to, ec);
     if (ec) Log::Error("Cannot rename " + from + " to " + to + ": " + ec.message());
     return !ec;
+}
+
+std::optional<std::string> KeepAside(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string aside = path + ".unreadable-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        if (Rename(path, aside)) return aside;
+        return std::nullopt;
+    }
 }
 
 const std::string& persistentDataPath() { return g_dataPath; }

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
+#include "engine/TrueTypeCheck.h"
 
 namespace engine {
 namespace {
@@ -70,15 +71,33 @@ Font* Font::Load(const std::string& assetPath) {
 }
 
 bool Font::LoadFromMemory(std::string bytes, std::string name) {
+    // Whatever an earlier load left is forgotten first, so that no cache outlives its bytes.
+    *_impl = Impl{};
+    _glyphs.clear();
+    _advances.clear();
+    _shelfX = _shelfY = _shelfHeight = 0;
     _bytes = std::move(bytes);
     _name = std::move(name);
+    std::string error;
+    if (!CheckTrueType(_bytes, error)) {
+        Log::Error("The font " + _name + " is broken (" + error + ")");
+        return false;
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(_bytes.data());
-    int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&_impl->info, data, offset)) return false;
+    if (!stbtt_InitFont(&_impl->info, data, 0)) return false;
+    // Kerning comes from the kern table, whose length is checked; the positioning table is not read.
+    _impl->info.gpos = 0;
     stbtt_GetFontVMetrics(&_impl->info, &_impl->ascent, &_impl->descent, &_impl->lineGap);
     _coverage.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    LoadedFonts().push_back(this);
+    _dirty = true;
+    if (std::find(LoadedFonts().begin(), LoadedFonts().end(), this) == LoadedFonts().end()) LoadedFonts().push_back(this);
     return true;
+}
+
+int Font::GlyphIndex(char32_t c) const {
+    // A character map may name glyphs the font does not have; those draw as the missing glyph.
+    int glyph = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(c));
+    return glyph >= 0 && glyph < _impl->info.numGlyphs ? glyph : 0;
 }
 
 float Font::UnitScale(float size) const {
@@ -96,15 +115,14 @@ float Font::Advance(char32_t c, float size) const {
     auto it = _advances.find(c);
     if (it == _advances.end()) {
         int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&_impl->info, static_cast<int>(c), &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&_impl->info, GlyphIndex(c), &advance, &bearing);
         it = _advances.emplace(c, advance).first;
     }
     return static_cast<float>(it->second) * UnitScale(size);
 }
 
 float Font::Kerning(char32_t left, char32_t right, float size) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&_impl->info, GlyphIndex(left), GlyphIndex(right))) *
            UnitScale(size);
 }
 
@@ -146,7 +164,8 @@ Font::GlyphQuad Font::Glyph(char32_t c, int pixelSize) {
     if (it == _glyphs.end()) {
         float scale = UnitScale(static_cast<float>(pixelSize));
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBox(&_impl->info, static_cast<int>(c), scale, scale, &x0, &y0, &x1, &y1);
+        const int glyph = GlyphIndex(c);
+        stbtt_GetGlyphBitmapBox(&_impl->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
         CachedGlyph g;
         g.width = x1 - x0;
         g.height = y1 - y0;
@@ -159,8 +178,8 @@ Font::GlyphQuad Font::Glyph(char32_t c, int pixelSize) {
                 ClearAtlas();
                 if (!Pack(g.width, g.height, g.x, g.y)) return {};
             }
-            stbtt_MakeCodepointBitmap(&_impl->info, _coverage.data() + g.y * kAtlasSize + g.x, g.width, g.height,
-                                      kAtlasSize, scale, scale, static_cast<int>(c));
+            stbtt_MakeGlyphBitmap(&_impl->info, _coverage.data() + g.y * kAtlasSize + g.x, g.width, g.height,
+                                  kAtlasSize, scale, scale, glyph);
             _dirty = true;
         }
         it = _glyphs.emplace(key, g).first;

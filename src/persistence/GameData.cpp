@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/LimitedJson.h"
+
 namespace gridhold {
 
 namespace {
@@ -49,11 +51,8 @@ SceneData ReadSceneData(const Json& json) {
 
 template <typename Record>
 std::optional<Record> Parse(const std::string& text, std::string& error, Record (*read)(const Json&)) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = "it is not valid JSON";
-        return std::nullopt;
-    }
+    Json json = engine::ParseLimitedJson(text, {}, error);
+    if (json.is_discarded()) return std::nullopt;
     try {
         return read(json);
     } catch (const ShapeError& e) {
