@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string village = game.DataFile("village.json");
     std::ofstream(village, std::ios::binary) << text;
-    Options options = game.RunOptions(40);
+    Options options = game.RunOptions(24);
     options.village = village;
     game.Run(options, RequireEveryBuildingOnTheGrid);
     if (!parsed) {

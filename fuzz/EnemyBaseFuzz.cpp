@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.ResetDataDir();
     for (int n = 0; n < DataBaseManager::kEnemySceneCount; ++n)
         game.replacedAssets["EnemyScenes/dbEnemy" + std::to_string(n) + ".json"] = Text(data, size);
-    game.Run(game.RunOptions(60), [] {
+    game.Run(game.RunOptions(24), [] {
         SceneManager::instance->LoadEnemyScene();
         RequireEveryBuildingOnTheGrid();
     });

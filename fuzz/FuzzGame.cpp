@@ -55,7 +55,7 @@ Options FuzzGame::RunOptions(long long frames) const {
     options.headless = true;
     options.dataDir = _dataDir;
     options.seed = 1;
-    options.fixedDt = 0.1f;  // coarse steps: the opening transition and a few seconds of play in few frames
+    options.fixedDt = 0.25f;  // coarse steps: the opening transition and a few seconds of play in few frames
     options.frames = frames;
     return options;
 }

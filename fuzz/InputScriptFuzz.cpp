@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.ResetDataDir();
     const std::string path = game.DataFile("play.txt");
     std::ofstream(path, std::ios::binary) << text;
-    gridhold::Options options = game.RunOptions(80);
+    gridhold::Options options = game.RunOptions(40);
     options.script = path;
     game.Run(options);
     return 0;

@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FuzzGame game;
     game.ResetDataDir();
     game.replacedAssets["ItemsCollection.json"] = Text(data, size);
-    game.Run(game.RunOptions(60), RequireEveryBuildingOnTheGrid);
+    game.Run(game.RunOptions(24), RequireEveryBuildingOnTheGrid);
     return 0;
 }

@@ -27,9 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(saved.has_value(), "the toggle saved the settings");
     auto written = nlohmann::json::parse(*saved, nullptr, false);
     Require(written.is_object() && written.value("MUSIC_ON", -1) == (music == 0 ? 1 : 0), "the toggle is saved");
-    if (auto aside = Files::ReadAllText(path + ".unreadable-1"))
+    if (auto aside = Files::ReadAllText(path + ".unreadable-1")) {
         Require(*aside == text, "an unreadable settings file is kept aside unchanged");
-    else
-        Require(written.size() >= 1, "a readable settings file keeps its keys");
+        return 0;
+    }
+    auto stored = nlohmann::json::parse(text, nullptr, false);
+    Require(stored.is_object(), "only an object is read as settings");
+    for (const auto& [key, value] : stored.items()) Require(written.contains(key), "a readable settings file keeps its keys");
     return 0;
 }

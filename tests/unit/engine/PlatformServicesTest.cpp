@@ -195,6 +195,19 @@ TEST_F(ScriptInputTest, BadLinesAreReportedWithTheirNumber) {
         {"wait -1\n", "line 1: bad arguments for 'wait'"},
         {"touch sideways 1 2 3\n", "line 1: bad arguments for 'touch'"},
         {"press 1 2 3\n", "line 1: bad arguments for 'press'"},
+        // Both coordinates of a point are finite decimals (x once took nan, -inf and 0x10).
+        {"press nan 5\n", "line 1: bad arguments for 'press'"},
+        {"press -inf 5\n", "line 1: bad arguments for 'press'"},
+        {"press 0x10 5\n", "line 1: bad arguments for 'press'"},
+        {"press 5 nan\n", "line 1: bad arguments for 'press'"},
+        {"tap cell 3 inf\n", "line 1: bad arguments for 'tap'"},
+        {"move world 1 nan 2\n", "line 1: bad arguments for 'move'"},
+        {"wheel nan\n", "line 1: bad arguments for 'wheel'"},
+        {"wait inf\n", "line 1: bad arguments for 'wait'"},
+        {"frames 1e3\n", "line 1: bad arguments for 'frames'"},
+        // Once allocated until it ran out of memory.
+        {"drag 1 1 2 2 2000000000\n", "line 1: a drag takes at most 36000 steps, not 2000000000"},
+        {"drag 1 1 2 2 99999999999\n", "line 1: bad arguments for 'drag'"},
     };
     for (const auto& c : cases) {
         InputScript s;
@@ -225,6 +238,7 @@ TEST(OptionsTest, ParsesValuesAndRejectsBadOnes) {
         {{"--frames"}, "--frames needs a value"},
         {{"--fixed-dt", "0"}, "--fixed-dt needs seconds between 0 and 1, not '0'"},
         {{"--seed", "-3"}, "--seed needs a whole number, not '-3'"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window: a headless run draws nothing"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(gridhold::ParseOptions(c.args, error));
