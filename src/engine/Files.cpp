@@ -87,27 +87,34 @@ std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxB
     return text;
 }
 
-bool WriteAllText(const std::string& requestedPath, const std::string& text) {
+bool WriteAllText(const std::string& requestedPath, const std::string& text, std::string* error) {
     const std::string path = WriteTarget(requestedPath);
     const std::string temporary = path + ".tmp";
+    // One line per failed write: the caller's, when it asks for the reason, or this one.
+    auto fail = [&](const std::string& reason) {
+        if (error)
+            *error = reason;
+        else
+            Log::Error("Cannot write " + path + ": " + reason);
+        return false;
+    };
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            Log::Error("Cannot write " + temporary);
-            return false;
-        }
+        if (!out) return fail(std::string("cannot create ") + temporary + ": " + std::strerror(errno));
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
-            Log::Error("Cannot write " + temporary);
+            const std::string reason = std::string("cannot write ") + temporary + ": " + std::strerror(errno);
             RemoveTemporary(temporary);
-            return false;
+            return fail(reason);
         }
     }
     if (g_crashBeforeRename) return false;
-    if (Rename(temporary, path)) return true;
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (!ec) return true;
     RemoveTemporary(temporary);
-    return false;
+    return fail("cannot rename " + temporary + " over it: " + ec.message());
 }
 
 bool Rename(const std::string& from, const std::string& to) {

@@ -20,8 +20,10 @@ bool CreateDirectory(const std::string& path);
 std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes = kMaxReadBytes,
                                        std::string* error = nullptr);
 // Writes to a temporary file beside the target, flushes it and renames it over the target. A
-// symbolic link is written through: its target gets the new text and the link stays.
-bool WriteAllText(const std::string& path, const std::string& text);
+// symbolic link is written through: its target gets the new text and the link stays. A failed
+// write removes its temporary file and logs one error, or, when error is given, leaves the
+// reason there for the caller's own message.
+bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
 bool Rename(const std::string& from, const std::string& to);
 // Renames a file the game cannot use to the first free PATH.unreadable-N so that nothing
 // replaces it; the new name, or none when it cannot be moved.

@@ -118,7 +118,9 @@ void DataBaseManager::KeepUnreadableFileAside(const std::string& path, const std
 void DataBaseManager::SaveDataBase() {
     if constexpr (kWebBuild) return;
     const std::string path = BaseFilePath();
-    if (!engine::Files::WriteAllText(path, _gameData.ToJson())) engine::Log::Error("Cannot write the base file " + path);
+    std::string why;
+    if (!engine::Files::WriteAllText(path, _gameData.ToJson(), &why))
+        engine::Log::Error("Cannot save the village to " + path + " (" + why + "); it is kept in memory");
 }
 
 SceneData DataBaseManager::ParseBuiltIn(const std::string& text) {
