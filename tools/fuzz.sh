@@ -19,7 +19,7 @@ if [ ! -f build/assets/SpriteCollection.json ] || [ ! -f build/assets/fonts/Game
   cmake --preset release >/dev/null
   cmake --build --preset release --target gridhold
 fi
-[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 # The real files each target reads, besides the hand-made cases in fuzz/corpus/TARGET.

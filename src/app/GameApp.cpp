@@ -111,8 +111,9 @@ bool GameApp::Shutdown() {
         _platform->Present(*_world);
     }
     // A test reads the dump: a run that could not write it has failed.
-    const bool dumped = _options.dumpState.empty() || WriteStateDump();
-    if (!dumped) Log::Error("Cannot write the state dump " + _options.dumpState);
+    std::string why;
+    const bool dumped = _options.dumpState.empty() || WriteStateDump(why);
+    if (!dumped) Log::Error("Cannot write the state dump " + _options.dumpState + " (" + why + ")");
     if (_options.stats) PrintRenderStats();
     return dumped;
 }
@@ -152,7 +153,7 @@ void GameApp::BuyOnceTheVillageStands() {
     if (!item) Log::Error("--buy " + std::to_string(buy.itemId) + ": nothing was bought");
 }
 
-bool GameApp::WriteStateDump() const {
+bool GameApp::WriteStateDump(std::string& error) const {
     nlohmann::ordered_json dump;
     dump["frame"] = Time::frameCount();
     dump["time"] = Time::time();
@@ -160,7 +161,7 @@ bool GameApp::WriteStateDump() const {
     nlohmann::ordered_json sections = StateDump::Collect();
     for (auto& [key, value] : sections.items()) dump[key] = value;
     dump["sceneGraph"] = _world->DumpSceneGraph();
-    return Files::WriteAllText(_options.dumpState, dump.dump(1) + "\n");
+    return Files::WriteAllText(_options.dumpState, dump.dump(1) + "\n", &error);
 }
 
 int GameApp::Run() {

@@ -33,7 +33,7 @@ public:
 
 private:
     float NextDelta();
-    bool WriteStateDump() const;
+    bool WriteStateDump(std::string& error) const;
     void PrintRenderStats() const;
     static bool InstallVillage(const std::string& file, const std::string& dataFolder, std::string& error);
     // The --buy purchase, made in the first frame in which the village stands.

@@ -62,7 +62,9 @@ nlohmann::ordered_json& Values() {
 void Save() {
     if (g_keepFile) return;
     Files::CreateDirectory(Files::persistentDataPath());
-    if (!Files::WriteAllText(FilePath(), g_values.dump(2) + "\n")) Log::Error("Cannot save the settings");
+    std::string why;
+    if (!Files::WriteAllText(FilePath(), g_values.dump(2) + "\n", &why))
+        Log::Error("Cannot save the settings to " + FilePath() + " (" + why + ")");
 }
 }  // namespace
 

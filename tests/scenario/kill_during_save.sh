@@ -2,10 +2,9 @@
 # A phone kills the game without warning, also in the middle of a save. The game keeps moving a
 # builder hut to and fro (every drop saves a village of 230 placements) and is killed with SIGKILL
 # at a random moment, TRIALS times (300 here, 100 in the sanitizer build, 1,000 by hand:
-# TRIALS=1000 SEED=N). After each kill
-# the base file parses and holds the village either before or after a complete move, and a
-# temporary file a killed save left behind trips nothing: the next start loads the village and
-# its next save goes through and leaves no temporary file.
+# TRIALS=1000 SEED=N). After each kill the base file parses and holds the village either before
+# or after a complete move, and a temporary file a killed save left behind trips nothing: the
+# next start loads the village and its next save goes through and leaves no temporary file.
 set -euo pipefail
 game=$1
 # The sanitizer build runs ten times slower; there a third of the trials keeps the run short.
