@@ -20,7 +20,7 @@ if [ ! -f build/assets/SpriteCollection.json ] || [ ! -f build/assets/fonts/Game
   cmake --build --preset release --target gridhold
 fi
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz ${JOBS:+-j "$JOBS"}
 
 # The real files each target reads, besides the hand-made cases in fuzz/corpus/TARGET.
 seeds_of() {
