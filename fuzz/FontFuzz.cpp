@@ -6,7 +6,8 @@
 using namespace gridhold::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    engine::Font font;
+    // One font loaded again for each input: it keeps its one atlas texture instead of making another.
+    static engine::Font font;
     if (!font.LoadFromMemory(Text(data, size), "fuzzed")) return 0;
     const std::u32string line = engine::DecodeUtf8("Gold 1,250 · Élixir ÀW");
     font.MeasureWidth(line, 24);
