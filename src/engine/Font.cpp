@@ -53,12 +53,13 @@ struct Font::Impl {
     int ascent = 0, descent = 0, lineGap = 0;
 };
 
-Font::Font() : _impl(std::make_unique<Impl>()) {}
+// The registry of loaded fonts must outlive every font: made before the font, it is destroyed
+// after it, also when the font is a static made before any font was loaded.
+Font::Font() : _impl(std::make_unique<Impl>()) { LoadedFonts(); }
 Font::~Font() { std::erase(LoadedFonts(), this); }
 
 Font* Font::Load(const std::string& assetPath) {
-    // The registry of loaded fonts must outlive the fonts: made first, it is destroyed last.
-    LoadedFonts();
+    LoadedFonts();  // before the map below, so that the fonts in it go first
     static std::map<std::string, std::unique_ptr<Font>> fonts;
     if (auto it = fonts.find(assetPath); it != fonts.end()) return it->second.get();
     auto font = std::make_unique<Font>();

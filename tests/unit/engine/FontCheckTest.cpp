@@ -2,6 +2,7 @@
 // in the file): each case below breaks the shipped font in one way the check must catch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "engine/Files.h"
@@ -169,6 +170,19 @@ TEST(FontCheckTest, AFontLoadedAgainForgetsWhatTheFirstBytesCached) {
     EXPECT_FALSE(font.LoadFromMemory(broken, "fonts/GameFont.ttf"));
     ASSERT_TRUE(font.LoadFromMemory(ShippedFont(), "fonts/GameFont.ttf"));
     EXPECT_FLOAT_EQ(font.MeasureWidth(U"Gold", 20), width);
+}
+
+TEST(FontLifetimeDeathTest, AStaticFontLoadedFirstIsDestroyedBeforeTheRegistryOfFonts) {
+    // Found by fuzzing: a static font made before any font was loaded outlived the registry it
+    // removes itself from at exit. A fresh process, so that no font was loaded before.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static Font font;
+            font.LoadFromMemory(ShippedFont(), "fonts/GameFont.ttf");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
