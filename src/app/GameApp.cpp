@@ -79,9 +79,10 @@ bool GameApp::Init(std::string& error) {
     if (_options.policyAgreed) PrivacyPolicy::SetAgreedStartPolicy(true);
     AdvertSwitch::SetOffForThisRun(_options.noAds);
     if (!_options.script.empty()) {
-        auto text = Files::ReadAllText(_options.script);
+        std::string why;
+        auto text = Files::ReadAllText(_options.script, InputScript::kMaxFileBytes, &why);
         if (!text) {
-            error = "cannot read the script " + _options.script;
+            error = "cannot read the script " + _options.script + " (" + why + ")";
             return false;
         }
         std::string parseError;
@@ -161,17 +162,20 @@ bool GameApp::ReportTheVillageShown() {
     return true;
 }
 
-void GameApp::Shutdown() {
-    if (!_world) return;
+bool GameApp::Shutdown() {
+    if (!_world) return true;
     if (!_options.screenshot.empty()) {
         // Draws the final state once more so the picture is the last frame's.
         _platform->RequestScreenshot(_options.screenshot);
         _platform->Present(*_world);
     }
-    if (!_options.dumpState.empty() && !WriteStateDump())
-        Log::Error("Cannot write the state dump " + _options.dumpState);
+    // A test reads the dump: a run that could not write it has failed.
+    std::string why;
+    const bool dumped = _options.dumpState.empty() || WriteStateDump(why);
+    if (!dumped) Log::Error("Cannot write the state dump " + _options.dumpState + " (" + why + ")");
     if (_options.stats) PrintRenderStats();
     if (_options.startupReport) std::printf("peak resident memory %.1f MB\n", PeakResidentMegabytes());
+    return dumped;
 }
 
 void GameApp::PrintRenderStats() const {
@@ -197,7 +201,7 @@ void GameApp::BuyOnceTheVillageStands() {
     if (DataBaseManager* database = DataBaseManager::instance.get()) database->UpdateItemData(*item);
 }
 
-bool GameApp::WriteStateDump() const {
+bool GameApp::WriteStateDump(std::string& error) const {
     nlohmann::ordered_json dump;
     dump["frame"] = Time::frameCount();
     dump["time"] = Time::time();
@@ -206,7 +210,7 @@ bool GameApp::WriteStateDump() const {
     nlohmann::ordered_json sections = StateDump::Collect();
     for (auto& [key, value] : sections.items()) dump[key] = value;
     dump["sceneGraph"] = _world->DumpSceneGraph();
-    return Files::WriteAllText(_options.dumpState, dump.dump(1) + "\n");
+    return Files::WriteAllText(_options.dumpState, dump.dump(1) + "\n", &error);
 }
 
 int GameApp::Run() {
@@ -215,14 +219,10 @@ int GameApp::Run() {
         Log::Error("gridhold: " + error);
         return 1;
     }
-    if (_options.frames && *_options.frames == 0) {
-        Shutdown();
-        return 0;
-    }
-    while (StepFrame()) {
-    }
-    Shutdown();
-    return _exitStatus;
+    if (!(_options.frames && *_options.frames == 0))
+        while (StepFrame()) {
+        }
+    return Shutdown() ? _exitStatus : 1;
 }
 
 }  // namespace gridhold

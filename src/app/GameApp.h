@@ -25,7 +25,8 @@ public:
     bool Init(std::string& error);
     // One frame; false once the run should end.
     bool StepFrame();
-    void Shutdown();
+    // Writes what the run was asked to leave behind; false when the state dump could not be written.
+    bool Shutdown();
 
     engine::World& world() { return *_world; }
     engine::Platform& platform() { return *_platform; }
@@ -33,7 +34,7 @@ public:
 
 private:
     float NextDelta();
-    bool WriteStateDump() const;
+    bool WriteStateDump(std::string& error) const;
     void PrintRenderStats() const;
     // The --buy purchase, made in the first frame in which the village stands.
     void BuyOnceTheVillageStands();

@@ -129,7 +129,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.fixedDt = dt;
         } else if (a == "--buy") {
             if (!value(v)) return std::nullopt;
-            if (!ParsePurchase(v, o.buy.emplace())) {
+            if (!ParsePurchase(v, o.buy.emplace(Options::Purchase{}))) {
                 error = "--buy needs an item id, optionally followed by @X,Z, not '" + v + "'";
                 return std::nullopt;
             }
@@ -145,6 +145,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: a headless run draws nothing";
+        return std::nullopt;
     }
     return o;
 }

@@ -12,6 +12,7 @@ namespace gridhold {
 namespace {
 constexpr int kFirstSpriteId = 100;
 constexpr int kLastSpriteId = 998;
+constexpr int kMaxRenderingOrder = 99;
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
@@ -73,8 +74,16 @@ SpriteCollection::SpriteData ReadSprite(const Json& json) {
     sprite.id = json.at("id").get<int>();
     sprite.name = Field<std::string>(json, "name", "");
     sprite.gridSize = Field(json, "gridSize", 4);
-    sprite.renderingLayer = static_cast<Common::RenderingLayer>(Field(json, "renderingLayer", 0));
+    const int layer = Field(json, "renderingLayer", 0);
+    if (layer < static_cast<int>(Common::RenderingLayer::GROUND) || layer > static_cast<int>(Common::RenderingLayer::SPRITE))
+        throw std::runtime_error("sprite " + std::to_string(sprite.id) + " has the unknown rendering layer " +
+                                 std::to_string(layer));
+    sprite.renderingLayer = static_cast<Common::RenderingLayer>(layer);
     sprite.renderingOrder = Field(json, "renderingOrder", 0);
+    // Each layer owns a hundred render queues; an order beyond them would draw in another layer.
+    if (sprite.renderingOrder < -kMaxRenderingOrder || sprite.renderingOrder > kMaxRenderingOrder)
+        throw std::runtime_error("sprite " + std::to_string(sprite.id) + " has the rendering order " +
+                                 std::to_string(sprite.renderingOrder) + ", outside -99..99");
     for (const DirectionEntry& entry : kDirectionEntries) {
         auto it = json.find(entry.key);
         if (it != json.end()) ReadTexture(*it, sprite.id, sprite.*entry.member);

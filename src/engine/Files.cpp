@@ -1,6 +1,7 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -36,15 +36,20 @@ bool CreateDirectory(const std::string& path) {
     return DirectoryExists(path);
 }
 
-std::optional<std::string> ReadAllText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+namespace {
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::optional<std::string> Fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return std::nullopt;
 }
 
-namespace {
 // Writes everything, retrying short writes and interrupted calls; false with errno set on failure.
 bool WriteFully(int fd, const std::string& text) {
     size_t written = 0;
@@ -74,31 +79,74 @@ bool SyncFolderOf(const std::string& path) {
     return ::close(fd) == 0 && synced;
 }
 
-bool Fail(const std::string& what, const std::string& path) {
-    Log::Error("Cannot " + what + " " + path + ": " + std::strerror(errno));
-    return false;
+// A link's final target, so that a save replaces the file the player linked to and not the link.
+std::string WriteTarget(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    fs::path target = fs::weakly_canonical(path, ec);
+    return ec ? path : target.string();
+}
+// A failed save leaves no half-written file behind for the next one to trip on.
+void RemoveTemporary(const std::string& temporary) {
+    std::error_code ec;
+    fs::remove(temporary, ec);
 }
 }  // namespace
 
-bool WriteAllText(const std::string& path, const std::string& text) {
+std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes, std::string* error) {
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return Fail(error, std::string("it cannot be opened: ") + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Fail(error, "it is not a regular file");
+    const auto tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Fail(error, tooLarge);
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t length = 0;
+    // The file may grow while it is read: one byte past the limit is enough to refuse it.
+    while (true) {
+        if (length == text.size()) text.resize(std::min(maxBytes + 1, std::max<std::size_t>(text.size() * 2, 4096)));
+        ssize_t got = ::read(file.fd, text.data() + length, text.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Fail(error, std::string("it cannot be read: ") + std::strerror(errno));
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
+        if (length > maxBytes) return Fail(error, tooLarge);
+    }
+    text.resize(length);
+    return text;
+}
+
+bool WriteAllText(const std::string& requestedPath, const std::string& text, std::string* error) {
+    const std::string path = WriteTarget(requestedPath);
     const std::string temporary = path + ".tmp";
+    // One line per failed write: the caller's, when it asks for the reason, or this one.
+    auto fail = [&](const std::string& reason) {
+        if (error)
+            *error = reason;
+        else
+            Log::Error("Cannot write " + path + ": " + reason);
+        return false;
+    };
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail("write", temporary);
+    if (fd < 0) return fail("cannot create " + temporary + ": " + std::strerror(errno));
     const bool written = WriteFully(fd, text) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        if (!written) errno = writeError;
-        Fail("write", temporary);
-        ::unlink(temporary.c_str());
-        return false;
+        const std::string reason = "cannot write " + temporary + ": " + std::strerror(written ? errno : writeError);
+        RemoveTemporary(temporary);
+        return fail(reason);
     }
     if (g_crashBeforeRename) return false;
-    if (!Rename(temporary, path)) {
-        ::unlink(temporary.c_str());
-        return false;
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        RemoveTemporary(temporary);
+        return fail("cannot rename " + temporary + " over it: " + ec.message());
     }
-    if (!SyncFolderOf(path)) return Fail("sync the folder of", path);
+    // The new file is in place; without the folder's sync a power cut could still lose the rename.
+    if (!SyncFolderOf(path)) return fail(std::string("cannot sync its folder: ") + std::strerror(errno));
     return true;
 }
 
@@ -107,6 +155,16 @@ bool Rename(const std::string& from, const std::string& to) {
     fs::rename(from, to, ec);
     if (ec) Log::Error("Cannot rename " + from + " to " + to + ": " + ec.message());
     return !ec;
+}
+
+std::optional<std::string> KeepAside(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string aside = path + ".unreadable-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        if (Rename(path, aside)) return aside;
+        return std::nullopt;
+    }
 }
 
 const std::string& persistentDataPath() { return g_dataPath; }

@@ -7,16 +7,28 @@
 #include <string>
 
 namespace engine::Files {
+// What a whole-file read takes at most unless the caller asks for less: far above any asset or
+// saved file, far below what would exhaust a phone's memory.
+inline constexpr std::size_t kMaxReadBytes = 64u << 20;
+
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
-std::optional<std::string> ReadAllText(const std::string& path);
+// Reads a regular file (never a folder, FIFO or device) of at most maxBytes. On failure error,
+// when given, says why ("it is not a regular file", "it is larger than N bytes", ...).
+std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes = kMaxReadBytes,
+                                       std::string* error = nullptr);
 // Durable replacement: writes a temporary file beside the target, syncs it to disk, closes it
-// (checked), renames it over the target and syncs the folder. On any failure the old file stays
-// as it was, the temporary file is removed, an error is logged and the result is false.
-bool WriteAllText(const std::string& path, const std::string& text);
+// (checked), renames it over the target and syncs the folder. A symbolic link is written through:
+// its target gets the new text and the link stays. On any failure before the rename the old file
+// stays as it was and the temporary file is removed; one error is logged, or, when error is given,
+// the reason is left there for the caller's own message; the result is false.
+bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
 bool Rename(const std::string& from, const std::string& to);
+// Renames a file the game cannot use to the first free PATH.unreadable-N so that nothing
+// replaces it; the new name, or none when it cannot be moved.
+std::optional<std::string> KeepAside(const std::string& path);
 
 // The per-user folder for saved data (set at start-up from the platform or --data-dir).
 const std::string& persistentDataPath();

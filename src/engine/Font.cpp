@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
+#include "engine/TrueTypeCheck.h"
 
 namespace engine {
 namespace {
@@ -52,12 +53,13 @@ struct Font::Impl {
     int ascent = 0, descent = 0, lineGap = 0;
 };
 
-Font::Font() : _impl(std::make_unique<Impl>()) {}
+// The registry of loaded fonts must outlive every font: made before the font, it is destroyed
+// after it, also when the font is a static made before any font was loaded.
+Font::Font() : _impl(std::make_unique<Impl>()) { LoadedFonts(); }
 Font::~Font() { std::erase(LoadedFonts(), this); }
 
 Font* Font::Load(const std::string& assetPath) {
-    // The registry of loaded fonts must outlive the fonts: made first, it is destroyed last.
-    LoadedFonts();
+    LoadedFonts();  // before the map below, so that the fonts in it go first
     static std::map<std::string, std::unique_ptr<Font>> fonts;
     if (auto it = fonts.find(assetPath); it != fonts.end()) return it->second.get();
     auto font = std::make_unique<Font>();
@@ -70,15 +72,33 @@ Font* Font::Load(const std::string& assetPath) {
 }
 
 bool Font::LoadFromMemory(std::string bytes, std::string name) {
+    // Whatever an earlier load left is forgotten first, so that no cache outlives its bytes.
+    *_impl = Impl{};
+    _glyphs.clear();
+    _advances.clear();
+    _shelfX = _shelfY = _shelfHeight = 0;
     _bytes = std::move(bytes);
     _name = std::move(name);
+    std::string error;
+    if (!CheckTrueType(_bytes, error)) {
+        Log::Error("The font " + _name + " is broken (" + error + ")");
+        return false;
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(_bytes.data());
-    int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&_impl->info, data, offset)) return false;
+    if (!stbtt_InitFont(&_impl->info, data, 0)) return false;
+    // Kerning comes from the kern table, whose length is checked; the positioning table is not read.
+    _impl->info.gpos = 0;
     stbtt_GetFontVMetrics(&_impl->info, &_impl->ascent, &_impl->descent, &_impl->lineGap);
     _coverage.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    LoadedFonts().push_back(this);
+    _dirty = true;
+    if (std::find(LoadedFonts().begin(), LoadedFonts().end(), this) == LoadedFonts().end()) LoadedFonts().push_back(this);
     return true;
+}
+
+int Font::GlyphIndex(char32_t c) const {
+    // A character map may name glyphs the font does not have; those draw as the missing glyph.
+    int glyph = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(c));
+    return glyph >= 0 && glyph < _impl->info.numGlyphs ? glyph : 0;
 }
 
 float Font::UnitScale(float size) const {
@@ -96,18 +116,19 @@ float Font::Advance(char32_t c, float size) const {
     auto it = _advances.find(c);
     if (it == _advances.end()) {
         int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&_impl->info, static_cast<int>(c), &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&_impl->info, GlyphIndex(c), &advance, &bearing);
         it = _advances.emplace(c, advance).first;
     }
     return static_cast<float>(it->second) * UnitScale(size);
 }
 
 float Font::Kerning(char32_t left, char32_t right, float size) const {
-    // The font's kerning table is searched once per pair: labels are laid out again as they change.
+    // Pairs are looked up once each (labels are laid out again as they change); glyph indices are the
+    // checked ones, so a broken font draws its missing glyph rather than reading past its tables.
     auto it = _kerning.find({left, right});
     if (it == _kerning.end())
         it = _kerning.emplace(std::make_pair(left, right),
-                              stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left), static_cast<int>(right)))
+                              stbtt_GetGlyphKernAdvance(&_impl->info, GlyphIndex(left), GlyphIndex(right)))
                  .first;
     return static_cast<float>(it->second) * UnitScale(size);
 }
@@ -151,7 +172,8 @@ Font::GlyphQuad Font::Glyph(char32_t c, int pixelSize) {
     if (it == _glyphs.end()) {
         float scale = UnitScale(static_cast<float>(pixelSize));
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBox(&_impl->info, static_cast<int>(c), scale, scale, &x0, &y0, &x1, &y1);
+        const int glyph = GlyphIndex(c);
+        stbtt_GetGlyphBitmapBox(&_impl->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
         CachedGlyph g;
         g.width = x1 - x0;
         g.height = y1 - y0;
@@ -164,8 +186,8 @@ Font::GlyphQuad Font::Glyph(char32_t c, int pixelSize) {
                 ClearAtlas();
                 if (!Pack(g.width, g.height, g.x, g.y)) return {};
             }
-            stbtt_MakeCodepointBitmap(&_impl->info, _coverage.data() + g.y * kAtlasSize + g.x, g.width, g.height,
-                                      kAtlasSize, scale, scale, static_cast<int>(c));
+            stbtt_MakeGlyphBitmap(&_impl->info, _coverage.data() + g.y * kAtlasSize + g.x, g.width, g.height,
+                                  kAtlasSize, scale, scale, glyph);
             _dirty = true;
         }
         it = _glyphs.emplace(key, g).first;

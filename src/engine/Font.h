@@ -28,6 +28,7 @@ public:
 
     // Loads (once) a font from the asset folder; none when it is missing or unreadable (logged once).
     static Font* Load(const std::string& assetPath);
+    // Replaces the font by these bytes; false (logged) when they are not a sound TrueType font.
     bool LoadFromMemory(std::string bytes, std::string name);
 
     // Metrics for text whose line of ascent plus descent is size units tall.
@@ -62,6 +63,7 @@ private:
     bool Pack(int width, int height, int& x, int& y);
     void ClearAtlas();
     float UnitScale(float size) const;
+    int GlyphIndex(char32_t c) const;
 
     struct Impl;
     std::unique_ptr<Impl> _impl;

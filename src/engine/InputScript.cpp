@@ -1,5 +1,7 @@
 #include "engine/InputScript.h"
 
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/Camera.h"
@@ -15,28 +17,42 @@ namespace engine {
 namespace {
 constexpr double kTimeTolerance = 1e-6;
 
+// A finite decimal number, the whole word: no "nan", "inf" or hexadecimal.
+bool ParseNumber(const std::string& word, float& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out, std::chars_format::general);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ReadNumber(std::istringstream& in, float& out) {
+    std::string word;
+    return in >> word && ParseNumber(word, out);
+}
+
+bool ReadWholeNumber(std::istringstream& in, int& out) {
+    std::string word;
+    if (!(in >> word)) return false;
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && ptr == word.data() + word.size();
+}
+
 bool ReadPoint(std::istringstream& in, InputScript::Point& point) {
     std::string first;
     if (!(in >> first)) return false;
     if (first == "cell") {
         point.kind = InputScript::Point::Kind::Cell;
-        return static_cast<bool>(in >> point.value.x >> point.value.z);
+        return ReadNumber(in, point.value.x) && ReadNumber(in, point.value.z);
     }
     if (first == "world") {
         point.kind = InputScript::Point::Kind::World;
-        return static_cast<bool>(in >> point.value.x >> point.value.y >> point.value.z);
+        return ReadNumber(in, point.value.x) && ReadNumber(in, point.value.y) && ReadNumber(in, point.value.z);
     }
     if (first == "ui") {
         point.kind = InputScript::Point::Kind::UI;
         return static_cast<bool>(in >> point.name);
     }
     point.kind = InputScript::Point::Kind::Pixels;
-    try {
-        point.value.x = std::stof(first);
-    } catch (...) {
-        return false;
-    }
-    return static_cast<bool>(in >> point.value.y);
+    return ParseNumber(first, point.value.x) && ReadNumber(in, point.value.y);
 }
 
 bool NothingLeft(std::istringstream& in) {
@@ -101,25 +117,30 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         } else if (verb == "drag") {
             c.verb = verb;
             Point to;
-            ok = ReadPoint(in, c.point) && ReadPoint(in, to) && static_cast<bool>(in >> c.id) && c.id > 0;
+            ok = ReadPoint(in, c.point) && ReadPoint(in, to) && ReadWholeNumber(in, c.id) && c.id > 0;
+            if (ok && c.id > kMaxDragSteps) {
+                error = "line " + std::to_string(number) + ": a drag takes at most " + std::to_string(kMaxDragSteps) +
+                        " steps, not " + std::to_string(c.id);
+                return false;
+            }
             c.text.clear();
             _commands.push_back(c);
             c.verb = "drag-to";
             c.point = to;
         } else if (verb == "wheel") {
             c.verb = verb;
-            ok = static_cast<bool>(in >> c.number);
+            ok = ReadNumber(in, c.number);
         } else if (verb == "touch") {
             std::string phase;
-            ok = static_cast<bool>(in >> phase >> c.id) && (phase == "down" || phase == "move" || phase == "up") &&
-                 ReadPoint(in, c.point);
+            ok = static_cast<bool>(in >> phase) && ReadWholeNumber(in, c.id) &&
+                 (phase == "down" || phase == "move" || phase == "up") && ReadPoint(in, c.point);
             c.verb = "touch-" + phase;
         } else if (verb == "wait") {
             c.verb = "wait-time";
-            ok = static_cast<bool>(in >> c.number) && c.number >= 0;
+            ok = ReadNumber(in, c.number) && c.number >= 0;
         } else if (verb == "frames") {
             c.verb = "wait-frames";
-            ok = static_cast<bool>(in >> c.id) && c.id >= 0;
+            ok = ReadWholeNumber(in, c.id) && c.id >= 0;
         } else if (verb == "screenshot") {
             c.verb = verb;
             ok = static_cast<bool>(in >> c.text);
@@ -138,14 +159,21 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     return true;
 }
 
+InputScript::Command InputScript::TakeNext() {
+    if (_expanded.empty()) return _commands[_next++];
+    Command c = std::move(_expanded.front());
+    _expanded.pop_front();
+    return c;
+}
+
 void InputScript::RunFrame(const std::function<void(const std::string&)>& screenshot) {
     if (_waitFrames > 0 && --_waitFrames > 0) return;
     if (_waitUntil >= 0) {
         if (Time::timeAsDouble() + kTimeTolerance < _waitUntil) return;
         _waitUntil = -1;
     }
-    while (_next < _commands.size() && !failed()) {
-        const Command c = _commands[_next++];
+    while ((!_expanded.empty() || _next < _commands.size()) && !failed()) {
+        const Command c = TakeNext();
         std::optional<Vector2> point = ToWindow(c.point);
         if (!point) {
             _error = "line " + std::to_string(c.line) + ": no UI object named '" + c.point.name + "' is on screen";
@@ -168,7 +196,8 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
             Command pause = c;
             pause.verb = "wait-frames";
             pause.id = 1;
-            _commands.insert(_commands.begin() + static_cast<long>(_next), {pause, release});
+            _expanded.push_back(pause);
+            _expanded.push_back(release);
         } else if (c.verb == "drag") {
             // Expands into pixel moves now that the camera can place both ends.
             const Command to = _commands.at(_next++);
@@ -180,7 +209,6 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
             Vector2 from = at;
             InputFeed::MouseMove(from.x, from.y);
             InputFeed::MouseDown(from.x, from.y);
-            std::vector<Command> steps;
             for (int i = 1; i <= c.id; ++i) {
                 Command pause = c, move = c;
                 pause.verb = "wait-frames";
@@ -188,10 +216,9 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
                 move.verb = i == c.id ? "release" : "move";
                 Vector2 p = from + (*end - from) * (static_cast<float>(i) / c.id);
                 move.point = {Point::Kind::Pixels, {p.x, p.y, 0}, {}};
-                steps.push_back(pause);
-                steps.push_back(move);
+                _expanded.push_back(pause);
+                _expanded.push_back(move);
             }
-            _commands.insert(_commands.begin() + static_cast<long>(_next), steps.begin(), steps.end());
         } else if (c.verb == "wheel") {
             InputFeed::Wheel(c.number);
         } else if (c.verb == "back") {

@@ -8,7 +8,7 @@
 // is on screen, scrolled out of view included, the run ends with an error).
 //   press POINT | move POINT | release POINT   the primary button (mouse / first finger)
 //   tap POINT                                  press now, release on the next frame
-//   drag POINT POINT FRAMES                    press, move in FRAMES steps, release
+//   drag POINT POINT FRAMES                    press, move in FRAMES steps (at most 36000), release
 //   wheel NOTCHES                              scroll wheel, positive = away from the player
 //   back                                       the Escape key / the phone's back button
 //   touch down|move|up ID POINT                a finger of a touch screen
@@ -19,6 +19,7 @@
 // wait happen in the same frame.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,12 +45,18 @@ public:
         int line = 0;
     };
 
-    // Parses a script; on error returns false with "line N: ..." in error.
+    // A drag is expanded into one command per step, so its length is bounded (ten minutes at 60 fps).
+    static constexpr int kMaxDragSteps = 36000;
+    // A script file is read whole; far longer than any demo or test needs.
+    static constexpr std::size_t kMaxFileBytes = 1u << 22;
+
+    // Parses a script; on error returns false with "line N: ..." in error. Numbers are finite
+    // decimals.
     bool Parse(const std::string& text, std::string& error);
 
     // Runs the commands due this frame. screenshot receives the file names asked for.
     void RunFrame(const std::function<void(const std::string&)>& screenshot);
-    bool finished() const { return _next >= _commands.size() && _waitFrames <= 0; }
+    bool finished() const { return _expanded.empty() && _next >= _commands.size() && _waitFrames <= 0; }
     bool quitRequested() const { return _quit || failed(); }
     // A command could not be carried out (a UI object that is not there); the run should end.
     bool failed() const { return !_error.empty(); }
@@ -61,7 +68,11 @@ public:
     static std::optional<Vector2> ToWindow(const Point& point);
 
 private:
+    // The command after the current one: the steps a tap or drag expanded into come first.
+    Command TakeNext();
+
     std::vector<Command> _commands;
+    std::deque<Command> _expanded;
     std::size_t _next = 0;
     int _waitFrames = 0;
     double _waitUntil = -1;

@@ -1,34 +1,70 @@
 #include "engine/Settings.h"
 
+#include <filesystem>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
+#include "engine/LimitedJson.h"
 #include "engine/Log.h"
 
 namespace engine::Settings {
 namespace {
+// The game keeps a handful of switches and names here; anything far larger was not written by it.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+constexpr JsonLimits kLimits{8, 10000};
+
 nlohmann::ordered_json g_values;
 bool g_loaded = false;
+// Set when an unreadable file could not be moved aside: saving would destroy it.
+bool g_keepFile = false;
 
 std::string FilePath() { return Files::persistentDataPath() + "/settings.json"; }
+
+std::optional<nlohmann::ordered_json> ReadFile(const std::string& path, std::string& error) {
+    auto text = Files::ReadAllText(path, kMaxFileBytes, &error);
+    if (!text) return std::nullopt;
+    auto parsed = ParseLimitedJson(*text, kLimits, error);
+    if (parsed.is_object()) return parsed;
+    if (!parsed.is_discarded()) error = "it is not an object";
+    return std::nullopt;
+}
+
+// The player's file is never overwritten by defaults: it goes aside first, as the base file does.
+void KeepUnreadableFileAside(const std::string& path, const std::string& reason) {
+    if (auto aside = Files::KeepAside(path)) {
+        Log::Error("settings.json cannot be read (" + reason + "); it is kept as " + *aside +
+                   " and the game starts with default settings");
+        return;
+    }
+    g_keepFile = true;
+    Log::Error("settings.json cannot be read (" + reason +
+               ") and cannot be kept aside; default settings are used and not saved");
+}
 
 nlohmann::ordered_json& Values() {
     if (g_loaded) return g_values;
     g_loaded = true;
+    g_keepFile = false;
     g_values = nlohmann::ordered_json::object();
-    if (auto text = Files::ReadAllText(FilePath())) {
-        auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-        if (parsed.is_object())
-            g_values = std::move(parsed);
-        else
-            Log::Error("settings.json is unreadable; starting with default settings");
-    }
+    const std::string path = FilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return g_values;
+    std::string error;
+    if (auto stored = ReadFile(path, error))
+        g_values = std::move(*stored);
+    else
+        KeepUnreadableFileAside(path, error);
     return g_values;
 }
 
 void Save() {
+    if (g_keepFile) return;
     Files::CreateDirectory(Files::persistentDataPath());
-    Files::WriteAllText(FilePath(), g_values.dump(2) + "\n");
+    std::string why;
+    if (!Files::WriteAllText(FilePath(), g_values.dump(2) + "\n", &why))
+        Log::Error("Cannot save the settings to " + FilePath() + " (" + why + ")");
 }
 }  // namespace
 

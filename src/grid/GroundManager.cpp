@@ -1,5 +1,6 @@
 #include "grid/GroundManager.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
@@ -18,7 +19,7 @@ constexpr int kFreeCellLow = 5;    // GetRandomFreePosition keeps away from the 
 constexpr int kFreeCellHigh = 38;  // cells 5 to 38 in x and z
 constexpr float kMarkerSize = 0.4f;
 
-int Truncate(float coordinate) { return static_cast<int>(coordinate); }
+int Truncate(float coordinate) { return GroundManager::CellOf(coordinate); }
 
 // Every position (x, 0, z) with both coordinates in [low, high] for which test holds.
 template <typename Test>
@@ -57,6 +58,11 @@ void GroundManager::CreateEmptyMaps() {
     _nodesExist = true;
 }
 
+int GroundManager::CellOf(float coordinate) {
+    if (!(coordinate > -kFarOutside && coordinate < kFarOutside)) return -1;
+    return static_cast<int>(coordinate);
+}
+
 void GroundManager::UpdateAllNodes() {
     CreateEmptyMaps();
     SceneManager* scene = SceneManager::instance.get();
@@ -72,10 +78,13 @@ void GroundManager::UpdateBaseItemNodes(const BaseItemScript& item, Action actio
     const int sx = Truncate(size.x), sz = Truncate(size.z);
     const bool wall = item.nameKey() == "Wall";
     const bool armyCamp = item.nameKey() == "ArmyCamp";
-    for (int x = px; x < px + sx; ++x) {
-        for (int z = pz; z < pz + sz; ++z) {
-            // Stored placements are checked on load; cells outside the grid are never written.
-            if (!IsInsideGrid(x, z)) continue;
+    // Stored placements are checked on load; cells outside the grid are never written (and the
+    // loops stay on the grid whatever the footprint, so nothing overflows).
+    const int x0 = std::max(px, 0), z0 = std::max(pz, 0);
+    const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(px) + sx, nodeWidth));
+    const int z1 = static_cast<int>(std::min<long long>(static_cast<long long>(pz) + sz, nodeHeight));
+    for (int x = x0; x < x1; ++x) {
+        for (int z = z0; z < z1; ++z) {
             const int i = Index(x, z);
             if (action == Action::ADD) {
                 instanceNodes[i] = item.instanceId;
@@ -98,9 +107,10 @@ void GroundManager::UpdateBaseItemNodes(const BaseItemScript& item, Action actio
 
 bool GroundManager::IsPositionPlacable(Vector3 position, int sizeX, int sizeZ, int instanceId) const {
     const int px = Truncate(position.x), pz = Truncate(position.z);
+    if (sizeX <= 0 || sizeZ <= 0) return true;  // an empty footprint covers nothing
+    if (!IsFootprintInsideGrid(px, pz, sizeX, sizeZ)) return false;
     for (int x = px; x < px + sizeX; ++x) {
         for (int z = pz; z < pz + sizeZ; ++z) {
-            if (!IsInsideGrid(x, z)) return false;
             int holder = _nodesExist ? instanceNodes[Index(x, z)] : -1;
             if (holder != -1 && holder != instanceId) return false;
         }

@@ -48,6 +48,17 @@ public:
     bool nodesExist() const { return _nodesExist; }
     static constexpr int Index(int x, int z) { return x * nodeHeight + z; }
     static constexpr bool IsInsideGrid(int x, int z) { return x >= 0 && x < nodeWidth && z >= 0 && z < nodeHeight; }
+    // Whether a footprint of sizeX by sizeZ cells with its corner at (x, z) lies inside the grid.
+    // Any int is a fair input (stored files and the command line hold anything): computed in 64 bits.
+    static constexpr bool IsFootprintInsideGrid(int x, int z, int sizeX, int sizeZ) {
+        return x >= 0 && z >= 0 && static_cast<long long>(x) + sizeX <= nodeWidth &&
+               static_cast<long long>(z) + sizeZ <= nodeHeight;
+    }
+    // Coordinates this far off are never a real place; they convert to cells without overflow.
+    static constexpr int kFarOutside = 1 << 20;
+    // The cell a world coordinate lies in (truncated toward zero); a coordinate beyond kFarOutside
+    // or not a number gives -1, a cell outside the grid, instead of an undefined conversion.
+    static int CellOf(float coordinate);
 
     // Rebuilds all three maps from the items of the scene manager's registry.
     void UpdateAllNodes();

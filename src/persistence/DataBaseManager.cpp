@@ -154,11 +154,12 @@ bool DataBaseManager::ReplaceBaseFile(const std::string& file, std::string& erro
 void DataBaseManager::SaveDataBase() {
     if constexpr (kWebBuild) return;
     const std::string path = BaseFilePath();
-    if (engine::Files::WriteAllText(path, _gameData.ToJson())) {
+    std::string why;
+    if (engine::Files::WriteAllText(path, _gameData.ToJson(), &why)) {
         _failureNoticed = false;
         return;
     }
-    engine::Log::Error("Cannot write the base file " + path);
+    engine::Log::Error("Cannot save the village to " + path + " (" + why + "); it is kept in memory");
     // The player hears of it once per run of failures; every later change tries again.
     if (!_failureNoticed && !OnSaveFailed.empty()) {
         _failureNoticed = true;

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/LimitedJson.h"
+
 namespace gridhold {
 
 namespace {
@@ -125,6 +127,7 @@ std::string SceneData::ToJson() const {
 }
 
 std::optional<SceneData> SceneData::FromJson(const std::string& text, std::string& error) {
+    if (!engine::WithinJsonLimits(text, {}, error)) return std::nullopt;
     return Read<SceneData>(Json::parse(text, nullptr, false), error, ReadSceneData);
 }
 
@@ -136,6 +139,7 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
 }
 
 std::optional<GameData> GameData::FromJson(const std::string& text, std::string& error, std::string& doubt) {
+    if (!engine::WithinJsonLimits(text, {}, error)) return std::nullopt;
     std::string repeatedKey;
     const Json json = ParseNotingRepeatedKeys(text, repeatedKey);
     std::optional<GameData> data = Read<GameData>(json, error, ReadGameData);

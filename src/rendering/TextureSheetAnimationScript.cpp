@@ -1,5 +1,8 @@
 #include "rendering/TextureSheetAnimationScript.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Mesh.h"
 #include "engine/Time.h"
 #include "rendering/RenderQuadScript.h"
@@ -36,8 +39,9 @@ void TextureSheetAnimationScript::SetFrame(int frame) {
 
 void TextureSheetAnimationScript::Update() {
     if (!RenderQuad || _framesCount < 2) return;
-    float t = (engine::Time::time() - _playStartTime) * _fps;
-    SetFrame(static_cast<int>(t) % _framesCount);
+    // In double and wrapped before the conversion, so that no frame rate overflows the frame number.
+    double frames = std::max(0.0, static_cast<double>(engine::Time::time() - _playStartTime) * _fps);
+    SetFrame(static_cast<int>(std::fmod(frames, _framesCount)));
 }
 
 }  // namespace gridhold

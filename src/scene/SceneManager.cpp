@@ -109,9 +109,12 @@ bool SceneManager::_CanPlace(int itemId, int instanceId, int posX, int posZ) con
         engine::Log::Error("Skipped " + Describe(instanceId, itemId) + ": that instance id is already in the world");
         return false;
     }
-    const int n = definition->gridSize;
-    const int side = GroundManager::nodeWidth;
-    if (!definition->configuration.isCharacter && (posX < 0 || posZ < 0 || posX + n > side || posZ + n > side)) {
+    // Characters take no cells and may stand off the grid, but not so far that no cell can hold them.
+    const int n = definition->gridSize, far = GroundManager::kFarOutside;
+    const bool outside = definition->configuration.isCharacter
+                             ? posX <= -far || posX >= far || posZ <= -far || posZ >= far
+                             : !GroundManager::IsFootprintInsideGrid(posX, posZ, n, n);
+    if (outside) {
         engine::Log::Error("Skipped " + Describe(instanceId, itemId) + " at (" + std::to_string(posX) + ", " +
                            std::to_string(posZ) + "): its footprint reaches outside the grid");
         return false;

@@ -43,7 +43,7 @@ notices() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["ui"
 chmod 555 "$work/data/StreamingAssets"
 run --buy 3265@10,10
 [ "$(cat "$base")" = "$village" ] || { echo "the base file changed: $(cat "$base")"; exit 1; }
-failures=$(grep -c "Cannot write the base file" "$work/out/log.txt" || true)
+failures=$(grep -c "Cannot save the village" "$work/out/log.txt" || true)
 [ "$failures" -eq 2 ] || { echo "expected the purchase and the move to try to save, saw $failures"; cat "$work/out/log.txt"; exit 1; }
 [ "$(notices)" -eq 1 ] || { echo "expected one notice, saw $(notices)"; exit 1; }
 echo "ok: two failed saves, one notice, the base file untouched"

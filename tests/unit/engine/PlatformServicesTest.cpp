@@ -223,6 +223,25 @@ TEST_F(ScriptInputTest, FingersBecomeTouchesAndTheFirstDrivesThePrimaryButton) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
 }
 
+TEST_F(ScriptInputTest, ADragMovesOneStepAFrameAndWhatFollowsRunsInTheFrameOfItsRelease) {
+    std::string error;
+    ASSERT_TRUE(script.Parse("drag 100 100 500 100 4\ntap 700 300\nscreenshot end.png\n", error)) << error;
+    std::vector<float> xs;
+    std::vector<int> pressedOn, releasedOn;
+    for (int frame = 1; frame <= 8; ++frame) {
+        Frame();
+        xs.push_back(Input::mousePosition().x);
+        if (Input::GetMouseButtonDown(0)) pressedOn.push_back(frame);
+        if (Input::GetMouseButtonUp(0)) releasedOn.push_back(frame);
+    }
+    // Frame 5 releases at 500, then the tap (no wait between them) presses at 700.
+    EXPECT_EQ(xs, (std::vector<float>{100, 200, 300, 400, 700, 700, 700, 700}));
+    EXPECT_EQ(pressedOn, (std::vector<int>{1, 5}));
+    EXPECT_EQ(releasedOn, (std::vector<int>{5, 6}));
+    EXPECT_EQ(shots, (std::vector<std::string>{"end.png"}));
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(ScriptInputTest, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -233,6 +252,19 @@ TEST_F(ScriptInputTest, BadLinesAreReportedWithTheirNumber) {
         {"wait -1\n", "line 1: bad arguments for 'wait'"},
         {"touch sideways 1 2 3\n", "line 1: bad arguments for 'touch'"},
         {"press 1 2 3\n", "line 1: bad arguments for 'press'"},
+        // Both coordinates of a point are finite decimals (x once took nan, -inf and 0x10).
+        {"press nan 5\n", "line 1: bad arguments for 'press'"},
+        {"press -inf 5\n", "line 1: bad arguments for 'press'"},
+        {"press 0x10 5\n", "line 1: bad arguments for 'press'"},
+        {"press 5 nan\n", "line 1: bad arguments for 'press'"},
+        {"tap cell 3 inf\n", "line 1: bad arguments for 'tap'"},
+        {"move world 1 nan 2\n", "line 1: bad arguments for 'move'"},
+        {"wheel nan\n", "line 1: bad arguments for 'wheel'"},
+        {"wait inf\n", "line 1: bad arguments for 'wait'"},
+        {"frames 1e3\n", "line 1: bad arguments for 'frames'"},
+        // Once allocated until it ran out of memory.
+        {"drag 1 1 2 2 2000000000\n", "line 1: a drag takes at most 36000 steps, not 2000000000"},
+        {"drag 1 1 2 2 99999999999\n", "line 1: bad arguments for 'drag'"},
     };
     for (const auto& c : cases) {
         InputScript s;
@@ -263,6 +295,7 @@ TEST(OptionsTest, ParsesValuesAndRejectsBadOnes) {
         {{"--frames"}, "--frames needs a value"},
         {{"--fixed-dt", "0"}, "--fixed-dt needs seconds between 0 and 1, not '0'"},
         {{"--seed", "-3"}, "--seed needs a whole number, not '-3'"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window: a headless run draws nothing"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(gridhold::ParseOptions(c.args, error));

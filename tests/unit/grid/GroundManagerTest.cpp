@@ -3,6 +3,7 @@
 // ring search order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -121,10 +122,32 @@ TEST_F(GroundManagerTest, PlacementTestsAtTheEdgesAndAgainstOwnCells) {
         {{10, 0, 10}, 3, 3, own, true},   {{10, 0, 10}, 3, 3, -1, false},   {{12, 0, 12}, 1, 1, -1, false},
         {{13, 0, 10}, 3, 3, -1, true},    {{8, 0, 8}, 2, 2, -1, true},      {{8, 0, 8}, 3, 3, -1, false},
         {{10, 0, 10}, 0, 3, -1, true},    {{60, 0, 60}, -2, 5, -1, true},
+        // Far-off, huge and not-a-number corners never wrap onto the grid.
+        {{3e9f, 0, 5}, 3, 3, -1, false},  {{5, 0, -3e9f}, 1, 1, -1, false}, {{NAN, 0, 5}, 1, 1, -1, false},
+        {{10, 0, 10}, 2147483647, 1, -1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ground().IsPositionPlacable(c.position, c.sizeX, c.sizeZ, c.instanceId), c.placable)
             << "(" << c.position.x << ", " << c.position.z << ") " << c.sizeX << "x" << c.sizeZ << " id " << c.instanceId;
+}
+
+TEST(GroundFootprintTest, FootprintBoundsHoldForEveryInteger) {
+    struct Case {
+        int x, z, sizeX, sizeZ;
+        bool inside;
+    } cases[] = {
+        {41, 41, 3, 3, true},           {42, 0, 3, 3, false},          {0, 0, 44, 44, true},
+        {0, 0, 45, 1, false},           {-1, 0, 1, 1, false},          {2147483646, 5, 3, 3, false},
+        {5, 2147483647, 1, 1, false},   {-2147483648, 0, 1, 1, false}, {0, 0, 2147483647, 2147483647, false},
+        {43, 43, 1, 1, true},           {44, 43, 1, 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GroundManager::IsFootprintInsideGrid(c.x, c.z, c.sizeX, c.sizeZ), c.inside)
+            << c.x << "," << c.z << " " << c.sizeX << "x" << c.sizeZ;
+    EXPECT_EQ(GroundManager::CellOf(12.7f), 12);
+    EXPECT_EQ(GroundManager::CellOf(-0.5f), 0);
+    EXPECT_EQ(GroundManager::CellOf(2.2e9f), -1);
+    EXPECT_EQ(GroundManager::CellOf(-INFINITY), -1);
 }
 
 TEST_F(GroundManagerTest, ItemInPositionTruncatesTheCellAndKnowsOnlyRegisteredItems) {

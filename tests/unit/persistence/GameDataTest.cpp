@@ -62,15 +62,17 @@ TEST(GameDataTest, ReadsAnyJsonOfThePlacementShape) {
 }
 
 TEST(GameDataTest, RefusesTextThatIsNotAPlacementDocument) {
-    const char* refused[] = {
+    const std::string deep = R"({"sceneData":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string refused[] = {
         "", "{", "not json", R"({"sceneData":{"items":[]}}trailing)", "[]", "42",
         R"({"sceneData":[]})", R"({"sceneData":{"items":{}}})", R"({"sceneData":{"items":[7]}})",
         R"({"sceneData":{"items":[{"instanceId":"one"}]}})",
         R"({"sceneData":{"items":[{"instanceId":1,"posX":true}]}})",
         R"({"sceneData":{"items":[{"instanceId":99999999999}]}})",
         R"({"sceneData":{"items":[{"instanceId":1,"posX":1e300}]}})",
+        deep,
     };
-    for (const char* text : refused) {
+    for (const std::string& text : refused) {
         std::string error;
         EXPECT_FALSE(GameData::FromJson(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;

@@ -150,6 +150,19 @@ TEST_F(SheetAnimationTest, AnimationLoopsAtTheSheetsRateFromCreation) {
     }
 }
 
+TEST_F(SheetAnimationTest, AnyFrameRateFromTheCatalogueShowsAFrameOfTheSheet) {
+    // A catalogue's fps near 2^31 once overflowed the frame number (undefined in the conversion).
+    for (int fps : {2147483647, -2147483647, 0}) {
+        TextureSheetAnimationScript* animation = NewQuad();
+        animation->SetTextureSheetData(4, 2, 8, static_cast<float>(fps));
+        Frame(0);
+        Frame(1000);
+        EXPECT_GE(animation->_currentFrame, 0) << fps;
+        EXPECT_LT(animation->_currentFrame, 8) << fps;
+        world.Destroy(&animation->gameObject());
+    }
+}
+
 TEST_F(SheetAnimationTest, AStillSheetKeepsAFrameChosenFromOutside) {
     TextureSheetAnimationScript* animation = NewQuad();
     animation->SetTextureSheetData(2, 2, 1, 1);

@@ -228,6 +228,28 @@ TEST_F(SpritesLoadTest, LoadsDefinitionsAndTheirPicturesFromTheAtlas) {
     EXPECT_EQ(reread->list[0].bottomTexture.texture, bottom.texture);
 }
 
+TEST(SpriteCollectionTest, RefusesLayersAndOrdersOutsideTheirRenderQueues) {
+    // A layer near 2^31 once overflowed 100 * layer when the render queue was computed.
+    struct Case {
+        const char* sprite;
+        const char* error;  // empty when it is read
+    } cases[] = {
+        {R"({"id": 1, "renderingLayer": 2, "renderingOrder": 99})", ""},
+        {R"({"id": 1, "renderingLayer": 0, "renderingOrder": -99})", ""},
+        {R"({"id": 1, "renderingLayer": 2147483647})", "sprite 1 has the unknown rendering layer 2147483647"},
+        {R"({"id": 1, "renderingLayer": 3})", "sprite 1 has the unknown rendering layer 3"},
+        {R"({"id": 1, "renderingLayer": -1})", "sprite 1 has the unknown rendering layer -1"},
+        {R"({"id": 1, "renderingOrder": 100})", "sprite 1 has the rendering order 100, outside -99..99"},
+        {R"({"id": 1, "renderingOrder": -2147483648})", "sprite 1 has the rendering order -2147483648, outside -99..99"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto collection = SpriteCollection::FromJson(nlohmann::json::parse(std::string(R"({"list": [)") + c.sprite + "]}"), error);
+        EXPECT_EQ(collection.has_value(), *c.error == '\0') << c.sprite;
+        EXPECT_EQ(error, c.error) << c.sprite;
+    }
+}
+
 TEST_F(SpritesLoadTest, ADocumentWithoutAListIsNoCatalogue) {
     WriteCatalogue(R"({"pages": [], "pictures": []})");
     engine::LogCapture log;

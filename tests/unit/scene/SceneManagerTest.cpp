@@ -204,6 +204,24 @@ TEST_F(SceneManagerTest, BrokenPlacementsAreSkippedWithAnErrorAndStayInTheBaseFi
     EXPECT_NE(BaseFileText().find(R"({"instanceId":2,"itemId":4242,"posX":5,"posZ":5})"), std::string::npos);
 }
 
+TEST_F(SceneManagerTest, PlacementsNearTheIntegerLimitAreSkippedInsteadOfWrappingOntoTheGrid) {
+    // pos + size once overflowed: a release build put the mine at x = 2^31.
+    const std::string stored = Village({{1, kGoldMine, 2147483646, 10},
+                                        {2, kWall, 10, 2147483647},
+                                        {3, kSwordMan, 2147483647, -2147483648},
+                                        {4, kTree, 43, 43}});
+    LogCapture log;
+    StartGame(stored);
+    EXPECT_EQ(RegistryIds(), (std::vector<int>{4}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Skipped instance 1 (item id 3265) at (2147483646, 10): its footprint reaches outside the grid"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Skipped instance 3 (item id 6704) at (2147483647, -2147483648): its footprint reaches outside the grid"));
+    EXPECT_EQ(BaseFileText(), stored);
+    // A purchase at such a cell (--buy 3265@2147483647,0) is refused the same way.
+    EXPECT_EQ(scene().AddItem(kGoldMine, -1, 2147483647, 0, false, true), nullptr);
+}
+
 TEST_F(SceneManagerTest, AnUnreadableBaseFileIsKeptAsideAndTheDefaultVillageTakesItsPlace) {
     LogCapture log;
     StartGame("{\"sceneData\":{\"items\":[{\"instanceId\":1,");
