@@ -63,8 +63,14 @@ void Save() {
     if (g_keepFile) return;
     Files::CreateDirectory(Files::persistentDataPath());
     std::string why;
-    if (!Files::WriteAllText(FilePath(), g_values.dump(2) + "\n", &why))
-        Log::Error("Cannot save the settings to " + FilePath() + " (" + why + ")");
+    // One line for a run of failures (a read-only folder fails every change alike); kept in memory.
+    static bool failing = false;
+    if (Files::WriteAllText(FilePath(), g_values.dump(2) + "\n", &why)) {
+        failing = false;
+        return;
+    }
+    if (!failing) Log::Error("Cannot save the settings to " + FilePath() + " (" + why + "); they are kept in memory");
+    failing = true;
 }
 }  // namespace
 

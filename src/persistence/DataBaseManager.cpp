@@ -119,13 +119,13 @@ void DataBaseManager::KeepFileAside(const std::string& path, const std::string& 
 }
 
 bool DataBaseManager::ReplaceBaseFile(const std::string& file, std::string& error) {
-    if (!engine::Files::FileExists(file)) {
-        error = file + " is not a file";
+    std::string reason, doubt;
+    auto text = engine::Files::ReadAllText(file, engine::Files::kMaxReadBytes, &reason);
+    if (!text) {
+        error = "cannot read the village " + file + " (" + reason + ")";
         return false;
     }
-    auto text = engine::Files::ReadAllText(file);
-    std::string reason = "it cannot be read", doubt;
-    if (!text || !GameData::FromJson(*text, reason, doubt) || !doubt.empty()) {
+    if (!GameData::FromJson(*text, reason, doubt) || !doubt.empty()) {
         error = file + " is not a village (" + (doubt.empty() ? reason : doubt) + ")";
         return false;
     }

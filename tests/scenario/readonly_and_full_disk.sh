@@ -58,7 +58,9 @@ check() {  # check DATA REASON: two failed saves, the file untouched, the villag
   local errors
   errors=$(grep -c "^\[error\] Cannot save the village to $data/StreamingAssets/db.json (.*$reason.*); it is kept in memory$" "$data.err" || true)
   [ "$errors" -eq 2 ] || { echo "expected one error for each of the two saves, found $errors"; cat "$data.err"; exit 1; }
-  [ "$(grep -c '^\[error\]' "$data.err")" -eq 2 ] || { echo "other errors were logged:"; cat "$data.err"; exit 1; }
+  # The settings (the consent, the rating prompt's counts) fail alike, said once for the run.
+  [ "$(grep -c '^\[error\] Cannot save the settings' "$data.err")" -le 1 ] || { echo "settings failures repeated:"; cat "$data.err"; exit 1; }
+  [ "$(grep -v 'Cannot save the settings' "$data.err" | grep -c '^\[error\]')" -eq 2 ] || { echo "other errors were logged:"; cat "$data.err"; exit 1; }
   cmp -s "$work/db.json" "$data/StreamingAssets/db.json" || { echo "the base file changed"; exit 1; }
   [ "$(ls "$data/StreamingAssets")" = db.json ] || { echo "files left behind:"; ls -la "$data/StreamingAssets"; exit 1; }
   python3 - "$data.state.json" <<'PY'

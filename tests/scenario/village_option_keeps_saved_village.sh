@@ -16,22 +16,22 @@ echo -n '{"sceneData":{"items":[{"instanceId":1' >"$work/broken.json"
 echo -n '{"SceneData":{"items":[{"instanceId":7,"itemId":3265,"posX":5,"posZ":5}]}}' >"$work/other-key.json"
 mkdir "$work/folder.json"
 
-# name | FILE | what the error says
+# name | FILE | what the error says after "--village: "
 while IFS='|' read -r name file says; do
   set +e
   out=$("$game" --headless --frames 5 --data-dir "$data" --village "$file" 2>&1); rc=$?
   set -e
   [ "$rc" -eq 1 ] || { echo "$name: expected status 1, got $rc"; exit 1; }
-  grep -qF -- "--village: $file $says; the saved village is unchanged" <<<"$out" || { echo "$name: $out"; exit 1; }
+  grep -qF -- "--village: $says; the saved village is unchanged" <<<"$out" || { echo "$name: $out"; exit 1; }
   [ "$(cat "$base")" = "$saved" ] || { echo "$name: the saved village changed: $(cat "$base")"; exit 1; }
   ! ls "$data/StreamingAssets" | grep -q replaced || { echo "$name: kept a copy although nothing was replaced"; exit 1; }
   echo "ok: $name refused"
 done <<CASES
-broken JSON|$work/broken.json|is not a village (it is not valid JSON)
-a folder|$work/folder.json|is not a file
-/dev/null|/dev/null|is not a file
-a missing file|$work/missing.json|is not a file
-placements under another key|$work/other-key.json|is not a village (it holds no placements under sceneData.items)
+broken JSON|$work/broken.json|$work/broken.json is not a village (it is not valid JSON)
+a folder|$work/folder.json|cannot read the village $work/folder.json (it is not a regular file)
+/dev/null|/dev/null|cannot read the village /dev/null (it is not a regular file)
+a missing file|$work/missing.json|cannot read the village $work/missing.json (it cannot be opened: No such file or directory)
+placements under another key|$work/other-key.json|$work/other-key.json is not a village (it holds no placements under sceneData.items)
 CASES
 
 # A real village replaces the saved one, which is kept aside; a second one keeps the first aside too.

@@ -106,7 +106,7 @@ TEST_P(FilesFullDiskTest, LeavesTheOldFileByteIdenticalRemovesTheTemporaryOneAnd
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-    EXPECT_EQ(log.lines()[0].text, "Cannot write " + path + ".tmp: " + std::strerror(ENOSPC));
+    EXPECT_EQ(log.lines()[0].text, "Cannot write " + path + ": cannot write " + path + ".tmp: " + std::strerror(ENOSPC));
     Files::SimulateFullDisk(std::nullopt);
     EXPECT_TRUE(Files::WriteAllText(path, "new")) << "the next save succeeds once there is room";
     EXPECT_EQ(Files::ReadAllText(path).value_or("<none>"), "new");
@@ -123,7 +123,8 @@ TEST_F(FilesTest, AWriteIntoAMissingFolderFailsWithAnErrorAndCreatesNothing) {
     LogCapture log;
     EXPECT_FALSE(Files::WriteAllText(path, "village"));
     EXPECT_FALSE(fs::exists(dir / "gone"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write " + path + ".tmp: " + std::strerror(ENOENT)));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Cannot write " + path + ": cannot create " + path + ".tmp: " + std::strerror(ENOENT)));
 }
 
 TEST_F(FilesTest, SettingsPersistAcrossReloads) {

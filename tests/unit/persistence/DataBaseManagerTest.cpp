@@ -139,7 +139,8 @@ TEST_F(DataBaseManagerTest, ASaveOnAFullDiskLeavesTheOldBaseFileByteIdenticalAnd
     engine::Files::SimulateFullDisk(std::nullopt);
     EXPECT_EQ(FileText(), stored);
     EXPECT_FALSE(engine::Files::FileExists(path() + ".tmp"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write " + path() + ".tmp: No space left on device"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save the village to " + path() + " (cannot write " + path() +
+                                                  ".tmp: No space left on device); it is kept in memory"));
 }
 
 TEST_F(DataBaseManagerTest, AnUnreadableBaseFileIsKeptAsideWithAnErrorBeforeAnythingOverwritesIt) {
