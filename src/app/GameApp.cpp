@@ -176,9 +176,7 @@ int GameApp::Run() {
         Shutdown();
         return 0;
     }
-    while (StepFrame()) {
-    }
-    Shutdown();
+    _platform->RunLoop([this] { return StepFrame(); }, [this] { Shutdown(); });
     return 0;
 }
 

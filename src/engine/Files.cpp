@@ -11,6 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 std::string g_dataPath = ".";
 bool g_crashBeforeRename = false;
+WriteObserver g_writeObserver;
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -53,7 +54,9 @@ bool WriteAllText(const std::string& path, const std::string& text) {
         }
     }
     if (g_crashBeforeRename) return false;
-    return Rename(temporary, path);
+    if (!Rename(temporary, path)) return false;
+    if (g_writeObserver) g_writeObserver(path);
+    return true;
 }
 
 bool Rename(const std::string& from, const std::string& to) {
@@ -65,6 +68,7 @@ bool Rename(const std::string& from, const std::string& to) {
 
 const std::string& persistentDataPath() { return g_dataPath; }
 void SetPersistentDataPath(std::string path) { g_dataPath = std::move(path); }
+void SetWriteObserver(WriteObserver observer) { g_writeObserver = std::move(observer); }
 void SimulateCrashBeforeRename(bool crash) { g_crashBeforeRename = crash; }
 
 }  // namespace engine::Files

@@ -83,7 +83,6 @@ std::string DataBaseManager::BaseFilePath() const { return engine::Files::persis
 
 void DataBaseManager::EnsureGameDataFileExists() {
     _gameData = GameData{};
-    if constexpr (kWebBuild) return;
     const std::string path = BaseFilePath();
     engine::Files::CreateDirectory(path.substr(0, path.rfind('/')));
     if (!engine::Files::FileExists(path)) {
@@ -116,7 +115,6 @@ void DataBaseManager::KeepUnreadableFileAside(const std::string& path, const std
 }
 
 void DataBaseManager::SaveDataBase() {
-    if constexpr (kWebBuild) return;
     const std::string path = BaseFilePath();
     if (!engine::Files::WriteAllText(path, _gameData.ToJson())) engine::Log::Error("Cannot write the base file " + path);
 }

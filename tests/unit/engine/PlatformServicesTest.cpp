@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/Files.h"
@@ -66,6 +68,7 @@ protected:
     }
     void TearDown() override {
         Files::SimulateCrashBeforeRename(false);
+        Files::SetWriteObserver(nullptr);
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -86,6 +89,18 @@ TEST_F(FilesTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFileIntact) {
     Files::SimulateCrashBeforeRename(true);
     EXPECT_FALSE(Files::WriteAllText(path, "new village"));
     EXPECT_EQ(Files::ReadAllText(path).value_or(""), "old village");
+}
+
+// The browser's store is only told about files that really hold their new text.
+TEST_F(FilesTest, TheWriteObserverHearsOfCompletedWritesOnly) {
+    std::vector<std::string> told;
+    Files::SetWriteObserver([&](const std::string& path) { told.push_back(path); });
+    std::string path = (dir / "db.json").string();
+    ASSERT_TRUE(Files::WriteAllText(path, "village"));
+    EXPECT_FALSE(Files::WriteAllText((dir / "no-such-folder/db.json").string(), "lost"));
+    Files::SimulateCrashBeforeRename(true);
+    EXPECT_FALSE(Files::WriteAllText(path, "half written"));
+    EXPECT_EQ(told, std::vector<std::string>{path});
 }
 
 TEST_F(FilesTest, SettingsPersistAcrossReloads) {

@@ -1,0 +1,51 @@
+# The browser build (Emscripten): SDL2 and SDL2_mixer built once from Debian's source packages into
+# a prefix under the build folder, the header-only libraries from the host, and the pictures and
+# sounds that the release build baked (the bakers are host programs).
+set(GRIDHOLD_WEB_SDL_PREFIX ${CMAKE_BINARY_DIR}/sdl/prefix)
+if(NOT EXISTS ${GRIDHOLD_WEB_SDL_PREFIX}/lib/libSDL2_mixer.a)
+  message(STATUS "Building SDL2 and SDL2_mixer for the web into ${GRIDHOLD_WEB_SDL_PREFIX} (once)")
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/web/build-sdl.sh ${GRIDHOLD_WEB_SDL_PREFIX} ${CMAKE_BINARY_DIR}/sdl/src
+                  RESULT_VARIABLE sdl_result)
+  if(NOT sdl_result EQUAL 0)
+    message(FATAL_ERROR "tools/web/build-sdl.sh failed; setup.sh adds the deb-src lines it needs")
+  endif()
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${GRIDHOLD_WEB_SDL_PREFIX})
+find_package(SDL2 CONFIG REQUIRED PATHS ${GRIDHOLD_WEB_SDL_PREFIX} NO_DEFAULT_PATH)
+find_package(SDL2_mixer CONFIG REQUIRED PATHS ${GRIDHOLD_WEB_SDL_PREFIX} NO_DEFAULT_PATH)
+foreach(library SDL2 SDL2_mixer)
+  if(NOT TARGET ${library}::${library})
+    add_library(${library}::${library} ALIAS ${library}::${library}-static)
+  endif()
+endforeach()
+
+# nlohmann-json and stb are header-only: their folders alone are linked in, never the host's /usr/include.
+set(GRIDHOLD_WEB_INCLUDE ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${GRIDHOLD_WEB_INCLUDE})
+foreach(folder nlohmann stb)
+  if(NOT EXISTS /usr/include/${folder})
+    message(FATAL_ERROR "/usr/include/${folder} is missing (setup.sh installs it)")
+  endif()
+  file(CREATE_LINK /usr/include/${folder} ${GRIDHOLD_WEB_INCLUDE}/${folder} SYMBOLIC)
+endforeach()
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${GRIDHOLD_WEB_INCLUDE})
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+add_library(stb INTERFACE)
+target_include_directories(stb SYSTEM INTERFACE ${GRIDHOLD_WEB_INCLUDE})
+
+if(NOT EXISTS ${GRIDHOLD_ASSET_DIR}/fonts/GameFont.ttf)
+  message(FATAL_ERROR "No baked assets in ${GRIDHOLD_ASSET_DIR}: build the release preset first")
+endif()
+
+# Links the page: WebGL 2 for the GLES 3 renderer, the IndexedDB file system, the assets preloaded
+# into /assets, our page around the canvas. Called on the game binary.
+function(gridhold_web_page target)
+  set(web ${CMAKE_SOURCE_DIR}/src/engine/platform/sdl/web)
+  set_target_properties(${target} PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                        LINK_DEPENDS "${web}/pre.js;${web}/shell.html")
+  target_link_options(${target} PRIVATE
+    -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sSTACK_SIZE=1048576
+    -lidbfs.js --pre-js ${web}/pre.js --shell-file ${web}/shell.html
+    --preload-file ${GRIDHOLD_ASSET_DIR}@/assets)
+endfunction()
