@@ -29,6 +29,10 @@ SHOTS = os.path.join(BUILD, "screenshots")
 WIDTH, HEIGHT = 1280, 720
 # A returning player with a fixed seed; the dump lands in the page's memory file system.
 QUERY = "?policy-agreed&no-ads&seed=7&dump-state=/state.json"
+# The default village's builder hut at (32, 12), near the right edge of the first view, and a drag
+# towards the middle that crosses free ground (measured with the desktop game on the same view).
+BUILDING, BUILDING_CELL = "BuilderHut", [32, 12]
+DRAG = (-150, 0)
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -249,7 +253,8 @@ def main():
         look = browser.end_the_run()
         check(look["platform"] == "sdl" and look["render"]["stats"]["quads"] > 0, "the page draws the village")
         check(look["render"]["screen"] == [WIDTH, HEIGHT], "the canvas fills the %dx%d window" % (WIDTH, HEIGHT))
-        chosen = next(item for item in look["world"]["items"] if item["name"] == BUILDING)
+        chosen = next(item for item in look["world"]["items"]
+                      if item["name"] == BUILDING and cell_of(item) == BUILDING_CELL)
         start_cell = cell_of(chosen)
         browser.wait_for("the saved village", "!Module.gridholdStore.busy() && Module.gridholdStore.pushes > 0")
 

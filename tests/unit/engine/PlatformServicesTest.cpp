@@ -239,6 +239,10 @@ TEST(OptionsTest, ParsesValuesAndRejectsBadOnes) {
         {{"--frames", "ten"}, "--frames needs a whole number of frames, not 'ten'"},
         {{"--frames"}, "--frames needs a value"},
         {{"--fixed-dt", "0"}, "--fixed-dt needs seconds between 0 and 1, not '0'"},
+        {{"--fixed-dt", "0.5s"}, "--fixed-dt needs seconds between 0 and 1, not '0.5s'"},
+        {{"--fixed-dt", " 0.5"}, "--fixed-dt needs seconds between 0 and 1, not ' 0.5'"},
+        {{"--fixed-dt", "1e999"}, "--fixed-dt needs seconds between 0 and 1, not '1e999'"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt needs seconds between 0 and 1, not 'nan'"},
         {{"--seed", "-3"}, "--seed needs a whole number, not '-3'"},
     };
     for (const auto& c : cases) {
