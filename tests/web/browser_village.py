@@ -167,9 +167,10 @@ class Browser:
 
     def end_the_run(self):
         """Ctrl+Q, the player's quit key: the game writes its state dump and stops."""
-        key = dict(session=True, modifiers=2, key="q", code="KeyQ", windowsVirtualKeyCode=81)
-        self.call("Input.dispatchKeyEvent", type="keyDown", **key)
-        self.call("Input.dispatchKeyEvent", type="keyUp", **key)
+        control = dict(session=True, modifiers=2, key="Control", code="ControlLeft", windowsVirtualKeyCode=17)
+        q = dict(session=True, modifiers=2, key="q", code="KeyQ", windowsVirtualKeyCode=81)
+        for kind, key in (("keyDown", control), ("keyDown", q), ("keyUp", q), ("keyUp", control)):
+            self.call("Input.dispatchKeyEvent", type=kind, **key)
         self.wait_for("the end of the run", "FS.analyzePath('/state.json').exists")
         return json.loads(self.evaluate("FS.readFile('/state.json', {encoding: 'utf8'})"))
 
@@ -209,7 +210,8 @@ def page_point(dump, instance_id):
 def wait_for_the_village(browser, url):
     browser.open(url)
     started = time.time()
-    browser.wait_for("the first frame", "document.getElementById('message').style.display === 'none'")
+    browser.wait_for("the first frame", "document.readyState === 'complete' && "
+                                        "document.getElementById('message').style.display === 'none'")
     first_frame = next(line for line in browser.console if "First frame drawn" in line)
     # The scene transition runs before the village stands and takes taps.
     browser.pump(3)
@@ -261,8 +263,13 @@ def main():
         # 2. The next visit: tap the building with a finger, then drag it with the mouse.
         wait_for_the_village(browser, url)
         x, y = page_point(look, chosen["instanceId"])
+        sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        before = browser.evaluate(sound)
+        check(before == "suspended", "the sound waits for the player's first tap (%s)" % before)
         browser.touch_tap(x, y)
         browser.pump(0.8)
+        after = browser.evaluate(sound)
+        check(after == "running", "the first tap lets the sound out (%s)" % after)
         browser.screenshot("web_selected.png")
         # The store refuses the first move; the village stays in memory and the next move saves.
         browser.evaluate("window.realGetRemoteSet = IDBFS.getRemoteSet;"
@@ -282,10 +289,17 @@ def main():
         browser.wait_for("the saved move", "!Module.gridholdStore.busy()")
         check(browser.evaluate("Module.gridholdStore.failures") == 1, "the next save got through")
 
-        # 3. A reload: the building stands where it was left.
+        # 3. A reload: the building stands where it was left. Then the window shrinks on a screen
+        # of twice the pixel density, and the canvas follows both.
         wait_for_the_village(browser, url)
         browser.screenshot("web_reloaded.png")
+        browser.call("Emulation.setDeviceMetricsOverride", session=True, width=960, height=540,
+                     deviceScaleFactor=2, mobile=False)
+        browser.pump(1.5)
+        browser.screenshot("web_density2.png")
         reloaded = browser.end_the_run()
+        check(reloaded["render"]["screen"] == [1920, 1080],
+              "a 960x540 window at pixel ratio 2 draws 1920x1080 pixels (%s)" % reloaded["render"]["screen"])
         check(cell_of(item_in(reloaded, chosen["instanceId"])) == cell_of(moved),
               "after a reload the %s still stands at %s" % (BUILDING, cell_of(moved)))
         check(len(reloaded["world"]["items"]) == len(look["world"]["items"]), "no item was lost or doubled")

@@ -71,14 +71,18 @@ document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') Module['gridholdStore'].push();
 });
 
-// Browsers keep sound suspended until the player touches the page.
+// Browsers keep sound suspended until the player touches the page; a touch counts only once the
+// finger lifts, so the page keeps asking until the sound really runs.
 (function letSoundOutOnFirstTap() {
-  var events = ['pointerdown', 'touchend', 'keydown'];
+  var events = ['pointerdown', 'pointerup', 'touchend', 'keydown'];
   function resume() {
     var context = Module['SDL2'] && Module['SDL2'].audioContext;
     if (!context) return;
-    if (context.state === 'suspended') context.resume();
-    events.forEach(function (name) { removeEventListener(name, resume, true); });
+    if (context.state === 'running') {
+      events.forEach(function (name) { removeEventListener(name, resume, true); });
+    } else {
+      context.resume().then(resume, function () {});
+    }
   }
   events.forEach(function (name) { addEventListener(name, resume, true); });
 })();
