@@ -3,10 +3,11 @@
 (WebGL 2 through SwiftShader), driven over the DevTools protocol on a pipe.
 
 A page without WebGL 2 shows its message. A first visit starts the default village and waits for
-the first frame; a tap (a touch) selects a building and a mouse drag moves it while the browser's
-store refuses one save, then a second drag moves it again and that save gets through; Ctrl+Q ends
-the run and the state dump is read from the page's file system. After a reload the moved building
-stands where it was left. Screenshots go to <build>/screenshots/.
+the first frame; on the next visit the sound waits for the first tap, a tap (a touch) selects a
+building and a mouse drag moves it while the browser's store refuses the save, the page going away
+pushes it after all, and a second drag moves it again; Ctrl+Q ends the run and the state dump is
+read from the page's file system. After a reload the moved building stands where it was left, and
+the canvas follows a smaller window at pixel ratio 2. Screenshots go to <build>/screenshots/.
 
     browser_village.py BUILD_WEB_FOLDER [CHROMIUM]      (exit 77: no Chromium, skipped)
 """
@@ -251,6 +252,8 @@ def main():
         # 1. A first visit: the default village, seen and measured.
         first_frame, waited = wait_for_the_village(browser, url)
         print(first_frame, "(%.1f s until the village stood)" % waited)
+        errors = [line for line in browser.console if line.startswith("[error]")]
+        check(not errors, "the game starts in the page without an error (pictures, sounds, font, store): %s" % errors)
         browser.screenshot("web_village.png")
         look = browser.end_the_run()
         check(look["platform"] == "sdl" and look["render"]["stats"]["quads"] > 0, "the page draws the village")
@@ -278,7 +281,12 @@ def main():
         browser.wait_for("the refused save", "Module.gridholdStore.failures === 1 && !Module.gridholdStore.busy()")
         check(any("could not be saved in this browser" in line for line in browser.console),
               "a refused save is reported on the console")
-        browser.evaluate("IDBFS.getRemoteSet = window.realGetRemoteSet")
+        pushes = browser.evaluate("Module.gridholdStore.pushes")
+        browser.evaluate("IDBFS.getRemoteSet = window.realGetRemoteSet;"
+                         "dispatchEvent(new PageTransitionEvent('pagehide'))")
+        browser.wait_for("the push on page hide",
+                         "Module.gridholdStore.pushes > %d && !Module.gridholdStore.busy()" % pushes)
+        print("ok: the page going away pushes the village to the store")
         browser.mouse_drag((x + DRAG[0], y + DRAG[1]), (x + 2 * DRAG[0], y + 2 * DRAG[1]))
         browser.pump(0.5)
         played = browser.end_the_run()
