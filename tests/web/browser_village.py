@@ -6,8 +6,9 @@ A page without WebGL 2 shows its message. A first visit starts the default villa
 the first frame; on the next visit the sound waits for the first tap, a tap (a touch) selects a
 building and a mouse drag moves it while the browser's store refuses the save, the page going away
 pushes it after all, and a second drag moves it again; Ctrl+Q ends the run and the state dump is
-read from the page's file system. After a reload the moved building stands where it was left, and
-the canvas follows a smaller window at pixel ratio 2. Screenshots go to <build>/screenshots/.
+read from the page's file system. A visit that cannot read the store plays without overwriting it.
+After a reload the moved building stands where it was left, and the canvas follows a smaller
+window at pixel ratio 2. Screenshots go to <build>/screenshots/.
 
     browser_village.py BUILD_WEB_FOLDER [CHROMIUM]      (exit 77: no Chromium, skipped)
 """
@@ -296,6 +297,26 @@ def main():
         check(cell_of(moved) != start_cell, "the %s moved from %s to %s" % (BUILDING, start_cell, cell_of(moved)))
         browser.wait_for("the saved move", "!Module.gridholdStore.busy()")
         check(browser.evaluate("Module.gridholdStore.failures") == 1, "the next save got through")
+
+        # 2b. A visit on which the browser's store cannot be read: the game plays on the default
+        # village and must not write that over the saved one.
+        blocker = browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=(
+            # Only the first open fails: later writes would reach the store.
+            "const realOpen = indexedDB.open.bind(indexedDB); let refused = false;"
+            "indexedDB.open = (...args) => {"
+            "  if (!refused) { refused = true; throw new Error('simulated blocked storage'); }"
+            "  return realOpen(...args); };"))["identifier"]
+        wait_for_the_village(browser, url)
+        check(any("could not be read in this browser" in line for line in browser.console),
+              "an unreadable store is reported on the console")
+        browser.touch_tap(x, y)
+        browser.pump(0.5)
+        browser.mouse_drag((x, y), (x + DRAG[0], y + DRAG[1]))
+        browser.pump(0.5)
+        blocked = browser.end_the_run()
+        check(cell_of(item_in(blocked, chosen["instanceId"])) not in (start_cell, cell_of(moved)),
+              "the village still plays without the store (the %s moved again)" % BUILDING)
+        browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=blocker)
 
         # 3. A reload: the building stands where it was left. Then the window shrinks on a screen
         # of twice the pixel density, and the canvas follows both.
