@@ -21,7 +21,6 @@ Module['gridholdStore'] = {
   pushAgain: false,
   pushes: 0,
   failures: 0,
-  lastError: null,
   push: function () {
     var store = this;
     // A store that could not be read is never overwritten with a fresh village.
@@ -35,7 +34,6 @@ Module['gridholdStore'] = {
       store.pushing = false;
       if (error) {
         store.failures++;
-        store.lastError = String(error);
         console.error('Gridhold: the village could not be saved in this browser (' + error +
                       '); it stays in memory and the next change tries again');
       } else {
