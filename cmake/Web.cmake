@@ -28,6 +28,12 @@ foreach(folder nlohmann stb)
   endif()
   file(CREATE_LINK /usr/include/${folder} ${GRIDHOLD_WEB_INCLUDE}/${folder} SYMBOLIC)
 endforeach()
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${GRIDHOLD_WEB_INCLUDE})
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+add_library(stb INTERFACE)
+target_include_directories(stb SYSTEM INTERFACE ${GRIDHOLD_WEB_INCLUDE})
+
 # Emscripten's libc++ still keeps coroutines under std::experimental, and a timed sequence that
 # resumes the one awaiting it is a tail call (WebAssembly tail calls: Chrome 112, Firefox 121, Safari 18.2).
 if(NOT EXISTS ${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine)
@@ -36,11 +42,6 @@ if(NOT EXISTS ${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine)
 endif()
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
-add_library(nlohmann_json INTERFACE)
-target_include_directories(nlohmann_json SYSTEM INTERFACE ${GRIDHOLD_WEB_INCLUDE})
-add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
-add_library(stb INTERFACE)
-target_include_directories(stb SYSTEM INTERFACE ${GRIDHOLD_WEB_INCLUDE})
 
 if(NOT EXISTS ${GRIDHOLD_ASSET_DIR}/fonts/GameFont.ttf)
   message(FATAL_ERROR "No baked assets in ${GRIDHOLD_ASSET_DIR}: build the release preset first")
@@ -50,15 +51,16 @@ endif()
 # package does not look for.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
-# (MINIFY_HTML=0: Debian's emcc 3.1.6 calls its HTML minifier with a malformed command line.)
 # Links the page: WebGL 2 for the GLES 3 renderer, the IndexedDB file system, the assets preloaded
-# into /assets, our page around the canvas. Called on the game binary.
+# into /assets (relinked when one changes), our page around the canvas. Called on the game binary.
+# MINIFY_HTML=0: Debian's emcc 3.1.6 calls its HTML minifier with a malformed command line.
 function(gridhold_web_page target)
   # The JS helpers SDL2's browser code calls (a file, so that no shell expands their "$" names).
   file(WRITE ${CMAKE_BINARY_DIR}/sdl-library-functions.json [=[["$autoResumeAudioContext", "$dynCall"]]=])
   set(web ${CMAKE_SOURCE_DIR}/src/engine/platform/sdl/web)
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${GRIDHOLD_ASSET_DIR}/*)
   set_target_properties(${target} PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-                        LINK_DEPENDS "${web}/pre.js;${web}/shell.html")
+                        LINK_DEPENDS "${web}/pre.js;${web}/shell.html;${assets}")
   target_link_options(${target} PRIVATE
     -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-library-functions.json
