@@ -1,4 +1,8 @@
 # Every third-party library the game uses, all from Debian packages (see README).
+if(EMSCRIPTEN)
+  include(Web)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)

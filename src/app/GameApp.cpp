@@ -219,10 +219,12 @@ int GameApp::Run() {
         Log::Error("gridhold: " + error);
         return 1;
     }
-    if (!(_options.frames && *_options.frames == 0))
-        while (StepFrame()) {
-        }
-    return Shutdown() ? _exitStatus : 1;
+    if (_options.frames && *_options.frames == 0) return Shutdown() ? _exitStatus : 1;
+    // In a browser the loop outlives this call: what the last frame decides is kept in the app.
+    _platform->RunLoop([this] { return StepFrame(); }, [this] {
+        if (!Shutdown()) _exitStatus = 1;
+    });
+    return _exitStatus;
 }
 
 }  // namespace gridhold

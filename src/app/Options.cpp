@@ -1,7 +1,10 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace gridhold {
 namespace {
@@ -10,6 +13,18 @@ bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// The browser build's standard library (libc++ 14) has no from_chars for floating point.
+bool ParseNumber(const std::string& text, float& out) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '-' ||
+                          text.front() == '.'))
+        return false;
+    char* stop = nullptr;
+    double value = std::strtod(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size() || !(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 // "ID" or "ID@X,Z".

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     auto platform = options->headless ? engine::CreateNullPlatform() : engine::CreateSdlPlatform();
-    gridhold::GameApp app(*options, std::move(platform), AssetFolder());
-    return app.Run();
+    // On the heap: in a browser the frames go on after main has returned.
+    auto app = std::make_unique<gridhold::GameApp>(*options, std::move(platform), AssetFolder());
+    return app->Run();
 }

@@ -1,8 +1,9 @@
 #include "catalogue/ItemsCollection.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/Random.h"
@@ -16,10 +17,14 @@ constexpr int kLastItemId = 9998;
 using Json = nlohmann::ordered_json;
 
 // A float written as the shortest decimal that reads back as the same float (1.6, not 1.600000023841858).
+// The fewest significant digits that read back exactly (the browser build's libc++ has no
+// floating-point to_chars).
 double FloatForJson(float value) {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), value);
-    *result.ptr = '\0';
+    for (int digits = 1; digits <= std::numeric_limits<float>::max_digits10; ++digits) {
+        std::snprintf(text, sizeof(text), "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
     return std::strtod(text, nullptr);
 }
 

@@ -18,6 +18,7 @@ namespace {
 std::string g_dataPath = ".";
 bool g_crashBeforeRename = false;
 std::optional<size_t> g_writeLimit;
+WriteObserver g_writeObserver;
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -147,6 +148,7 @@ bool WriteAllText(const std::string& requestedPath, const std::string& text, std
     }
     // The new file is in place; without the folder's sync a power cut could still lose the rename.
     if (!SyncFolderOf(path)) return fail(std::string("cannot sync its folder: ") + std::strerror(errno));
+    if (g_writeObserver) g_writeObserver(path);
     return true;
 }
 
@@ -169,6 +171,7 @@ std::optional<std::string> KeepAside(const std::string& path) {
 
 const std::string& persistentDataPath() { return g_dataPath; }
 void SetPersistentDataPath(std::string path) { g_dataPath = std::move(path); }
+void SetWriteObserver(WriteObserver observer) { g_writeObserver = std::move(observer); }
 void SimulateCrashBeforeRename(bool crash) { g_crashBeforeRename = crash; }
 void SimulateFullDisk(std::optional<size_t> bytesThatFit) { g_writeLimit = bytesThatFit; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,11 @@ bool Rename(const std::string& from, const std::string& to);
 // Renames a file the game cannot use to the first free PATH.unreadable-N so that nothing
 // replaces it; the new name, or none when it cannot be moved.
 std::optional<std::string> KeepAside(const std::string& path);
+
+// Told the path after every successful WriteAllText: where the data folder is only a copy of the
+// real store (a browser's IndexedDB), the platform pushes the change there.
+using WriteObserver = std::function<void(const std::string& path)>;
+void SetWriteObserver(WriteObserver observer);
 
 // The per-user folder for saved data (set at start-up from the platform or --data-dir).
 const std::string& persistentDataPath();

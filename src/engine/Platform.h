@@ -3,6 +3,7 @@
 // device or input device (tests and --headless).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,14 @@ class Platform {
 public:
     virtual ~Platform() = default;
     virtual bool Init(const PlatformConfig& config) = 0;
+    // Calls frame until it returns false, then finished. A browser page owns its loop: there the
+    // frames run from the page's animation callback and this call never returns, so everything
+    // that belongs after the last frame goes in finished.
+    virtual void RunLoop(const std::function<bool()>& frame, const std::function<void()>& finished) {
+        while (frame()) {
+        }
+        finished();
+    }
     // Feeds this frame's events into the input layer; false once the player asked to quit.
     virtual bool PumpEvents() = 0;
     // Draws the frame and shows it.

@@ -83,7 +83,6 @@ std::string DataBaseManager::BaseFilePath() const { return engine::Files::persis
 
 void DataBaseManager::EnsureGameDataFileExists() {
     _gameData = GameData{};
-    if constexpr (kWebBuild) return;
     const std::string path = BaseFilePath();
     engine::Files::CreateDirectory(path.substr(0, path.rfind('/')));
     if (!engine::Files::FileExists(path)) {
@@ -152,7 +151,6 @@ bool DataBaseManager::ReplaceBaseFile(const std::string& file, std::string& erro
 }
 
 void DataBaseManager::SaveDataBase() {
-    if constexpr (kWebBuild) return;
     const std::string path = BaseFilePath();
     std::string why;
     if (engine::Files::WriteAllText(path, _gameData.ToJson(), &why)) {

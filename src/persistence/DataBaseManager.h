@@ -18,12 +18,6 @@ class BaseItemScript;
 class DataBaseManager : public engine::Component {
 public:
     static constexpr int kEnemySceneCount = 10;
-    // The file is kept in memory only in the web build.
-#ifdef GRIDHOLD_WEB_BUILD
-    static constexpr bool kWebBuild = true;
-#else
-    static constexpr bool kWebBuild = false;
-#endif
 
     static inline engine::Handle<DataBaseManager> instance;
 

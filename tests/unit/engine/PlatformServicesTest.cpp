@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/Files.h"
@@ -70,6 +72,7 @@ protected:
     void TearDown() override {
         Files::SimulateCrashBeforeRename(false);
         Files::SimulateFullDisk(std::nullopt);
+        Files::SetWriteObserver(nullptr);
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -125,6 +128,18 @@ TEST_F(FilesTest, AWriteIntoAMissingFolderFailsWithAnErrorAndCreatesNothing) {
     EXPECT_FALSE(fs::exists(dir / "gone"));
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "Cannot write " + path + ": cannot create " + path + ".tmp: " + std::strerror(ENOENT)));
+}
+
+// The browser's store is only told about files that really hold their new text.
+TEST_F(FilesTest, TheWriteObserverHearsOfCompletedWritesOnly) {
+    std::vector<std::string> told;
+    Files::SetWriteObserver([&](const std::string& path) { told.push_back(path); });
+    std::string path = (dir / "db.json").string();
+    ASSERT_TRUE(Files::WriteAllText(path, "village"));
+    EXPECT_FALSE(Files::WriteAllText((dir / "no-such-folder/db.json").string(), "lost"));
+    Files::SimulateCrashBeforeRename(true);
+    EXPECT_FALSE(Files::WriteAllText(path, "half written"));
+    EXPECT_EQ(told, std::vector<std::string>{path});
 }
 
 TEST_F(FilesTest, SettingsPersistAcrossReloads) {
@@ -295,6 +310,10 @@ TEST(OptionsTest, ParsesValuesAndRejectsBadOnes) {
         {{"--frames", "ten"}, "--frames needs a whole number of frames, not 'ten'"},
         {{"--frames"}, "--frames needs a value"},
         {{"--fixed-dt", "0"}, "--fixed-dt needs seconds between 0 and 1, not '0'"},
+        {{"--fixed-dt", "0.5s"}, "--fixed-dt needs seconds between 0 and 1, not '0.5s'"},
+        {{"--fixed-dt", " 0.5"}, "--fixed-dt needs seconds between 0 and 1, not ' 0.5'"},
+        {{"--fixed-dt", "1e999"}, "--fixed-dt needs seconds between 0 and 1, not '1e999'"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt needs seconds between 0 and 1, not 'nan'"},
         {{"--seed", "-3"}, "--seed needs a whole number, not '-3'"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window: a headless run draws nothing"},
     };

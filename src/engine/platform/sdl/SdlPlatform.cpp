@@ -1,5 +1,6 @@
-// The real backend: an SDL2 window with an OpenGL ES 3.0 context, mouse, touch and keyboard events,
-// assets through SDL_RWops (inside the APK on Android), and the app life cycle.
+// The real backend: an SDL2 window with an OpenGL ES 3.0 context (WebGL 2 in a browser), mouse,
+// touch and keyboard events, assets through SDL_RWops (inside the APK on Android), and the app
+// life cycle. SdlHost holds what differs between a process and a browser page.
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
@@ -18,6 +19,7 @@
 #include "engine/Screen.h"
 #include "engine/platform/sdl/GlRenderer.h"
 #include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlHost.h"
 
 namespace engine {
 namespace {
@@ -101,6 +103,7 @@ public:
         Audio::SetBackend(CreateSdlAudio());
         Application::SetUrlOpener(OpenInBrowser);
         Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        SdlHost::Start();
         return true;
     }
 
@@ -129,12 +132,9 @@ public:
     void RequestScreenshot(const std::string& path) override { _screenshotPath = path; }
     bool paused() const override { return _paused; }
 
-    std::string PrefPath() override {
-        char* path = SDL_GetPrefPath("Gridhold", "Gridhold");
-        std::string result = path ? path : ".";
-        SDL_free(path);
-        while (!result.empty() && (result.back() == '/' || result.back() == '\\')) result.pop_back();
-        return result;
+    std::string PrefPath() override { return SdlHost::PrefPath(); }
+    void RunLoop(const std::function<bool()>& frame, const std::function<void()>& finished) override {
+        SdlHost::RunLoop(frame, finished);
     }
 
     const char* name() const override { return "sdl"; }

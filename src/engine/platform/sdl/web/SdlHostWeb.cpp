@@ -1,0 +1,51 @@
+// The game as a browser page: the page calls each frame from its animation callback, and the
+// data folder is a copy of the page's IndexedDB store (set up by web/pre.js before main runs)
+// that is pushed back after every completed write.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/platform/sdl/SdlHost.h"
+
+namespace engine::SdlHost {
+namespace {
+struct Loop {
+    std::function<bool()> frame;
+    std::function<void()> finished;
+    bool firstFrameDrawn = false;
+};
+std::unique_ptr<Loop> g_loop;
+
+void RunFrame() {
+    if (!g_loop->frame()) {
+        emscripten_cancel_main_loop();
+        g_loop->finished();
+        Log::Info("The run has ended");
+        return;
+    }
+    if (!g_loop->firstFrameDrawn) {
+        g_loop->firstFrameDrawn = true;
+        // The page's clock starts when the page starts loading: this is the player's wait.
+        Log::Info("First frame drawn " + std::to_string(static_cast<long long>(emscripten_get_now())) +
+                  " ms after the page started loading");
+    }
+}
+}  // namespace
+
+void Start() {
+    Files::SetWriteObserver([](const std::string&) { EM_ASM(Module.gridholdStore.push()); });
+}
+
+void RunLoop(const std::function<bool()>& frame, const std::function<void()>& finished) {
+    g_loop = std::make_unique<Loop>(Loop{frame, finished});
+    // Paced by the page's animation frames; simulating an endless loop leaves main here for good,
+    // so that nothing after the loop runs before the last frame.
+    emscripten_set_main_loop(RunFrame, 0, 1);
+}
+
+std::string PrefPath() { return emscripten_run_script_string("Module.gridholdStore.folder"); }
+
+}  // namespace engine::SdlHost

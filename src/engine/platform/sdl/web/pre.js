@@ -1,0 +1,86 @@
+// Gridhold as a web page, before main runs: the command line from the page's address, the saved
+// data folder kept in IndexedDB, and sound let out by the player's first tap.
+
+// "?policy-agreed&seed=7" starts the game as "--policy-agreed --seed 7" would.
+Module['arguments'] = (function argumentsFromAddress() {
+  var args = [];
+  new URLSearchParams(location.search).forEach(function (value, key) {
+    args.push('--' + key);
+    if (value !== '') args.push(value);
+  });
+  return args;
+})();
+
+// The data folder lives in memory; IndexedDB holds the copy that survives a reload. The game reads
+// it only after the copy has been loaded, and every completed write (and the page going away)
+// pushes it back. A push that fails leaves the village in memory and the next one tries again.
+Module['gridholdStore'] = {
+  folder: '/gridhold',
+  loaded: false,
+  pushing: false,
+  pushAgain: false,
+  pushes: 0,
+  failures: 0,
+  push: function () {
+    var store = this;
+    // A store that could not be read is never overwritten with a fresh village.
+    if (!store.loaded) return;
+    if (store.pushing) {
+      store.pushAgain = true;
+      return;
+    }
+    store.pushing = true;
+    FS.syncfs(false, function (error) {
+      store.pushing = false;
+      if (error) {
+        store.failures++;
+        console.error('Gridhold: the village could not be saved in this browser (' + error +
+                      '); it stays in memory and the next change tries again');
+      } else {
+        store.pushes++;
+      }
+      if (store.pushAgain) {
+        store.pushAgain = false;
+        store.push();
+      }
+    });
+  },
+  busy: function () { return this.pushing || this.pushAgain; }
+};
+
+Module['preRun'] = [].concat(Module['preRun'] || [], function loadTheStore() {
+  var store = Module['gridholdStore'];
+  FS.mkdir(store.folder);
+  FS.mount(IDBFS, {}, store.folder);
+  addRunDependency('gridholdStore');
+  FS.syncfs(true, function (error) {
+    if (error) {
+      console.error('Gridhold: the saved village could not be read in this browser (' + error +
+                    '); this visit plays without saving');
+    } else {
+      store.loaded = true;
+    }
+    removeRunDependency('gridholdStore');
+  });
+});
+
+addEventListener('pagehide', function () { Module['gridholdStore'].push(); });
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') Module['gridholdStore'].push();
+});
+
+// Browsers keep sound suspended until the player touches the page; a touch counts only once the
+// finger lifts, so the page keeps asking until the sound really runs.
+(function letSoundOutOnFirstTap() {
+  var events = ['pointerdown', 'pointerup', 'touchend', 'keydown'];
+  function resume() {
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!context) return;
+    if (context.state === 'running') {
+      events.forEach(function (name) { removeEventListener(name, resume, true); });
+    } else {
+      context.resume().then(resume, function () {});
+    }
+  }
+  events.forEach(function (name) { addEventListener(name, resume, true); });
+})();

@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""The village in a real browser: the web build served on 127.0.0.1 and played in headless Chromium
+(WebGL 2 through SwiftShader), driven over the DevTools protocol on a pipe.
+
+A page without WebGL 2 shows its message. A first visit starts the default village and waits for
+the first frame; on the next visit the sound waits for the first tap, a tap (a touch) selects a
+building and a mouse drag moves it while the browser's store refuses the save, the page going away
+pushes it after all, and a second drag moves it again; Ctrl+Q ends the run and the state dump is
+read from the page's file system. A visit that cannot read the store plays without overwriting it.
+After a reload the moved building stands where it was left, and the canvas follows a smaller
+window at pixel ratio 2. Screenshots go to <build>/screenshots/.
+
+    browser_village.py BUILD_WEB_FOLDER [CHROMIUM]      (exit 77: no Chromium, skipped)
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import socketserver
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+BUILD = os.path.abspath(sys.argv[1])
+CHROMIUM = sys.argv[2] if len(sys.argv) > 2 and os.path.exists(sys.argv[2]) else shutil.which("chromium")
+SHOTS = os.path.join(BUILD, "screenshots")
+WIDTH, HEIGHT = 1280, 720
+# A returning player with a fixed seed; the dump lands in the page's memory file system.
+QUERY = "?policy-agreed&no-ads&seed=7&dump-state=/state.json"
+# The default village's builder hut at (32, 12), near the right edge of the first view, and a drag
+# towards the middle that crosses free ground (measured with the desktop game on the same view).
+BUILDING, BUILDING_CELL = "BuilderHut", [32, 12]
+DRAG = (-150, 0)
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    """A file server for the build folder on 127.0.0.1 only; returns its address."""
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return "http://127.0.0.1:%d/gridhold.html" % server.server_address[1]
+
+
+class Browser:
+    """Headless Chromium over --remote-debugging-pipe: NUL-separated JSON messages on fds 3 and 4."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="gridhold-chromium-")
+        to_browser_r, self.to_browser = os.pipe()
+        self.from_browser, from_browser_w = os.pipe()
+        flags = ["--headless=new", "--no-sandbox", "--use-gl=angle", "--use-angle=swiftshader",
+                 "--enable-unsafe-swiftshader", "--remote-debugging-pipe", "--no-first-run",
+                 "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (WIDTH, HEIGHT), "about:blank"]
+        def pipes_on_3_and_4():  # where Chromium looks for its DevTools pipe
+            os.dup2(to_browser_r, 3)
+            os.dup2(from_browser_w, 4)
+
+        self.process = subprocess.Popen([CHROMIUM] + flags, pass_fds=(3, 4), preexec_fn=pipes_on_3_and_4,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+        self.console = []
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        for domain in ("Page", "Runtime"):
+            self.call(domain + ".enable", session=True)
+        self.call("Emulation.setDeviceMetricsOverride", session=True, width=WIDTH, height=HEIGHT,
+                  deviceScaleFactor=1, mobile=False)
+        self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=True, maxTouchPoints=5)
+
+    def _read_message(self, deadline):
+        while b"\0" not in self.buffer:
+            if time.time() > deadline:
+                raise TimeoutError("the browser went quiet")
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                raise RuntimeError("the browser closed its pipe")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def _note(self, message):
+        if message.get("method") == "Runtime.consoleAPICalled":
+            args = message["params"]["args"]
+            self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+        else:
+            self.events.append(message)
+
+    def call(self, method, session=False, timeout=60, **params):
+        self.next_id += 1
+        request = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            request["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(request).encode() + b"\0")
+        deadline = time.time() + timeout
+        while True:
+            message = self._read_message(deadline)
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            self._note(message)
+
+    def pump(self, seconds):
+        """Takes in what the page says for a while (console lines, events)."""
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            self.call("Runtime.evaluate", session=True, expression="0")
+            time.sleep(0.05)
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", session=True, expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def wait_for(self, what, expression, timeout=120):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.1)
+        raise TimeoutError("waited %d s for %s; console: %s" % (timeout, what, self.console[-10:]))
+
+    def open(self, url):
+        self.console.clear()
+        self.call("Page.navigate", session=True, url=url)
+
+    def screenshot(self, name):
+        data = self.call("Page.captureScreenshot", session=True, format="png")["data"]
+        path = os.path.join(SHOTS, name)
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+        return path
+
+    def touch_tap(self, x, y):
+        self.call("Input.dispatchTouchEvent", session=True, type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.pump(0.15)
+        self.call("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
+
+    def mouse_drag(self, start, end, steps=12):
+        mouse = functools.partial(self.call, "Input.dispatchMouseEvent", session=True)
+        mouse(type="mouseMoved", x=start[0], y=start[1])
+        mouse(type="mousePressed", x=start[0], y=start[1], button="left", buttons=1, clickCount=1)
+        self.pump(0.2)
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i / steps
+            y = start[1] + (end[1] - start[1]) * i / steps
+            mouse(type="mouseMoved", x=x, y=y, button="left", buttons=1)
+            self.pump(0.08)
+        self.pump(0.2)
+        mouse(type="mouseReleased", x=end[0], y=end[1], button="left", buttons=0, clickCount=1)
+
+    def end_the_run(self):
+        """Ctrl+Q, the player's quit key: the game writes its state dump and stops."""
+        control = dict(session=True, modifiers=2, key="Control", code="ControlLeft", windowsVirtualKeyCode=17)
+        q = dict(session=True, modifiers=2, key="q", code="KeyQ", windowsVirtualKeyCode=81)
+        for kind, key in (("keyDown", control), ("keyDown", q), ("keyUp", q), ("keyUp", control)):
+            self.call("Input.dispatchKeyEvent", type=kind, **key)
+        self.wait_for("the end of the run", "FS.analyzePath('/state.json').exists")
+        return json.loads(self.evaluate("FS.readFile('/state.json', {encoding: 'utf8'})"))
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=10)
+        except Exception:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def check(condition, what):
+    if not condition:
+        raise AssertionError(what)
+    print("ok:", what)
+
+
+def item_in(dump, instance_id):
+    return next(item for item in dump["world"]["items"] if item["instanceId"] == instance_id)
+
+
+def cell_of(item):
+    return [int(item["position"][0]), int(item["position"][2])]
+
+
+def page_point(dump, instance_id):
+    """Where the player sees the item on the page: the dump's screen y counts from the bottom."""
+    item = next(item for item in dump["render"]["items"] if item["instanceId"] == instance_id)
+    x, y = item["screenCentre"][0], item["screenCentre"][1]
+    return x, HEIGHT - y
+
+
+def wait_for_the_village(browser, url):
+    browser.open(url)
+    started = time.time()
+    browser.wait_for("the first frame", "document.readyState === 'complete' && "
+                                        "document.getElementById('message').style.display === 'none'")
+    first_frame = next(line for line in browser.console if "First frame drawn" in line)
+    # The scene transition runs before the village stands and takes taps.
+    browser.pump(3)
+    return first_frame, time.time() - started
+
+
+def without_webgl2(browser, url):
+    browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=(
+        "delete window.WebGL2RenderingContext;"
+        "const getContext = HTMLCanvasElement.prototype.getContext;"
+        "HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {"
+        "  return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest); };"))
+    browser.open(url)
+    browser.pump(1)
+    return browser.evaluate("document.getElementById('message').textContent")
+
+
+def main():
+    if not CHROMIUM:
+        print("skipped: no chromium")
+        return 77
+    os.makedirs(SHOTS, exist_ok=True)
+    url = serve(BUILD) + QUERY
+    sizes = {name: os.path.getsize(os.path.join(BUILD, "gridhold" + name)) for name in (".html", ".js", ".wasm", ".data")}
+    print("download: %s, %.1f MB in all" % (", ".join("%s %d kB" % (n, s // 1024) for n, s in sizes.items()),
+                                           sum(sizes.values()) / 1e6))
+
+    browser = Browser()
+    try:
+        message = without_webgl2(browser, url)
+        check("needs WebGL 2" in message, "a browser without WebGL 2 is told so on the page: " + repr(message))
+    finally:
+        browser.close()
+
+    browser = Browser()
+    try:
+        # 1. A first visit: the default village, seen and measured.
+        first_frame, waited = wait_for_the_village(browser, url)
+        print(first_frame, "(%.1f s until the village stood)" % waited)
+        errors = [line for line in browser.console if line.startswith("[error]")]
+        check(not errors, "the game starts in the page without an error (pictures, sounds, font, store): %s" % errors)
+        browser.screenshot("web_village.png")
+        look = browser.end_the_run()
+        check(look["platform"] == "sdl" and look["render"]["stats"]["quads"] > 0, "the page draws the village")
+        check(look["render"]["screen"] == [WIDTH, HEIGHT], "the canvas fills the %dx%d window" % (WIDTH, HEIGHT))
+        chosen = next(item for item in look["world"]["items"]
+                      if item["name"] == BUILDING and cell_of(item) == BUILDING_CELL)
+        start_cell = cell_of(chosen)
+        browser.wait_for("the saved village", "!Module.gridholdStore.busy() && Module.gridholdStore.pushes > 0")
+
+        # 2. The next visit: tap the building with a finger, then drag it with the mouse.
+        wait_for_the_village(browser, url)
+        x, y = page_point(look, chosen["instanceId"])
+        sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        before = browser.evaluate(sound)
+        check(before == "suspended", "the sound waits for the player's first tap (%s)" % before)
+        browser.touch_tap(x, y)
+        browser.pump(0.8)
+        after = browser.evaluate(sound)
+        check(after == "running", "the first tap lets the sound out (%s)" % after)
+        browser.screenshot("web_selected.png")
+        # The store refuses the first move; the village stays in memory and the next move saves.
+        browser.evaluate("window.realGetRemoteSet = IDBFS.getRemoteSet;"
+                         "IDBFS.getRemoteSet = (mount, done) => done(new Error('simulated full disk'))")
+        browser.mouse_drag((x, y), (x + DRAG[0], y + DRAG[1]))
+        browser.wait_for("the refused save", "Module.gridholdStore.failures === 1 && !Module.gridholdStore.busy()")
+        check(any("could not be saved in this browser" in line for line in browser.console),
+              "a refused save is reported on the console")
+        pushes = browser.evaluate("Module.gridholdStore.pushes")
+        browser.evaluate("IDBFS.getRemoteSet = window.realGetRemoteSet;"
+                         "dispatchEvent(new PageTransitionEvent('pagehide'))")
+        browser.wait_for("the push on page hide",
+                         "Module.gridholdStore.pushes > %d && !Module.gridholdStore.busy()" % pushes)
+        print("ok: the page going away pushes the village to the store")
+        browser.mouse_drag((x + DRAG[0], y + DRAG[1]), (x + 2 * DRAG[0], y + 2 * DRAG[1]))
+        browser.pump(0.5)
+        played = browser.end_the_run()
+        moved = item_in(played, chosen["instanceId"])
+        check(played["input"]["selectedInstanceId"] == chosen["instanceId"],
+              "the tapped %s is selected" % BUILDING)
+        check(cell_of(moved) != start_cell, "the %s moved from %s to %s" % (BUILDING, start_cell, cell_of(moved)))
+        browser.wait_for("the saved move", "!Module.gridholdStore.busy()")
+        check(browser.evaluate("Module.gridholdStore.failures") == 1, "the next save got through")
+
+        # 2b. A visit on which the browser's store cannot be read: the game plays on the default
+        # village and must not write that over the saved one.
+        blocker = browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=(
+            # Only the first open fails: later writes would reach the store.
+            "const realOpen = indexedDB.open.bind(indexedDB); let refused = false;"
+            "indexedDB.open = (...args) => {"
+            "  if (!refused) { refused = true; throw new Error('simulated blocked storage'); }"
+            "  return realOpen(...args); };"))["identifier"]
+        wait_for_the_village(browser, url)
+        check(any("could not be read in this browser" in line for line in browser.console),
+              "an unreadable store is reported on the console")
+        browser.touch_tap(x, y)
+        browser.pump(0.5)
+        browser.mouse_drag((x, y), (x + DRAG[0], y + DRAG[1]))
+        browser.pump(0.5)
+        blocked = browser.end_the_run()
+        check(cell_of(item_in(blocked, chosen["instanceId"])) not in (start_cell, cell_of(moved)),
+              "the village still plays without the store (the %s moved again)" % BUILDING)
+        browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=blocker)
+
+        # 3. A reload: the building stands where it was left. Then the window shrinks on a screen
+        # of twice the pixel density, and the canvas follows both.
+        wait_for_the_village(browser, url)
+        browser.screenshot("web_reloaded.png")
+        browser.call("Emulation.setDeviceMetricsOverride", session=True, width=960, height=540,
+                     deviceScaleFactor=2, mobile=False)
+        browser.pump(1.5)
+        browser.screenshot("web_density2.png")
+        reloaded = browser.end_the_run()
+        check(reloaded["render"]["screen"] == [1920, 1080],
+              "a 960x540 window at pixel ratio 2 draws 1920x1080 pixels (%s)" % reloaded["render"]["screen"])
+        check(cell_of(item_in(reloaded, chosen["instanceId"])) == cell_of(moved),
+              "after a reload the %s still stands at %s" % (BUILDING, cell_of(moved)))
+        check(len(reloaded["world"]["items"]) == len(look["world"]["items"]), "no item was lost or doubled")
+    finally:
+        browser.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
