@@ -19,6 +19,10 @@ struct State {
     bool back = false;
     std::vector<Touch> touches;
     int primaryFinger = -1;  // the finger that drives the primary button, if any
+    // A release that came in the same frame as its press, carried out at the start of the next
+    // frame so that the press is seen on a frame of its own (a quick tap on a slow frame).
+    bool releasePending = false;
+    Vector2 releaseAt;
 };
 State g;
 
@@ -37,6 +41,11 @@ void PressPrimary(Vector2 at) {
 }
 
 void ReleasePrimary(Vector2 at) {
+    if (g.primary.down) {
+        g.releasePending = true;
+        g.releaseAt = at;
+        return;
+    }
     g.pointer = at;
     if (g.primary.held) g.primary.up = true;
     g.primary.held = false;
@@ -56,6 +65,10 @@ bool GetBackButtonDown() { return g.back; }
 void BeginFrame() {
     g.primary.down = false;
     g.primary.up = false;
+    if (g.releasePending) {
+        g.releasePending = false;
+        ReleasePrimary(g.releaseAt);
+    }
     g.wheel = 0;
     g.back = false;
     std::erase_if(g.touches, [](const Touch& t) {

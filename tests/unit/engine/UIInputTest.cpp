@@ -56,6 +56,23 @@ TEST_F(UIInputTest, AClickNeedsPressAndReleaseOverTheButton) {
     EXPECT_FALSE(button->isPressed());
 }
 
+// A quick tap on a slow frame: the press and the release reach the game between the same two
+// frames. The press gets a frame of its own, so the tap counts like any other.
+TEST_F(UIInputTest, APressAndReleaseBetweenTwoFramesStillClick) {
+    MakeButton();
+    ui.Frame([] {
+        InputFeed::MouseDown(640, 360);
+        InputFeed::MouseUp(640, 360);
+    });
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "the release waits for the next frame";
+    EXPECT_EQ(clicks, 0);
+    ui.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UIInputTest, PressedAndDisabledLooksAndNoClickWhenDisabled) {
     Button* button = MakeButton();
     Color normal = button->normalColor;
