@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/Camera.h"
@@ -17,11 +18,15 @@ namespace engine {
 namespace {
 constexpr double kTimeTolerance = 1e-6;
 
-// A finite decimal number, the whole word: no "nan", "inf" or hexadecimal.
+// A finite decimal number, the whole word: no "nan", "inf" or hexadecimal. (strtod, since the
+// browser build's standard library has no floating-point from_chars.)
 bool ParseNumber(const std::string& word, float& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out, std::chars_format::general);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    if (word.empty() || word.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    char* stop = nullptr;
+    const double value = std::strtod(word.c_str(), &stop);
+    if (stop != word.c_str() + word.size() || !std::isfinite(value) || std::fabs(value) > 3.0e38) return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 bool ReadNumber(std::istringstream& in, float& out) {
