@@ -57,6 +57,8 @@ Options FuzzGame::RunOptions(long long frames) const {
     options.seed = 1;
     options.fixedDt = 0.25f;  // coarse steps: the opening transition and a few seconds of play in few frames
     options.frames = frames;
+    options.policyAgreed = true;  // straight to the village: the consent screen would wait for a tap
+    options.noAds = true;
     return options;
 }
 
