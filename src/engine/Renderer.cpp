@@ -49,6 +49,15 @@ bool InsertionSorted(std::vector<T>& list, Less less, std::size_t budget) {
     return true;
 }
 
+// Keeps one of each value: a frame holds a handful of materials and pages, so a search of the
+// short list beats building a set every frame.
+template <class T>
+void AddDistinct(std::vector<T>& seen, T value) {
+    // Neighbours in drawing order mostly share their material and page.
+    if (!seen.empty() && seen.back() == value) return;
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+}
+
 bool OutsideView(const std::array<Vector3, 4>& clip) {
     auto allBeyond = [&clip](auto test) { return std::all_of(clip.begin(), clip.end(), test); };
     return allBeyond([](Vector3 p) { return p.x < -1; }) || allBeyond([](Vector3 p) { return p.x > 1; }) ||
@@ -74,6 +83,8 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
     _drawn.clear();
     _vertices.clear();
     _batches.clear();
+    _seenMaterials.clear();
+    _seenPages.clear();
     _stats = {};
     if (camera && &camera->gameObject().world() == &world) {
         CollectWorld(world, *camera);
@@ -167,6 +178,8 @@ void RenderFrame::AppendWorld() {
             const QuadLook look = LookOf(v.quad->texture, v.quad->color);
             for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(v.clip[c], v.quad->uv[c], look));
             _drawn.push_back(v.quad);
+            if (v.quad->material) AddDistinct(_seenMaterials, v.quad->material);
+            AddDistinct(_seenPages, v.quad->texture);  // colour-only quads count as one page
         }
     }
 }
@@ -215,24 +228,7 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
     }
 }
 
-namespace {
-// Keeps one of each value: a frame holds a handful of materials and pages, so a search of the
-// short list beats building a set every frame.
-template <class T>
-void AddDistinct(std::vector<T>& seen, T value) {
-    // Neighbours in drawing order mostly share their material and page.
-    if (!seen.empty() && seen.back() == value) return;
-    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
-}
-}  // namespace
-
 void RenderFrame::Count() {
-    _seenMaterials.clear();
-    _seenPages.clear();
-    for (const WorldQuad* quad : _drawn) {
-        if (quad->material) AddDistinct(_seenMaterials, quad->material);
-        AddDistinct(_seenPages, quad->texture);  // colour-only quads count as one page
-    }
     _stats.materials = static_cast<int>(_seenMaterials.size());
     _stats.texturePages = static_cast<int>(_seenPages.size());
     _stats.worldQuads = static_cast<int>(_drawn.size());
