@@ -66,8 +66,9 @@ inline std::string BaseFile(const std::vector<Placement>& items) {
     return text + "]}}";
 }
 
-// The game as `gridhold --headless --seed 7 --fixed-dt 1/60` runs it, on its own data folder
-// holding the given village.
+// The game as `gridhold --headless --seed 7 --fixed-dt 1/60 --policy-agreed --no-ads` runs it (a
+// returning player, so that the village is on screen rather than the privacy question), on its own
+// data folder holding the given village.
 class HeadlessGame {
 public:
     explicit HeadlessGame(const std::vector<Placement>& items, const std::string& name = "bench") {
@@ -80,6 +81,8 @@ public:
         options.dataDir = _data.string();
         options.seed = 7;
         options.fixedDt = 1.0f / 60.0f;
+        options.policyAgreed = true;
+        options.noAds = true;
         _app = std::make_unique<GameApp>(options, engine::CreateNullPlatform(), AssetFolder());
         std::string error;
         _started = _app->Init(error);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -19,6 +20,11 @@
 namespace engine {
 
 class CoroutineScheduler;
+
+// Memory for blocks of one size that are made and released over and over (sequence frames and
+// their bookkeeping): a released block is kept for the next request of its size.
+void* RecycledAllocate(std::size_t size);
+void RecycledFree(void* block, std::size_t size) noexcept;
 
 class Coroutine {
 public:
@@ -34,6 +40,11 @@ public:
     };
 
     struct promise_type {
+        // Frames come from a recycling store: sequences restart all the time (a defence's search
+        // every half second), and a steady frame must not reach the heap.
+        static void* operator new(std::size_t size) { return RecycledAllocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { RecycledFree(p, size); }
+
         WaitState* root = nullptr;         // shared by every level of one running sequence
         std::coroutine_handle<> continuation;  // the sequence awaiting this one, if any
 

@@ -32,6 +32,32 @@ RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const QuadLook& look) {
     return {clip.x, clip.y, clip.z, uv.x, uv.y, look.layer, look.share, look.r, look.g, look.b, look.a};
 }
 
+// Sorts a nearly sorted list in place by insertion, giving up (false, the list still a permutation)
+// once more than budget places have been shifted: then a full sort is cheaper.
+template <class T, class Less>
+bool InsertionSorted(std::vector<T>& list, Less less, std::size_t budget) {
+    std::size_t shifted = 0;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (!less(list[i], list[i - 1])) continue;
+        T moving = list[i];
+        std::size_t j = i;
+        for (; j > 0 && less(moving, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = moving;
+        shifted += i - j;
+        if (shifted > budget) return false;
+    }
+    return true;
+}
+
+// Keeps one of each value: a frame holds a handful of materials and pages, so a search of the
+// short list beats building a set every frame.
+template <class T>
+void AddDistinct(std::vector<T>& seen, T value) {
+    // Neighbours in drawing order mostly share their material and page.
+    if (!seen.empty() && seen.back() == value) return;
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+}
+
 bool OutsideView(const std::array<Vector3, 4>& clip) {
     auto allBeyond = [&clip](auto test) { return std::all_of(clip.begin(), clip.end(), test); };
     return allBeyond([](Vector3 p) { return p.x < -1; }) || allBeyond([](Vector3 p) { return p.x > 1; }) ||
@@ -57,6 +83,8 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
     _drawn.clear();
     _vertices.clear();
     _batches.clear();
+    _seenMaterials.clear();
+    _seenPages.clear();
     _stats = {};
     if (camera && &camera->gameObject().world() == &world) {
         CollectWorld(world, *camera);
@@ -105,16 +133,23 @@ void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
         if (a.order != b.order) return a.order < b.order;
         return a.visible < b.visible;
     };
-    // While nothing moves, last frame's order still holds: checking it costs one pass, not a sort.
+    // Last frame's order mostly still holds: when nothing moved, checking it costs one pass; when a
+    // few walkers moved, an insertion pass puts them back in place. Ties are broken by the entry's
+    // index, so the order is the same as a full sort's.
     if (_previousOrder.size() == _entries.size()) {
         _reordered.clear();
         for (std::uint32_t index : _previousOrder) _reordered.push_back(_entries[index]);
-        if (std::is_sorted(_reordered.begin(), _reordered.end(), drawsFirst)) {
+        if (InsertionSorted(_reordered, drawsFirst, _reordered.size())) {
             _entries.swap(_reordered);
+            RememberOrder();
             return;
         }
     }
     std::sort(_entries.begin(), _entries.end(), drawsFirst);
+    RememberOrder();
+}
+
+void RenderFrame::RememberOrder() {
     _previousOrder.clear();
     for (const Entry& entry : _entries) _previousOrder.push_back(entry.visible);
 }
@@ -143,6 +178,8 @@ void RenderFrame::AppendWorld() {
             const QuadLook look = LookOf(v.quad->texture, v.quad->color);
             for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(v.clip[c], v.quad->uv[c], look));
             _drawn.push_back(v.quad);
+            if (v.quad->material) AddDistinct(_seenMaterials, v.quad->material);
+            AddDistinct(_seenPages, v.quad->texture);  // colour-only quads count as one page
         }
     }
 }
@@ -191,24 +228,7 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
     }
 }
 
-namespace {
-// Keeps one of each value: a frame holds a handful of materials and pages, so a search of the
-// short list beats building a set every frame.
-template <class T>
-void AddDistinct(std::vector<T>& seen, T value) {
-    // Neighbours in drawing order mostly share their material and page.
-    if (!seen.empty() && seen.back() == value) return;
-    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
-}
-}  // namespace
-
 void RenderFrame::Count() {
-    _seenMaterials.clear();
-    _seenPages.clear();
-    for (const WorldQuad* quad : _drawn) {
-        if (quad->material) AddDistinct(_seenMaterials, quad->material);
-        AddDistinct(_seenPages, quad->texture);  // colour-only quads count as one page
-    }
     _stats.materials = static_cast<int>(_seenMaterials.size());
     _stats.texturePages = static_cast<int>(_seenPages.size());
     _stats.worldQuads = static_cast<int>(_drawn.size());

@@ -108,6 +108,7 @@ private:
     void CollectWorld(const World& world, const Camera& camera);
     void AppendWorld();
     void BatchWorld();
+    void RememberOrder();
     void AppendInterface(const UIDrawList& ui, int width, int height);
     void Count();
 

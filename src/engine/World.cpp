@@ -12,6 +12,9 @@
 namespace engine {
 
 struct World::RunningSequence {
+    static void* operator new(std::size_t size) { return RecycledAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { RecycledFree(p, size); }
+
     std::uint64_t id = 0;
     Handle<Component> owner;
     const Component* ownerKey = nullptr;

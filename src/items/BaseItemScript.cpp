@@ -72,11 +72,12 @@ void BaseItemScript::SetItemData(int itemId, int posX, int posZ) {
 
 void BaseItemScript::Update() {
     if (!itemData) return;
-    if (Renderer) Renderer->Refresh();
-    SceneManager* scene = SceneManager::instance.get();
+    // Most items neither turn nor change state in a frame: the renderer is only asked when they did.
+    if (Renderer && (state != Renderer->_oldState || direction != Renderer->_oldDirection)) Renderer->Refresh();
+    if (itemData->configuration.productionRate <= 0 || !Production) return;
     // Production stands still during a raid.
-    if (Production && scene && scene->gameMode == Common::GameMode::NORMAL && itemData->configuration.productionRate > 0)
-        Production->UpdateProduction();
+    SceneManager* scene = SceneManager::instance.get();
+    if (scene && scene->gameMode == Common::GameMode::NORMAL) Production->UpdateProduction();
 }
 
 void BaseItemScript::OnDestroy() {

@@ -26,7 +26,9 @@ BaseItemScript* DefenderScript::LastTargetInRange(const BaseItemScript& defence,
 BaseItemScript* DefenderScript::_GetNearestTargetItem() const {
     SceneManager* scene = SceneManager::instance.get();
     BaseItemScript* defence = baseItem();
-    return scene && defence ? LastTargetInRange(*defence, scene->GetAllItems()) : nullptr;
+    if (!scene || !defence) return nullptr;
+    scene->CollectAllItems(_candidates);
+    return LastTargetInRange(*defence, _candidates);
 }
 
 void DefenderScript::SearchForAttacker() {

@@ -34,6 +34,7 @@ public:
 
 private:
     BaseItemScript* _GetNearestTargetItem() const;
+    mutable std::vector<BaseItemScript*> _candidates;  // kept between searches: no list per search
     engine::Coroutine _SearchSequence();
     engine::Coroutine _HitSequence();
     int _shotsFired = 0;

@@ -75,7 +75,8 @@ void BaseItemRendererScript::Refresh() {
 }
 
 bool BaseItemRendererScript::_ShowLayersOnTheQuads() {
-    std::vector<const SpriteCollection::TextureData*> layers = _GetCurrentImageLayers();
+    _GetCurrentImageLayers();
+    std::vector<const SpriteCollection::TextureData*>& layers = _layers;  // those with a picture to show
     std::erase_if(layers, [](const SpriteCollection::TextureData* t) { return !t || !t->texture; });
     if (layers.size() != _renderQuads.size()) return false;
     for (const auto& quad : _renderQuads)
@@ -97,22 +98,22 @@ void BaseItemRendererScript::Clear() {
 }
 
 void BaseItemRendererScript::UpdateRenderQuads() {
-    std::vector<const SpriteCollection::TextureData*> layers = _GetCurrentImageLayers();
+    const std::vector<const SpriteCollection::TextureData*>& layers = _GetCurrentImageLayers();
     for (std::size_t layer = 0; layer < layers.size(); ++layer) AddRenderQuad(layers[layer], static_cast<int>(layer));
     BaseItemScript* item = BaseItem.get();
     if (item && item->isCharacter()) _FlipRenderers(IsMirrored(item->direction));
 }
 
-std::vector<const SpriteCollection::TextureData*> BaseItemRendererScript::_GetCurrentImageLayers() const {
-    std::vector<const SpriteCollection::TextureData*> layers;
+const std::vector<const SpriteCollection::TextureData*>& BaseItemRendererScript::_GetCurrentImageLayers() {
+    _layers.clear();
     const BaseItemScript* item = BaseItem.get();
-    if (!item || !item->itemData) return layers;
+    if (!item || !item->itemData) return _layers;
     for (int spriteId : item->itemData->GetSprites(item->state)) {
         const SpriteCollection::SpriteData* sprite = Sprites::GetSprite(spriteId);
         if (!sprite) ReportMissingSprite(spriteId, *item);
-        layers.push_back(sprite ? &sprite->GetTextureData(item->direction) : nullptr);
+        _layers.push_back(sprite ? &sprite->GetTextureData(item->direction) : nullptr);
     }
-    return layers;
+    return _layers;
 }
 
 RenderQuadPlacement BaseItemRendererScript::PlacementOf(const SpriteCollection::TextureData& t) {

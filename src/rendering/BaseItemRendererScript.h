@@ -65,8 +65,10 @@ public:
 
 private:
     // The texture entry of each sprite of the current state, for the current facing; an id the
-    // sprite catalogue lacks gives no entry (its layer stays empty).
-    std::vector<const SpriteCollection::TextureData*> _GetCurrentImageLayers() const;
+    // sprite catalogue lacks gives no entry (its layer stays empty). Filled into a kept list, so
+    // that a turn of a walker costs no allocation.
+    const std::vector<const SpriteCollection::TextureData*>& _GetCurrentImageLayers();
+    std::vector<const SpriteCollection::TextureData*> _layers;
     void _FlipRenderers(bool isTrue);
     // Puts the current pictures on the existing quads, one per quad; false when their numbers differ.
     bool _ShowLayersOnTheQuads();

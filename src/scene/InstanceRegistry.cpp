@@ -29,10 +29,15 @@ BaseItemScript* InstanceRegistry::Find(int instanceId) const {
 
 std::vector<BaseItemScript*> InstanceRegistry::Items() const {
     std::vector<BaseItemScript*> items;
-    items.reserve(_entries.size());
-    for (const Entry& entry : _entries)
-        if (BaseItemScript* item = entry.item.get()) items.push_back(item);
+    CollectItems(items);
     return items;
+}
+
+void InstanceRegistry::CollectItems(std::vector<BaseItemScript*>& out) const {
+    out.clear();
+    out.reserve(_entries.size());
+    for (const Entry& entry : _entries)
+        if (BaseItemScript* item = entry.item.get()) out.push_back(item);
 }
 
 }  // namespace gridhold

@@ -38,6 +38,8 @@ public:
 
     // The living items in insertion order.
     std::vector<BaseItemScript*> Items() const;
+    // The same into a list the caller keeps, so that a frame need not allocate one.
+    void CollectItems(std::vector<BaseItemScript*>& out) const;
     std::list<Entry>::const_iterator begin() const { return _entries.begin(); }
     std::list<Entry>::const_iterator end() const { return _entries.end(); }
 

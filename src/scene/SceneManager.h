@@ -104,6 +104,7 @@ public:
     void ClearScene();
 
     std::vector<BaseItemScript*> GetAllItems() const;
+    void CollectAllItems(std::vector<BaseItemScript*>& out) const { _itemInstances.CollectItems(out); }
     const InstanceRegistry& GetItemInstances() const { return _itemInstances; }
     void UpdateWalls();
     BaseItemScript* GetFreeBuilder() const;
