@@ -133,15 +133,15 @@ void GameApp::ReplayOnceTheVillageStands() {
 }
 
 float GameApp::NextDelta() {
+    const double now = Time::realtimeSinceStartup();
+    const float realDelta = std::clamp(static_cast<float>(now - _lastRealTime), 0.0f, kLongestDelta);
+    _lastRealTime = now;
     // A raid runs on its fixed step, so that it can be played again frame by frame.
     SceneManager* scene = SceneManager::instance.get();
     if (scene && scene->gameMode == Common::GameMode::ATTACK && !scene->_switchPending) return scene->_raid.fixedDt;
     if (_options.fixedDt) return *_options.fixedDt;
     if (_options.headless) return kHeadlessDelta;
-    double now = Time::realtimeSinceStartup();
-    float dt = static_cast<float>(now - _lastRealTime);
-    _lastRealTime = now;
-    return std::clamp(dt, 0.0f, kLongestDelta);
+    return realDelta;
 }
 
 bool GameApp::StepFrame() {

@@ -380,7 +380,8 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
     world["troops"] = {{"swordManCount", _swordManCount}, {"archerCount", _archerCount},
                        {"swordManExpended", _swordManExpended}, {"archerExpended", _archerExpended},
                        {"diedUnitCount", _diedUnitCount}};
-    world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime}};
+    world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime},
+                     {"replaying", replaying()}, {"raidsStarted", _raidsStarted}};
     world["items"] = std::move(items);
     if (GroundManager* ground = GroundManager::instance.get()) world["grid"] = ground->DumpMaps();
     return world;
