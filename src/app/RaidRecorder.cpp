@@ -30,18 +30,18 @@ void RaidRecorder::AfterFrame(SceneManager& scene) {
     if (!_watching) return;
     const std::int64_t frame = scene.raidFrame();
     if (scene._resultsShown != _resultsSeen) {
-        End(scene, frame, scene._lastResult);
+        End(scene, frame, scene._lastResult, false);
     } else if (scene._switchPending || scene.gameMode != Common::GameMode::ATTACK) {
-        End(scene, frame, "");  // the player left: home or next
+        End(scene, frame, "", true);  // the player left: home or next
     } else if (scene._replay && scene._replay->frames > 0 && frame >= scene._replay->frames) {
-        End(scene, frame, scene._replay->result);
+        End(scene, frame, scene._replay->result, false);
     } else if (frame % RaidRecord::kHashEveryFrames == 0) {
         Note(frame, scene.WorldStateHash());
     }
 }
 
 void RaidRecorder::Stop(SceneManager& scene) {
-    if (_watching) End(scene, scene.raidFrame(), "");
+    if (_watching) End(scene, scene.raidFrame(), "", true);
 }
 
 void RaidRecorder::Begin(const SceneManager& scene) {
@@ -70,7 +70,7 @@ void RaidRecorder::Note(std::int64_t frame, const std::string& hash) {
     }
 }
 
-void RaidRecorder::End(SceneManager& scene, std::int64_t frame, const std::string& result) {
+void RaidRecorder::End(SceneManager& scene, std::int64_t frame, const std::string& result, bool left) {
     _watching = false;
     _over = true;
     Note(frame, scene.WorldStateHash());
@@ -78,10 +78,12 @@ void RaidRecorder::End(SceneManager& scene, std::int64_t frame, const std::strin
     _record.result = result;
     _record.frames = frame;
     if (scene._replay) {
-        // A plan (no recorded length) has no result to match.
-        if (scene._replay->frames > 0 && result != scene._replay->result && !_mismatch) {
+        // A plan (no recorded length) has no result to match, and a replay left early none yet.
+        const RaidRecord& recorded = *scene._replay;
+        if (!left && recorded.frames > 0 && (result != recorded.result || frame != recorded.frames) && !_mismatch) {
             _mismatch = frame;
-            engine::Log::Error("Replay: the raid ended in \"" + result + "\", recorded \"" + scene._replay->result + "\"");
+            engine::Log::Error("Replay: the raid ended in \"" + result + "\" on frame " + std::to_string(frame) +
+                               ", recorded \"" + recorded.result + "\" on frame " + std::to_string(recorded.frames));
         }
         return;
     }

@@ -40,7 +40,8 @@ public:
 private:
     void Begin(const SceneManager& scene);
     void Note(std::int64_t frame, const std::string& hash);
-    void End(SceneManager& scene, std::int64_t frame, const std::string& result);
+    // left: the player left the raid (or the run ended) before its end.
+    void End(SceneManager& scene, std::int64_t frame, const std::string& result, bool left);
 
     std::string _folder;
     int _raidsSeen = 0;
