@@ -66,6 +66,13 @@ bool GameApp::Init(std::string& error) {
         return false;
     }
     SceneManager::raidBaseAtStart.clear();
+    SceneManager::raidBaseFileAtStart = _options.enemyBase;
+    SceneManager::raidFrameSeconds = _options.fixedDt.value_or(kHeadlessDelta);
+    _recorder = std::make_unique<RaidRecorder>(Files::persistentDataPath() + "/replays");
+    if (!_options.replay.empty() && !LoadReplay(_options.replay, error)) {
+        error = "--replay " + _options.replay + ": " + error;
+        return false;
+    }
     if (!_options.enemyBase.empty()) {
         auto base = Files::ReadAllText(_options.enemyBase);
         if (!base) {
@@ -105,13 +112,37 @@ bool GameApp::Init(std::string& error) {
     return true;
 }
 
+bool GameApp::LoadReplay(const std::string& file, std::string& error) {
+    auto text = Files::ReadAllText(file);
+    if (!text) {
+        error = "cannot read the file";
+        return false;
+    }
+    auto record = ParseRaidRecord(*text, error);
+    if (!record) return false;
+    error = ResolveRaidBase(record->base);
+    if (!error.empty()) return false;
+    _replayAtStart = std::make_shared<RaidRecord>(std::move(*record));
+    return true;
+}
+
+void GameApp::ReplayOnceTheVillageStands() {
+    SceneManager* scene = SceneManager::instance.get();
+    if (!_replayAtStart || !scene || scene->GetItemInstances().empty()) return;
+    scene->ReplayRaid(std::move(_replayAtStart));
+    _replayAtStart.reset();
+}
+
 float GameApp::NextDelta() {
+    const double now = Time::realtimeSinceStartup();
+    const float realDelta = std::clamp(static_cast<float>(now - _lastRealTime), 0.0f, kLongestDelta);
+    _lastRealTime = now;
+    // A raid runs on its fixed step, so that it can be played again frame by frame.
+    SceneManager* scene = SceneManager::instance.get();
+    if (scene && scene->gameMode == Common::GameMode::ATTACK && !scene->_switchPending) return scene->_raid.fixedDt;
     if (_options.fixedDt) return *_options.fixedDt;
     if (_options.headless) return kHeadlessDelta;
-    double now = Time::realtimeSinceStartup();
-    float dt = static_cast<float>(now - _lastRealTime);
-    _lastRealTime = now;
-    return std::clamp(dt, 0.0f, kLongestDelta);
+    return realDelta;
 }
 
 bool GameApp::StepFrame() {
@@ -135,7 +166,9 @@ bool GameApp::StepFrame() {
     }
     Time::BeginFrame(NextDelta());
     _world->Step();
+    if (SceneManager* scene = SceneManager::instance.get()) _recorder->AfterFrame(*scene);
     BuyOnceTheVillageStands();
+    ReplayOnceTheVillageStands();
     _platform->Present(*_world);
     ++_frames;
     if (Application::quitRequested()) return false;
@@ -164,6 +197,7 @@ bool GameApp::ReportTheVillageShown() {
 
 bool GameApp::Shutdown() {
     if (!_world) return true;
+    if (SceneManager* scene = SceneManager::instance.get()) _recorder->Stop(*scene);
     if (!_options.screenshot.empty()) {
         // Draws the final state once more so the picture is the last frame's.
         _platform->RequestScreenshot(_options.screenshot);

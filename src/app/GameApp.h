@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/RaidRecorder.h"
 #include "engine/InputScript.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
@@ -34,12 +35,16 @@ public:
 
 private:
     float NextDelta();
+    // Reads a raid record and checks that its enemy base is the recorded one.
+    bool LoadReplay(const std::string& file, std::string& error);
     bool WriteStateDump(std::string& error) const;
     void PrintRenderStats() const;
     // The --buy purchase, made in the first frame in which the village stands.
     void BuyOnceTheVillageStands();
     // --startup-report: true once the first frame that shows the village has been presented.
     bool ReportTheVillageShown();
+    // --replay: the recorded raid starts in the first frame in which the village stands.
+    void ReplayOnceTheVillageStands();
 
     Options _options;
     std::unique_ptr<engine::Platform> _platform;
@@ -53,6 +58,8 @@ private:
     double _lastRealTime = 0;
     std::chrono::steady_clock::time_point _created = std::chrono::steady_clock::now();
     bool _villageShown = false;
+    std::shared_ptr<const RaidRecord> _replayAtStart;
+    std::unique_ptr<RaidRecorder> _recorder;
 };
 
 // Registers every scene of the game with the world ("MainScene" and the scenes before it).

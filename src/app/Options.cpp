@@ -60,6 +60,7 @@ const char* Usage() {
            "  --village FILE       start with FILE as the saved village: a file that reads as a village\n"
            "                       replaces the base file, the old one is kept as db.json.replaced-N\n"
            "  --enemy-base FILE    debug: every raid attacks the base in FILE (a base-file document)\n"
+           "  --replay FILE        play the raid recorded in FILE (a file of the data folder's replays/)\n"
            "  --fps                show the frames-per-second counter\n"
            "  --show-nodes         debug: mark every grid cell green (walkable) or red (blocked)\n"
            "  --buy ID[@X,Z]       debug: once the village stands, buy item ID as the shop does (at cell\n"
@@ -104,6 +105,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.startupReport = true;
         } else if (a == "--village") {
             if (!value(o.village)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return std::nullopt;
         } else if (a == "--enemy-base") {
             if (!value(o.enemyBase)) return std::nullopt;
         } else if (a == "--data-dir") {

@@ -26,7 +26,8 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string village;
-    std::string enemyBase;  // the base every raid attacks (debug, play tests, benchmarks)
+    std::string enemyBase;
+    std::string replay;  // a raid record to play once the village stands  // the base every raid attacks (debug, play tests, benchmarks)
     // A purchase the game makes once the village stands, as the shop would (debug and e2e tests).
     struct Purchase {
         int itemId = 0;

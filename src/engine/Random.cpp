@@ -58,6 +58,8 @@ void InitState(std::uint64_t seed) {
     ++g_seedGeneration;
 }
 
+void SeedGameStream(std::uint64_t seed) { g_game.Seed(seed); }
+
 int Range(int minInclusive, int maxExclusive) { return g_game.Range(minInclusive, maxExclusive); }
 float Range(float minInclusive, float maxInclusive) { return g_game.Range(minInclusive, maxInclusive); }
 float value() { return g_game.value(); }

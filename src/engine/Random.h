@@ -29,6 +29,8 @@ int Range(int minInclusive, int maxExclusive);        // minInclusive when the r
 float Range(float minInclusive, float maxInclusive);  // both bounds can come out
 float value();                                        // in [0, 1]
 Vector3 insideUnitSphere();                           // length <= 1
+// Seeds the game's stream alone: the side streams go on where they were.
+void SeedGameStream(std::uint64_t seed);
 // A stream apart from the game's, seeded again whenever InitState is called.
 RandomStream& SideStream(std::uint64_t salt);
 }  // namespace Random

@@ -28,6 +28,12 @@ void BeginFrame(float dt) {
     ++g_frames;
 }
 
+void SetClock(double time, std::int64_t frame, float delta) {
+    g_time = time;
+    g_frames = frame;
+    g_delta = delta;
+}
+
 void Reset() {
     g_time = 0;
     g_delta = 0;

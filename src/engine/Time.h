@@ -16,6 +16,9 @@ std::int64_t frameCount();     // frames begun so far
 
 // Starts a frame that advances game time by dt seconds.
 void BeginFrame(float dt);
+// Puts the clock where another run's clock stood, mid-frame (a replayed raid starts on the very
+// time, frame and step of its recording, so that every wait ends on the same frame).
+void SetClock(double time, std::int64_t frame, float delta);
 // Back to time 0, frame 0 (tests and scene restarts of the harness).
 void Reset();
 // Replaces the wall clock; an empty function restores the real one.

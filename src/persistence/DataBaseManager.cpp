@@ -177,8 +177,11 @@ SceneData& DataBaseManager::GetScene() {
     return _gameData.sceneData;
 }
 
-SceneData DataBaseManager::GetEnemyScene() {
-    int n = engine::Random::Range(0, kEnemySceneCount);
+SceneData DataBaseManager::GetEnemyScene() { return GetEnemyScene(DrawEnemySceneNumber()); }
+
+int DataBaseManager::DrawEnemySceneNumber() { return engine::Random::Range(0, kEnemySceneCount); }
+
+SceneData DataBaseManager::GetEnemyScene(int n) {
     const std::string name = "EnemyScenes/dbEnemy" + std::to_string(n);
     auto text = engine::Resources::LoadText(name);
     if (!text || text->size() <= kEnemyPrefixLength) {

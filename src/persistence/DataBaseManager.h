@@ -38,6 +38,9 @@ public:
     SceneData& GetScene();
     // A freshly read enemy base, drawn at random; the built-in one when its resource is missing or broken.
     SceneData GetEnemyScene();
+    // A shipped enemy base drawn at random (0 to 9), and the base of that number.
+    static int DrawEnemySceneNumber();
+    SceneData GetEnemyScene(int n);
     void UpdateItemData(const BaseItemScript& item);
     void RemoveItem(const BaseItemScript& item);
     // Records the placement of every live item and writes the file once.

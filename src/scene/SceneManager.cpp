@@ -87,6 +87,8 @@ void SceneManager::_SetStartingResources() {
 void SceneManager::_SwitchToNormalMode() {
     _switchPending = false;
     gameMode = Common::GameMode::NORMAL;
+    _replay.reset();
+    _pendingTaps.clear();
     LoadUserScene();
 }
 
@@ -96,6 +98,7 @@ void SceneManager::_SwitchToAttackMode() {
     _swordManExpended = 0;
     _archerExpended = 0;
     _diedUnitCount = 0;
+    _pendingTaps.clear();
     LoadEnemyScene();
 }
 
@@ -266,6 +269,7 @@ void SceneManager::LoadEnemyScene() {
     ShowWindow(WindowTemplates::AttackOverlayWindow());
     ClearScene();
     SceneData enemy = _DrawEnemyScene();
+    _BeginRaidRecord();
     _ClaimInstanceIds(enemy);
     _AddPlacements(enemy, false);
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
@@ -273,14 +277,24 @@ void SceneManager::LoadEnemyScene() {
     _FrameRaid();
 }
 
-SceneData SceneManager::_DrawEnemyScene() const {
-    if (!raidBaseAtStart.empty()) {
-        std::string error;
-        if (auto base = GameData::FromJson(raidBaseAtStart, error)) return std::move(base->sceneData);
-        engine::Log::Error("The raid base cannot be read (" + error + "); a shipped enemy base is used");
-    }
+SceneData SceneManager::_DrawEnemyScene() {
+    _raid = RaidRecord{};
     DataBaseManager* database = DataBaseManager::instance.get();
-    return database ? database->GetEnemyScene() : SceneData{};
+    if (_replay) _raid.base = _replay->base;
+    const std::string& document = _replay ? _replay->base.text : raidBaseAtStart;
+    if (!_replay || _replay->base.shipped < 0) {
+        std::string error;
+        if (auto base = GameData::FromJson(document, error)) {
+            if (!_replay) _raid.base = RaidBase{-1, raidBaseFileAtStart, HashText(document), document};
+            return std::move(base->sceneData);
+        }
+        if (!document.empty()) engine::Log::Error("The raid base cannot be read (" + error + "); a shipped enemy base is used");
+    }
+    if (!database) return SceneData{};
+    const int n = _replay && _replay->base.shipped >= 0 ? _replay->base.shipped : database->DrawEnemySceneNumber();
+    _raid.base.shipped = n;
+    _raid.base.hash = HashText(ShippedEnemyBaseText(n).value_or(""));
+    return database->GetEnemyScene(n);
 }
 
 std::vector<BaseItemScript*> SceneManager::GetAllItems() const { return _itemInstances.Items(); }
@@ -369,7 +383,8 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
     world["troops"] = {{"swordManCount", _swordManCount}, {"archerCount", _archerCount},
                        {"swordManExpended", _swordManExpended}, {"archerExpended", _archerExpended},
                        {"diedUnitCount", _diedUnitCount}};
-    world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime}};
+    world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime},
+                     {"replaying", replaying()}, {"raidsStarted", _raidsStarted}};
     world["items"] = std::move(items);
     if (GroundManager* ground = GroundManager::instance.get()) world["grid"] = ground->DumpMaps();
     return world;

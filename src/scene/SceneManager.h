@@ -4,6 +4,8 @@
 // mode, the resources and the troop counts.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "replay/RaidRecord.h"
 #include "scene/InstanceRegistry.h"
 
 namespace gridhold {
@@ -82,6 +85,21 @@ public:
     // A base document that every raid of this run attacks instead of a random enemy base (the
     // --enemy-base option: play tests and benchmarks); empty for the shipped bases.
     static inline std::string raidBaseAtStart;
+    static inline std::string raidBaseFileAtStart;  // where raidBaseAtStart was read from, for the raid records
+
+    // Every raid frame is one step of this length, whatever the display does, so that the raid
+    // can be played again frame by frame (--fixed-dt sets it).
+    static inline float raidFrameSeconds = 1.0f / 60.0f;
+    // The raid in progress as recorded so far (base, seed, clock, taps); the raid being played
+    // again (none when the player plays); raids begun in this run.
+    RaidRecord _raid;
+    std::shared_ptr<const RaidRecord> _replay;
+    int _raidsStarted = 0;
+    // The last raid the player played to its end, for the result window's Replay button.
+    std::shared_ptr<const RaidRecord> lastRaidRecord;
+    // Ground taps of the raid, deployed in this manager's update, where a replay feeds its taps too.
+    std::vector<RaidTap> _pendingTaps;
+    std::size_t _replayNextTap = 0;  // the replay's first tap not yet deployed
 
     explicit SceneManager(SceneContent content = {});
     void Awake() override;
@@ -124,6 +142,17 @@ public:
     // Close every window and run the scene transition; the mode changes at its switch point.
     void EnterNormalMode();
     void EnterAttackMode();
+    // Plays a recorded raid again: its base, seed and clock, its taps on their frames, no taps
+    // of the player's. The base must be the recorded one (ResolveRaidBase).
+    void ReplayRaid(std::shared_ptr<const RaidRecord> record);
+    bool replaying() const { return _replay != nullptr; }
+    // Frames since the raid began.
+    std::int64_t raidFrame() const;
+    // Hash of everything the raid changes: each item's id, kind, place, state, facing and health
+    // in registry order, and the troops used and lost.
+    std::string WorldStateHash() const;
+    // Deploys the taps of this frame (the player's or the replay's).
+    void Update() override;
     // Subscribed to each enemy item's OnItemDestroy: the raid is won once every enemy item but the
     // walls (and characters) is destroyed.
     void OnEnemyItemDestroy(BaseItemScript* item);
@@ -153,13 +182,18 @@ private:
     void _OnVillageNotSaved();
     void _SwitchToNormalMode();
     void _SwitchToAttackMode();
+    void _EnterAttackMode(std::shared_ptr<const RaidRecord> replay);
     void _SetStartingResources();
     // Keeps every id of a placement list from fresh draws and gives each placement whose id is not
     // a stored one a fresh id; true when an id was replaced.
     bool _ClaimInstanceIds(SceneData& scene);
     // Closes the raid overlay and shows the result, only while that overlay is open.
     void _ReportResult(bool victory);
-    SceneData _DrawEnemyScene() const;
+    // The enemy base of a raid (the replay's, the --enemy-base one or a random shipped one),
+    // noted in the raid record.
+    SceneData _DrawEnemyScene();
+    // Seeds the game's stream for the raid and notes (or, replaying, sets) the clock it starts on.
+    void _BeginRaidRecord();
     // Builds the items of a placement list in list order; false items are skipped with an error.
     void _AddPlacements(const SceneData& scene, bool ownedItem);
     bool _CanPlace(int itemId, int instanceId, int posX, int posZ) const;

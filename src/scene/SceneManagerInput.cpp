@@ -76,8 +76,9 @@ void SceneManager::OnItemDragStop(CameraEventPtr evt) {
 void SceneManager::OnTapGround(CameraEventPtr evt) {
     if (gameMode == Common::GameMode::NORMAL)
         ClearSelection();
-    else if (evt)
-        DeployTroop(evt->point);
+    else if (evt && !replaying())
+        // Deployed in this manager's update, where a replay deploys its taps.
+        _pendingTaps.push_back({0, selectedUnit, evt->point.x, evt->point.z});
 }
 
 void SceneManager::ClearSelection() {

@@ -46,7 +46,12 @@ void SceneManager::EnterNormalMode() {
     }
 }
 
-void SceneManager::EnterAttackMode() {
+void SceneManager::EnterAttackMode() { _EnterAttackMode(nullptr); }
+
+void SceneManager::ReplayRaid(std::shared_ptr<const RaidRecord> record) { _EnterAttackMode(std::move(record)); }
+
+void SceneManager::_EnterAttackMode(std::shared_ptr<const RaidRecord> replay) {
+    _replay = std::move(replay);  // read at the switch point
     engine::Handle<SceneManager> self(this);
     _switchPending = true;
     RunThroughTransition([self] {
@@ -56,6 +61,7 @@ void SceneManager::EnterAttackMode() {
         if (AttackOverlayWindowScript* overlay = AttackOverlayWindowScript::instance.get()) {
             SetCounter(overlay->SwordManCounter, scene->_swordManCount);
             SetCounter(overlay->ArcherCounter, scene->_archerCount);
+            overlay->ShowReplay(scene->replaying());
         }
     });
     if (SoundManager* sound = SoundManager::instance.get()) sound->StopAllSounds();

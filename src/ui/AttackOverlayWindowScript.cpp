@@ -29,13 +29,22 @@ void AttackOverlayWindowScript::ShowChoice(int unit) {
     if (engine::RectTransform* mark = SelectionMark.get()) mark->anchoredPosition.x = chosen->anchoredPosition.x;
 }
 
-void AttackOverlayWindowScript::OnClickSwordManButton() {
-    if (SceneManager* scene = SceneManager::instance.get()) scene->selectedUnit = 0;
+void AttackOverlayWindowScript::ShowReplay(bool replay) {
+    if (engine::GameObject* label = ReplayLabel.get()) label->SetActive(replay);
+    if (engine::GameObject* next = NextButton.get()) next->SetActive(!replay);
+    if (engine::GameObject* hint = Hint.get()) hint->SetActive(!replay);
 }
 
-void AttackOverlayWindowScript::OnClickArcherButton() {
-    if (SceneManager* scene = SceneManager::instance.get()) scene->selectedUnit = 1;
+namespace {
+// A replay chooses its own troops on the frames they were chosen.
+void ChooseTroop(int unit) {
+    if (SceneManager* scene = SceneManager::instance.get(); scene && !scene->replaying()) scene->selectedUnit = unit;
 }
+}  // namespace
+
+void AttackOverlayWindowScript::OnClickSwordManButton() { ChooseTroop(0); }
+
+void AttackOverlayWindowScript::OnClickArcherButton() { ChooseTroop(1); }
 
 void AttackOverlayWindowScript::OnClickNextButton() {
     if (SceneManager* scene = SceneManager::instance.get()) scene->EnterAttackMode();

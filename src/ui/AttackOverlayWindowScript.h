@@ -20,10 +20,17 @@ public:
     engine::Handle<engine::RectTransform> SwordManButton;
     engine::Handle<engine::RectTransform> ArcherButton;
     engine::Handle<engine::RectTransform> SelectionMark;
+    // A replay shows its label and leaves only the home button: the troop buttons and the next
+    // button would change the raid being watched.
+    engine::Handle<engine::GameObject> ReplayLabel;
+    engine::Handle<engine::GameObject> NextButton;
+    engine::Handle<engine::GameObject> Hint;
 
     void Awake() override;
     // Follows the scene manager's chosen troop kind, whoever changed it.
     void Update() override;
+
+    void ShowReplay(bool replay);
 
     void OnClickSwordManButton();
     void OnClickArcherButton();

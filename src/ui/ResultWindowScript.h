@@ -1,8 +1,11 @@
 // The raid result: "Victory" in yellow or "Defeat" in red, three stars (dark after a defeat),
-// the numbers of sword men and archers used, and the button back to the village.
+// the numbers of sword men and archers used, the button back to the village and the Replay button.
 #pragma once
 
+#include <memory>
+
 #include "engine/Object.h"
+#include "replay/RaidRecord.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "ui/WindowScript.h"
@@ -19,12 +22,19 @@ public:
     engine::Handle<engine::Image> StarRight;
     engine::Handle<engine::Text> SwordManCounter;
     engine::Handle<engine::Text> ArcherCounter;
+    engine::Handle<engine::GameObject> ReplayButton;  // shown when the raid just played can be watched again
 
     void Awake() override { instance = this; }
 
     void SetData(bool victory, int swordManExpended, int archerExpended);
     void OnClickReturnHomeButton();
+    // Plays the raid just ended again (a replay's result replays the same raid once more).
+    void OnClickReplayButton();
     // Back from the result is the way home, as its button.
+    // The raid the Replay button plays: the replay being watched, or the player's last raid.
+    std::shared_ptr<const RaidRecord> RaidToWatch() const;
+    // The record of a raid is complete at the end of the frame that showed its result.
+    void RefreshReplayButton();
     bool OnBackButton() override {
         OnClickReturnHomeButton();
         return true;

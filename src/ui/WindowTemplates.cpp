@@ -184,6 +184,10 @@ GameObject* BuildAttackOverlay() {
     AddLabel(&title->gameObject(), "ENEMY VILLAGE", 40);
     RectTransform* hint = Box("Hint", root, kTop, kTop, {0, -100}, {620, 38});
     AddLabel(&hint->gameObject(), "Tap the ground to send in the chosen troops", 26);
+    RectTransform* replay = Box("ReplayLabel", root, kTop, kTop, {0, -104}, {220, 46});
+    AddPicture(&replay->gameObject(), "ribbon", {0.55f, 0.12f, 0.12f, 1});
+    AddLabel(&Fill("Text", &replay->gameObject(), 12, 4, 12, 4)->gameObject(), "Replay", 30);
+    replay->gameObject().SetActive(false);
 
     const Vector2 troopSize{160, 164};
     ButtonParts swordMan = MakeButton("SwordManButton", root, kBottom, kBottom, {-92, 46}, troopSize, "button",
@@ -203,6 +207,9 @@ GameObject* BuildAttackOverlay() {
     script->SwordManButton = swordMan.button->GetComponent<RectTransform>();
     script->ArcherButton = archer.button->GetComponent<RectTransform>();
     script->SelectionMark = mark;
+    script->ReplayLabel = &replay->gameObject();
+    script->NextButton = &next.button->gameObject();
+    script->Hint = &hint->gameObject();
     swordMan.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickSwordManButton);
     archer.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickArcherButton);
     home.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickHomeGoButton);
@@ -247,8 +254,10 @@ GameObject* BuildResultWindow() {
                                    {columns[i].x + 86, -258}, {90, 64});
         counters[i] = AddDarkLabel(&count->gameObject(), "0", 44, TextAnchor::MiddleLeft);
     }
-    ButtonParts home = MakeButton("ReturnHomeButton", panel, kBottom, kBottom, {0, 28}, {330, 96}, "button_green",
+    ButtonParts home = MakeButton("ReturnHomeButton", panel, kBottom, kBottom, {-120, 28}, {330, 96}, "button_green",
                                   "icon_home", "RETURN HOME");
+    ButtonParts replay = MakeButton("ReplayButton", panel, kBottom, kBottom, {180, 28}, {230, 96}, "button",
+                                    "icon_next", "REPLAY");
 
     auto* script = root->AddComponent<ResultWindowScript>();
     script->ResultText = resultText;
@@ -257,7 +266,9 @@ GameObject* BuildResultWindow() {
     script->StarRight = stars[2];
     script->SwordManCounter = counters[0];
     script->ArcherCounter = counters[1];
+    script->ReplayButton = &replay.button->gameObject();
     home.button->onClick.Add(script, &ResultWindowScript::OnClickReturnHomeButton);
+    replay.button->onClick.Add(script, &ResultWindowScript::OnClickReplayButton);
     return root;
 }
 

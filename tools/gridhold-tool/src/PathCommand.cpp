@@ -37,13 +37,6 @@ std::optional<engine::Vector3> ParsePoint(const std::string& text) {
     return engine::Vector3{*x, 0, *z};
 }
 
-// The baked assets beside the tool's folder, as for the game: build/bin/gridhold-tool reads build/assets.
-std::string DefaultAssetFolder() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string("assets") : (self.parent_path() / ".." / "assets").string();
-}
-
 std::optional<PathRequest> ParseRequest(std::vector<std::string> args, std::ostream& err) {
     PathRequest request;
     auto village = TakeOption(args, "--village", "");

@@ -1,11 +1,15 @@
 #include "Tool.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "ItemsCommand.h"
 #include "PathCommand.h"
+#include "ReplayCommand.h"
+#include "SimulateCommand.h"
 #include "engine/Random.h"
 
 namespace gridhold::tool {
@@ -14,6 +18,8 @@ const std::vector<ToolCommand>& ToolCommands() {
     static const std::vector<ToolCommand> commands = {
         {"items", ItemsUsage(), RunItems},
         {"path", PathUsage(), RunPath},
+        {"replay", ReplayUsage(), RunReplay},
+        {"simulate", SimulateUsage(), RunSimulate},
     };
     return commands;
 }
@@ -26,7 +32,10 @@ void PrintUsage(std::ostream& out) {
 }  // namespace
 
 int RunTool(std::vector<std::string> args, ToolIo& io) {
-    auto seed = TakeOption(args, "--seed", "");
+    // The tool's own seed comes before the command; a command may take a --seed of its own.
+    std::vector<std::string> leading(args.begin(), args.begin() + (!args.empty() && args[0] == "--seed" ? std::min<std::size_t>(2, args.size()) : 0));
+    args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(leading.size()));
+    auto seed = TakeOption(leading, "--seed", "");
     if (!seed) {
         io.err << "--seed needs a number\n";
         return kUsage;
@@ -71,6 +80,12 @@ std::optional<int> ParseInt(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return value;
+}
+
+std::string DefaultAssetFolder() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("assets") : (self.parent_path() / ".." / "assets").string();
 }
 
 std::optional<float> ParseFloat(const std::string& text) {

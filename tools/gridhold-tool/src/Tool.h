@@ -35,6 +35,8 @@ int RunTool(std::vector<std::string> args, ToolIo& io);
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
                                       const std::string& fallback);
 std::optional<int> ParseInt(const std::string& text);
+// The baked assets beside the tool's folder, as for the game: build/bin/gridhold-tool reads build/assets.
+std::string DefaultAssetFolder();
 // A finite number.
 std::optional<float> ParseFloat(const std::string& text);
 

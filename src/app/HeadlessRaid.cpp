@@ -1,0 +1,108 @@
+#include "app/HeadlessRaid.h"
+
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+#include "app/GameApp.h"
+#include "app/RaidRecorder.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "items/BaseItemScript.h"
+#include "publisher/AdvertSwitch.h"
+#include "scene/SceneManager.h"
+
+namespace gridhold {
+
+namespace {
+namespace fs = std::filesystem;
+// The default village stands after a few frames of the opening transition.
+constexpr int kFramesToTheVillage = 600;
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        path = fs::temp_directory_path() /
+               ("gridhold-raid-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+void CountTheBase(const SceneManager& scene, HeadlessRaidOutcome& outcome) {
+    for (const BaseItemScript* item : scene.GetAllItems()) {
+        if (item->ownedItem || item->isCharacter() || item->nameKey() == "Wall") continue;
+        ++outcome.buildings;
+        outcome.buildingsDestroyed += item->isDestroyed;
+    }
+    outcome.troopsUsed = scene._swordManExpended + scene._archerExpended;
+    outcome.troopsLost = scene._diedUnitCount;
+}
+}  // namespace
+
+std::optional<HeadlessRaidOutcome> PlayRaidHeadless(std::shared_ptr<const RaidRecord> record,
+                                                    const std::string& assetFolder, std::int64_t frameLimit,
+                                                    std::string& error) {
+    ScratchFolder data;
+    if (!engine::Files::CreateDirectory(data.path.string())) {
+        error = "cannot make a data folder in " + data.path.string();
+        return std::nullopt;
+    }
+    engine::Log::SetQuiet(true);
+    engine::Resources::SetAssetFolder(assetFolder);
+    engine::Files::SetPersistentDataPath(data.path.string());
+    // The village before the raid plays the same for every record; the raid has its own seed.
+    engine::Random::InitState(record->seed);
+    engine::Time::Reset();
+    engine::Time::SetRealtimeSource([] { return engine::Time::timeAsDouble(); });
+    AdvertSwitch::SetOffForThisRun(true);
+    SceneManager::raidBaseAtStart.clear();
+
+    HeadlessRaidOutcome outcome;
+    {
+        engine::World world;
+        RegisterGameScenes(world);
+        if (!world.LoadSceneNow(GameSceneName())) {
+            error = "the game scene could not be built (assets in " + assetFolder + ")";
+            return std::nullopt;
+        }
+        RaidRecorder recorder("");
+        bool started = false;
+        for (std::int64_t frame = 0;; ++frame) {
+            SceneManager* scene = SceneManager::instance.get();
+            if (!scene || (!started && frame > kFramesToTheVillage)) {
+                error = "the village did not stand up";
+                return std::nullopt;
+            }
+            if (!started && !scene->GetItemInstances().empty()) {
+                scene->ReplayRaid(record);
+                started = true;
+            }
+            engine::Time::BeginFrame(record->fixedDt);
+            world.Step();
+            recorder.AfterFrame(*scene);
+            const bool raidOn = scene->_raidsStarted > 0;
+            if (recorder.raidOver() || recorder.mismatchFrame() || (raidOn && scene->raidFrame() >= frameLimit)) {
+                outcome.result = scene->_resultsShown > 0 ? scene->_lastResult : "";
+                outcome.frames = scene->raidFrame();
+                outcome.seconds = static_cast<double>(outcome.frames) * record->fixedDt;
+                outcome.hashesCompared = recorder.hashesCompared();
+                outcome.mismatchFrame = recorder.mismatchFrame();
+                CountTheBase(*scene, outcome);
+                break;
+            }
+        }
+    }
+    engine::Time::SetRealtimeSource({});
+    return outcome;
+}
+
+}  // namespace gridhold

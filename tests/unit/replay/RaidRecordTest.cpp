@@ -1,0 +1,97 @@
+// Raid records and drop plans as files: a record reads back as written; anything else is refused
+// with the reason, the faulty tap named; plans become taps on the frames of their times.
+#include <gtest/gtest.h>
+
+#include "replay/RaidRecord.h"
+
+using namespace gridhold;
+
+namespace {
+RaidRecord ARecord() {
+    RaidRecord record;
+    record.gameVersion = GameVersion();
+    record.base = {3, "", "00112233aabbccdd", ""};
+    record.seed = 4242;
+    record.fixedDt = 1.0f / 60.0f;
+    record.clock = RaidClock{12.345678901234, 741, 0.0166f};
+    record.taps = {{5, 0, 40.25f, 20.5f}, {5, 1, -3, 50}, {90, 1, 43, 0}};
+    record.hashes = {{0, "0123456789abcdef"}, {60, "fedcba9876543210"}};
+    record.result = "Defeat";
+    record.frames = 60;
+    return record;
+}
+}  // namespace
+
+TEST(RaidRecord, ReadsBackAsWritten) {
+    const RaidRecord record = ARecord();
+    std::string error;
+    auto back = ParseRaidRecord(ToJson(record).dump(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(ToJson(*back), ToJson(record));
+    EXPECT_EQ(back->clock->time, record.clock->time);  // to the last bit: a replay starts on this clock
+    EXPECT_EQ(back->fixedDt, record.fixedDt);
+}
+
+struct BadRecord {
+    const char* name;
+    const char* key;  // the field replaced (a JSON pointer), or empty for the text below as the whole file
+    const char* value;
+    const char* error;
+};
+
+class RaidRecordRefused : public ::testing::TestWithParam<BadRecord> {};
+
+TEST_P(RaidRecordRefused, WithTheReason) {
+    nlohmann::json doc = ToJson(ARecord());
+    std::string text = GetParam().value;
+    if (*GetParam().key) {
+        doc[nlohmann::json::json_pointer(GetParam().key)] = nlohmann::json::parse(GetParam().value);
+        text = doc.dump();
+    }
+    std::string error;
+    EXPECT_FALSE(ParseRaidRecord(text, error));
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RaidRecordRefused,
+    ::testing::Values(
+        BadRecord{"CutShort", "", R"({"formatVersion":1,"seed")", "not a raid record"},
+        BadRecord{"LaterVersion", "/formatVersion", "2", "unknown format version 2"},
+        BadRecord{"NoVersion", "/formatVersion", "null", "unknown format version null"},
+        BadRecord{"NegativeSeed", "/seed", "-4", "needs \"enemyBase\""},
+        BadRecord{"BaseOffTheList", "/enemyBase/id", "12", "the enemy base id 12 is not one of 0 to 9"},
+        BadRecord{"NoStep", "/fixedDt", "0", "\"fixedDt\" must lie in"},
+        BadRecord{"TapsOutOfOrder", "/taps/2/frame", "4", "tap 3: it comes before tap 2"},
+        BadRecord{"NegativeFrame", "/taps/0/frame", "-1", "tap 1: its time is negative"},
+        BadRecord{"TapFarOutside", "/taps/1/point", "[-3, 95]", "tap 2: the point (-3.000000, 95.000000) lies far outside"},
+        BadRecord{"TapWithoutKind", "/taps/0/kind", "\"Giant\"", "tap 1 needs"},
+        BadRecord{"HashWithoutFrame", "/hashes/1", R"({"hash":"00"})", "a state hash needs"}),
+    [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
+
+TEST(DropPlan, TimesBecomeFramesOfTheStep) {
+    std::string error;
+    auto taps = ParseDropPlan(R"([{"time":0,"kind":"SwordMan","point":[1,2]},{"time":1.5,"kind":"Archer","point":[-3,50]}])",
+                              0.05f, error);
+    ASSERT_TRUE(taps) << error;
+    ASSERT_EQ(taps->size(), 2u);
+    EXPECT_EQ((*taps)[1].frame, 30);
+    EXPECT_EQ((*taps)[1].kind, 1);
+    EXPECT_EQ((*taps)[1].x, -3);  // clamped where the troop is dropped, as a tap of the player's
+}
+
+TEST(DropPlan, BuiltInPlansUseTheWholeArmyOnTheGrid) {
+    for (const char* name : {"spread", "corner", "line"}) {
+        auto taps = BuiltInDropPlan(name, 1.0f / 60.0f);
+        ASSERT_TRUE(taps) << name;
+        EXPECT_EQ(taps->size(), 20u) << name;
+        EXPECT_EQ(CheckTaps(*taps), "") << name;
+        int archers = 0;
+        for (const RaidTap& tap : *taps) {
+            archers += tap.kind;
+            EXPECT_TRUE(tap.x >= 0 && tap.x < 44 && tap.z >= 0 && tap.z < 44) << name;
+        }
+        EXPECT_EQ(archers, 10) << name;
+    }
+    EXPECT_FALSE(BuiltInDropPlan("zigzag", 1.0f / 60.0f));
+}
