@@ -55,8 +55,9 @@ std::string MonkeyChecks::CheckGrid() const {
             for (int z = z0; z < z0 + size; ++z) {
                 int& cell = expected[GroundManager::Index(x, z)];
                 if (cell != -1)
-                    return Describe(*item) + " overlaps item " + std::to_string(cell) + " at cell " + std::to_string(x) +
-                           "," + std::to_string(z);
+                    return Describe(*item) + " at " + std::to_string(x0) + "," + std::to_string(z0) + " overlaps " +
+                           Describe(*scene->GetItemInstances().Find(cell)) + " at cell " + std::to_string(x) + "," +
+                           std::to_string(z) + (MayBeOffTheGrid(*scene, *item) ? " (the one picked up)" : "");
                 cell = item->instanceId;
             }
     }
