@@ -118,6 +118,12 @@ std::string MonkeyChecks::CheckResources() {
     if (gold < 0 || gold > _goldCapacity) return "gold " + std::to_string(gold) + " is outside 0.." + std::to_string(_goldCapacity);
     if (elixir < 0 || elixir > _elixirCapacity)
         return "elixir " + std::to_string(elixir) + " is outside 0.." + std::to_string(_elixirCapacity);
+    if (_lastGold >= 0) {
+        _tally.collections += (gold > _lastGold) + (elixir > _lastElixir);
+        _tally.elixirSpends += elixir < _lastElixir;
+    }
+    _lastGold = gold;
+    _lastElixir = elixir;
     if (scene->numberOfDiamondsInStorage < 0) return "diamonds " + std::to_string(scene->numberOfDiamondsInStorage) + " below 0";
     if (scene->_swordManExpended < 0 || scene->_swordManExpended > scene->_swordManCount ||
         scene->_archerExpended < 0 || scene->_archerExpended > scene->_archerCount)
@@ -135,12 +141,15 @@ std::string MonkeyChecks::CheckBaseFile() {
         std::string error;
         std::optional<GameData> data = GameData::FromJson(*text, error);
         if (!data) return "the base file does not parse (" + error + ")";
+        std::map<int, Placement> before = std::move(_saved);
         _saved.clear();
         for (const ItemData& record : data->sceneData.items)
             if (!_saved.emplace(record.instanceId, Placement{record.itemId, record.posX, record.posZ}).second)
                 return "the base file holds instance id " + std::to_string(record.instanceId) + " twice";
         _lastFileText = std::move(*text);
-        ++_savesSeen;
+        ++_tally.saves;
+        for (const auto& [id, placement] : _saved) _tally.placementsAdded += !before.contains(id);
+        for (const auto& [id, placement] : before) _tally.placementsRemoved += !_saved.contains(id);
     }
     // The village stands only in normal mode once its transition is over; then every building,
     // wall and tree of the player's is in the file where it stands.
@@ -176,12 +185,14 @@ std::string MonkeyChecks::CheckRaidResults() {
     if (!scene) return {};
     const bool switching = scene->_switchPending;
     if (_wasSwitching && !switching && scene->gameMode == Common::GameMode::ATTACK) {
-        ++_raidsSeen;
+        ++_tally.raids;
         _resultsAtRaidStart = scene->_resultsShown;
     }
     _wasSwitching = switching;
+    _tally.results += scene->_resultsShown - _lastResults;
+    _lastResults = scene->_resultsShown;
     if (scene->gameMode == Common::GameMode::ATTACK && scene->_resultsShown - _resultsAtRaidStart > 1)
-        return "raid " + std::to_string(_raidsSeen) + " showed " + std::to_string(scene->_resultsShown - _resultsAtRaidStart) +
+        return "raid " + std::to_string(_tally.raids) + " showed " + std::to_string(scene->_resultsShown - _resultsAtRaidStart) +
                " results";
     return {};
 }

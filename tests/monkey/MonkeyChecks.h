@@ -18,8 +18,12 @@ public:
     // The first broken rule after this frame, in words; empty when every rule holds.
     std::string AfterFrame();
 
-    long long savesSeen() const { return _savesSeen; }
-    long long raidsSeen() const { return _raidsSeen; }
+    // What the play reached, so that a quiet run cannot pass for a thorough one.
+    struct Tally {
+        long long saves = 0, placementsAdded = 0, placementsRemoved = 0, collections = 0, elixirSpends = 0,
+                  raids = 0, results = 0;
+    };
+    const Tally& tally() const { return _tally; }
 
     std::string CheckGrid() const;
     std::string CheckReferences() const;
@@ -33,13 +37,13 @@ private:
     std::string _baseFile;
     std::string _lastFileText;
     std::map<int, Placement> _saved;  // the base file as last read, by instance id
-    long long _savesSeen = 0;
+    Tally _tally;
+    int _lastGold = -1, _lastElixir = -1;
     // Capacities never change after start: the values of the first frame that has them.
     int _goldCapacity = -1, _elixirCapacity = -1;
     // A raid is counted from the first frame its base stands (a mode switch just completed).
     bool _wasSwitching = true;
-    long long _raidsSeen = 0;
-    int _resultsAtRaidStart = 0;
+    int _resultsAtRaidStart = 0, _lastResults = 0;
 };
 
 }  // namespace gridhold::monkey

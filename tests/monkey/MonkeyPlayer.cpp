@@ -96,16 +96,25 @@ void MonkeyPlayer::Tap(std::function<std::optional<Vector2>()> where, int afterF
     });
 }
 
-// Any button an open window shows, as a player pokes at whatever lights up.
+// A button of the topmost window that shows any (mostly) or of any open window, as a player pokes
+// at whatever lights up. Raids are started and left now and then, not at every other tap, so
+// that mines fill, troops train and raids run to their result.
 void MonkeyPlayer::TapButton() {
     const nlohmann::ordered_json state = engine::StateDump::Collect();
-    std::vector<std::string> names;
+    std::vector<std::string> all, topmost;
     if (state.contains("ui"))
-        for (const auto& window : state["ui"].value("openWindows", nlohmann::ordered_json::array()))
+        for (const auto& window : state["ui"].value("openWindows", nlohmann::ordered_json::array())) {
+            std::vector<std::string> shown;
             for (const auto& button : window.value("buttons", nlohmann::ordered_json::array()))
-                if (button.value("interactable", false)) names.push_back(button.value("name", ""));
+                if (button.value("interactable", false)) shown.push_back(button.value("name", ""));
+            if (!shown.empty()) topmost = shown;
+            all.insert(all.end(), shown.begin(), shown.end());
+        }
+    const std::vector<std::string>& names = Below(4) ? topmost : all;
     if (names.empty()) return TapGround();
-    const std::string name = names[Below(static_cast<int>(names.size()))];
+    std::string name = names[Below(static_cast<int>(names.size()))];
+    const bool changesScene = name == "AttackButton" || name == "NextButton" || name == "HomeButton";
+    if (changesScene && Below(InRaid() ? 12 : 4)) return Idle();
     Tap([name] { return WindowPointOf({InputScript::Point::Kind::UI, {}, name}); }, 0);
 }
 
@@ -142,9 +151,13 @@ void MonkeyPlayer::DragItem() {
     });
 }
 
+// In a raid a player drops troops a few at a time.
 void MonkeyPlayer::TapGround() {
-    const Vector2 point = RandomScreenPoint();
-    Tap([point] { return point; }, 0);
+    const int taps = InRaid() ? 1 + Below(6) : 1;
+    for (int tap = 0; tap < taps; ++tap) {
+        const Vector2 point = RandomScreenPoint();
+        Tap([point] { return point; }, tap ? 2 + Below(10) : 0);
+    }
 }
 
 void MonkeyPlayer::Pan() {

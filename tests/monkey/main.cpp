@@ -95,10 +95,13 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        std::printf("monkey: seed %llu, %.1f game minutes in %lld frames, %lld gestures, %lld saves read, %lld raids, "
+        const monkey::MonkeyChecks::Tally& tally = checks.tally();
+        std::printf("monkey: seed %llu, %.1f game minutes in %lld frames, %lld gestures; %lld saves (%lld placements "
+                    "added, %lld removed), %lld collections, %lld elixir spends, %lld raids, %lld results; "
                     "%d invariant failures\n",
-                    run.seed, frame * static_cast<double>(run.fixedDt) / 60.0, frame, player.gesturesMade(),
-                    checks.savesSeen(), checks.raidsSeen(), status);
+                    run.seed, frame * static_cast<double>(run.fixedDt) / 60.0, frame, player.gesturesMade(), tally.saves,
+                    tally.placementsAdded, tally.placementsRemoved, tally.collections, tally.elixirSpends, tally.raids,
+                    tally.results, status);
     }
     std::filesystem::remove_all(data);
     return status;
