@@ -150,6 +150,7 @@ bool GameApp::StepFrame() {
     if (!_platform->PumpEvents()) return false;
     if (_platform->paused()) return true;
     bool lastFrame = false;
+    if (_inputSource) _inputSource();
     if (_hasScript) {
         bool pictureAsked = false;
         _script.RunFrame([&](const std::string& file) {

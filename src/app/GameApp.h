@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // Writes what the run was asked to leave behind; false when the state dump could not be written.
     bool Shutdown();
 
+    // Feeds pointer events at the start of each frame, where a script's commands run (soak tests
+    // that play the game themselves).
+    void SetInputSource(std::function<void()> source) { _inputSource = std::move(source); }
+
     engine::World& world() { return *_world; }
     engine::Platform& platform() { return *_platform; }
     long long framesRun() const { return _frames; }
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<engine::World> _world;
     engine::InputScript _script;
     bool _hasScript = false;
+    std::function<void()> _inputSource;
     bool _bought = false;
     long long _frames = 0;
     int _exitStatus = 0;  // 1 once the script has failed

@@ -139,6 +139,8 @@ public:
     void OnItemDrag(const CameraEventPtr& evt);
     // Ignores its argument (called with none).
     void OnItemDragStop(const CameraEventPtr& evt);
+    // An item standing on a blocked spot goes back to where it stood before its drag.
+    void ReturnIfBlocked();
     // Cells that carry the item's own instance id count as free.
     bool _IsInPlacablePosition() const;
 

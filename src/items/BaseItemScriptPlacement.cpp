@@ -40,14 +40,17 @@ void BaseItemScript::SetSelected(bool isTrue) {
         return;
     }
     if (UI) UI->ShowSelectionUI(false);
-    if (!_IsInPlacablePosition()) {
-        // Left on a blocked spot by the last drop: back to where it stood, entered and saved there
-        // if that spot is still free.
-        SetPosition(_oldPosition);
-        OnItemDragStop(nullptr);
-    }
+    ReturnIfBlocked();
     if (UIManager* ui = UIManager::instance.get()) ui->HideItemOptions();
     UpdateConnectedItems();
+}
+
+void BaseItemScript::ReturnIfBlocked() {
+    if (_IsInPlacablePosition()) return;
+    // Left on a blocked spot by the last drop: back to where it stood, entered and saved there if
+    // that spot is still free.
+    SetPosition(_oldPosition);
+    OnItemDragStop(nullptr);
 }
 
 void BaseItemScript::OnItemDragStart(const CameraEventPtr& evt) {

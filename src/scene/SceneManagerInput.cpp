@@ -69,6 +69,10 @@ void SceneManager::OnItemDragStop(CameraEventPtr evt) {
     BaseItemScript* item = _dragItem.get();
     if (gameMode == Common::GameMode::ATTACK || !item) return;
     item->OnItemDragStop(evt);
+    // Only the selected item may wait on a blocked spot, as the deselection puts it back. An item
+    // dragged without being selected (a press on a mine just collected) or whose selection ended
+    // during the drag would otherwise stay there for good, off the grid and over another building.
+    if (item != selectedItem.get()) item->ReturnIfBlocked();
     if (IsWall(*item)) UpdateWalls();
     _dragItem = nullptr;
 }
