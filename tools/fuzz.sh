@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs one fuzz target (or all of them) for SECONDS each: tools/fuzz.sh TARGET|all SECONDS
-# Targets: BaseFile EnemyBase ItemCatalogue SpriteCatalogue Settings InputScript Font.
+# Targets: BaseFile EnemyBase ItemCatalogue SpriteCatalogue Settings InputScript Font RaidRecord DropPlan.
 # Builds the fuzz preset (and the release assets the runs read) when needed. New inputs that reach
 # new code collect in build-fuzz/corpus/TARGET; a crash leaves its input in build-fuzz/findings/TARGET
 # and the script fails. Replay one with: build-fuzz/bin/TARGETFuzz FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(BaseFile EnemyBase ItemCatalogue SpriteCatalogue Settings InputScript Font)
+targets=(BaseFile EnemyBase ItemCatalogue SpriteCatalogue Settings InputScript Font RaidRecord DropPlan)
 usage() { echo "usage: tools/fuzz.sh TARGET|all SECONDS   (targets: ${targets[*]})" >&2; exit 2; }
 [ $# -eq 2 ] || usage
 [[ $2 =~ ^[0-9]+$ ]] && [ "$2" -gt 0 ] || usage
@@ -26,6 +26,7 @@ cmake --build --preset fuzz ${JOBS:+-j "$JOBS"}
 seeds_of() {
   case $1 in
     BaseFile|EnemyBase) echo assets/catalogue/EnemyScenes ;;
+    RaidRecord) echo tests/data/replays ;;
     ItemCatalogue) echo assets/catalogue/ItemsCollection.json ;;
     SpriteCatalogue) echo build/assets/SpriteCollection.json ;;
     Font) echo build/assets/fonts/GameFont.ttf ;;
