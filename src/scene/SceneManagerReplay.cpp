@@ -2,8 +2,8 @@
 // and noting the clock; every troop is deployed in this manager's update on a counted raid frame,
 // whether the player tapped the ground or a replay feeds the recorded tap. With the base, the seed,
 // the clock and the taps, the raid then plays out the same on every run.
-#include <bit>
 #include <climits>
+#include <cstring>
 
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -11,6 +11,15 @@
 #include "scene/SceneManager.h"
 
 namespace gridhold {
+namespace {
+// A float's bits, for hashing (the browser build's standard library has no std::bit_cast).
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+}  // namespace
+
 
 std::int64_t SceneManager::raidFrame() const { return engine::Time::frameCount() - (_raid.clock ? _raid.clock->frame : 0); }
 
@@ -57,11 +66,11 @@ std::string SceneManager::WorldStateHash() const {
         const engine::Vector3 position = item->GetPosition();
         add(entry.instanceId);
         add(item->itemData ? item->itemData->id : 0);
-        add(std::bit_cast<std::uint32_t>(position.x));
-        add(std::bit_cast<std::uint32_t>(position.z));
+        add(FloatBits(position.x));
+        add(FloatBits(position.z));
         add(static_cast<int>(item->state));
         add(static_cast<int>(item->direction));
-        add(std::bit_cast<std::uint32_t>(item->healthPoints));
+        add(FloatBits(item->healthPoints));
         add(item->isDestroyed);
     }
     return HashText(state);
