@@ -13,31 +13,7 @@ namespace spritebaker {
 namespace {
 
 // x, y in -1..1 (y up); returns straight-alpha colour.
-using Shape = std::function<Rgba(double x, double y, double pixel)>;
 
-// Paints the shape's -1..1 square inside a transparent margin, 4 x 4 samples per pixel.
-Image Paint(int size, const Shape& shape) {
-    Image out(size, size);
-    const int k = 4, margin = 4;
-    double pixel = 2.0 / (size - 2 * margin);
-    for (int py = 0; py < size; ++py)
-        for (int px = 0; px < size; ++px) {
-            double r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < k; ++sy)
-                for (int sx = 0; sx < k; ++sx) {
-                    double x = -1 + (px - margin + (sx + 0.5) / k) * pixel;
-                    double y = 1 - (py - margin + (sy + 0.5) / k) * pixel;
-                    if (std::abs(x) > 1 || std::abs(y) > 1) continue;
-                    Rgba c = shape(x, y, pixel);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
-            if (a > 0) out.Set(px, py, {r / a, g / a, b / a, a / (k * k)});
-        }
-    return out;
-}
 
 Rgba Over(Rgba top, Rgba bottom) {
     double a = top.a + bottom.a * (1 - top.a);
@@ -117,17 +93,41 @@ Rgba Glow(double x, double y, double) {
 
 }  // namespace
 
+// Paints the shape's -1..1 square inside a transparent margin, 4 x 4 samples per pixel.
+Image PaintSupersampled(int size, const PixelShape& shape) {
+    Image out(size, size);
+    const int k = 4, margin = 4;
+    double pixel = 2.0 / (size - 2 * margin);
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < k; ++sy)
+                for (int sx = 0; sx < k; ++sx) {
+                    double x = -1 + (px - margin + (sx + 0.5) / k) * pixel;
+                    double y = 1 - (py - margin + (sy + 0.5) / k) * pixel;
+                    if (std::abs(x) > 1 || std::abs(y) > 1) continue;
+                    Rgba c = shape(x, y, pixel);
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                }
+            if (a > 0) out.Set(px, py, {r / a, g / a, b / a, a / (k * k)});
+        }
+    return out;
+}
+
 const std::vector<std::string>& EffectNames() {
     static const std::vector<std::string> names{"spark", "drop", "dust", "debris", "glow"};
     return names;
 }
 
 Image PaintEffect(const std::string& name, int size) {
-    if (name == "spark") return Paint(size, Spark);
-    if (name == "drop") return Paint(size, Drop);
-    if (name == "dust") return Paint(size, Dust);
-    if (name == "debris") return Paint(size, Debris);
-    if (name == "glow") return Paint(size, Glow);
+    if (name == "spark") return PaintSupersampled(size, Spark);
+    if (name == "drop") return PaintSupersampled(size, Drop);
+    if (name == "dust") return PaintSupersampled(size, Dust);
+    if (name == "debris") return PaintSupersampled(size, Debris);
+    if (name == "glow") return PaintSupersampled(size, Glow);
     throw std::runtime_error("unknown effect: " + name);
 }
 

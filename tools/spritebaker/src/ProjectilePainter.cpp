@@ -5,37 +5,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "EffectPainter.h"
 #include "Noise.h"
 
 namespace spritebaker {
 
 namespace {
-
-// Paints the -1..1 square (y up) inside a transparent margin, 4 x 4 samples per pixel; colours are
-// straight alpha.
-template <typename Shape>
-Image Paint(int size, Shape shape) {
-    Image out(size, size);
-    const int k = 4, margin = 4;
-    const double pixel = 2.0 / (size - 2 * margin);
-    for (int py = 0; py < size; ++py)
-        for (int px = 0; px < size; ++px) {
-            double r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < k; ++sy)
-                for (int sx = 0; sx < k; ++sx) {
-                    double x = -1 + (px - margin + (sx + 0.5) / k) * pixel;
-                    double y = 1 - (py - margin + (sy + 0.5) / k) * pixel;
-                    if (std::abs(x) > 1 || std::abs(y) > 1) continue;
-                    Rgba c = shape(x, y, pixel);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
-            if (a > 0) out.Set(px, py, {r / a, g / a, b / a, a / (k * k)});
-        }
-    return out;
-}
 
 // A dark iron ball lit from the top left, with a thin dark rim so it reads against grass and walls.
 Rgba Ball(double x, double y, double pixel) {
@@ -73,8 +48,8 @@ const std::vector<std::string>& ProjectileNames() {
 }
 
 Image PaintProjectile(const std::string& name, int size) {
-    if (name == "ball") return Paint(size, Ball);
-    if (name == "arrow") return Paint(size, Arrow);
+    if (name == "ball") return PaintSupersampled(size, Ball);
+    if (name == "arrow") return PaintSupersampled(size, Arrow);
     throw std::runtime_error("unknown projectile: " + name);
 }
 
