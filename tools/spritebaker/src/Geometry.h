@@ -9,12 +9,12 @@ struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
 
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vec3 operator*(double s, Vec3 a) { return a * s; }
-inline double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+constexpr Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+constexpr Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+constexpr Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+constexpr Vec3 operator*(double s, Vec3 a) { return a * s; }
+constexpr double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 inline double Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
 inline Vec3 Normalize(Vec3 a) {
     double len = Length(a);
@@ -69,14 +69,19 @@ inline Mat3 FacingRotation(double dx, double dz) {
 }
 
 // The game's camera: orthographic, pitched 30 degrees down and turned 45 degrees about y.
+// Constants, not values computed while the program starts: the order in which a program initialises
+// such values across its files is unspecified, and one build read the light direction before it was set.
 namespace view {
-inline const double kSin45 = std::sqrt(0.5);
-inline const double kCos30 = std::sqrt(3.0) / 2.0;
-inline const Vec3 kForward{kSin45 * kCos30, -0.5, kSin45 * kCos30};
-inline const Vec3 kRight{kSin45, 0.0, -kSin45};
-inline const Vec3 kUp{kSin45 * 0.5, kCos30, kSin45 * 0.5};
+constexpr double kSin45 = 0.70710678118654752440;  // sqrt(0.5)
+constexpr double kCos30 = 0.86602540378443864676;  // sqrt(3) / 2
+constexpr Vec3 kForward{kSin45 * kCos30, -0.5, kSin45 * kCos30};
+constexpr Vec3 kRight{kSin45, 0.0, -kSin45};
+constexpr Vec3 kUp{kSin45 * 0.5, kCos30, kSin45 * 0.5};
 // Direction toward the sun: from the screen's upper left, a little toward the viewer.
-inline const Vec3 kToLight = Normalize(kRight * -0.6 + kUp * 0.9 + kForward * -0.5);
+inline Vec3 ToLight() {
+    static const Vec3 toLight = Normalize(kRight * -0.6 + kUp * 0.9 + kForward * -0.5);
+    return toLight;
+}
 }  // namespace view
 
 // A world point as the camera sees it: screen x and y in world units, depth grows away from the viewer.

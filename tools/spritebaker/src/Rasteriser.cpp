@@ -120,12 +120,12 @@ std::vector<float> Downsample(const std::vector<uint8_t>& samples, int width, in
 }  // namespace
 
 Vec3 ShadowOnGround(Vec3 p) {
-    const Vec3& l = view::kToLight;
+    const Vec3 l = view::ToLight();
     return p - l * (p.y / l.y);
 }
 
 SunShadowMap::SunShadowMap(const Mesh& mesh, double texelsPerUnit) : _texelsPerUnit(texelsPerUnit) {
-    const Vec3& l = view::kToLight;
+    const Vec3 l = view::ToLight();
     _across = Normalize(Cross(l, {0, 1, 0}));
     _along = Cross(_across, l);
     double minU = 1e30, minV = 1e30, maxU = -1e30, maxV = -1e30;
@@ -162,7 +162,7 @@ double SunShadowMap::Lit(Vec3 p, Vec3 normal) const {
     // Pushing the point off its surface a little keeps faces from shadowing themselves.
     Vec3 q = p + normal * (1.5 / _texelsPerUnit);
     double u = (Dot(q, _across) - _minU) * _texelsPerUnit, v = (Dot(q, _along) - _minV) * _texelsPerUnit;
-    double toward = Dot(q, view::kToLight) + 1.0 / _texelsPerUnit;
+    double toward = Dot(q, view::ToLight()) + 1.0 / _texelsPerUnit;
     int cx = int(std::floor(u)), cy = int(std::floor(v));
     int lit = 0, count = 0;
     for (int dy = -1; dy <= 1; ++dy)
@@ -186,7 +186,7 @@ Rgb Canvas::Shade(const Surface& surface, Vec3 position, Vec3 normal, double sun
     // Material lines, and a little darkness where things meet the ground, so nothing floats.
     double detail = PatternShade(surface.pattern, position, normal) * (0.84 + 0.16 * SmoothStep(0.0, 0.3, position.y));
     // Warm sun, cool sky fill from above, a little bounce from the grass below.
-    double sun = std::max(0.0, Dot(normal, view::kToLight)) * sunlight;
+    double sun = std::max(0.0, Dot(normal, view::ToLight())) * sunlight;
     double sky = 0.5 + 0.5 * normal.y;
     Rgb ambient = Mix(Rgb{0.47, 0.48, 0.42}, Rgb{0.56, 0.59, 0.66}, sky);
     Rgb light{ambient.r + 0.56 * sun * 1.00, ambient.g + 0.56 * sun * 0.96, ambient.b + 0.56 * sun * 0.86};

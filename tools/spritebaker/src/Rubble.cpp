@@ -44,8 +44,10 @@ Mesh MakeRubble(const RubbleStyle& style) {
         double radius = random.Range(0.28, 0.42) * std::sqrt(style.gridSize);
         Vec3 at{std::cos(angle) * distance, 0, std::sin(angle) * distance};
         double h = style.height * (1.0 - 0.5 * distance / spread);
-        AddPiece(mesh, primitives::Sphere(1, 8, false, 0.18, style.seed + uint32_t(i)), Scale(heap, random.Range(0.85, 1.05)),
-                 partId++, {radius, h, radius}, {0, random.Range(0, 90), 0}, at);
+        // Drawn one at a time: the order of a call's arguments differs between compilers.
+        double turn = random.Range(0, 90), shade = random.Range(0.85, 1.05);
+        AddPiece(mesh, primitives::Sphere(1, 8, false, 0.18, style.seed + uint32_t(i)), Scale(heap, shade), partId++,
+                 {radius, h, radius}, {0, turn, 0}, at);
     }
 
     // Chunks and planks scattered over and around it.

@@ -79,8 +79,8 @@ TEST(Camera, GroundPointAtInvertsTheProjectionOnTheGround) {
 }
 
 TEST(Camera, SunlightComesFromTheUpperLeftSoShadowsFallRight) {
-    EXPECT_LT(Dot(view::kToLight, view::kRight), 0);
-    EXPECT_GT(Dot(view::kToLight, view::kUp), 0);
+    EXPECT_LT(Dot(view::ToLight(), view::kRight), 0);
+    EXPECT_GT(Dot(view::ToLight(), view::kUp), 0);
     ScreenPoint foot = Project(ShadowOnGround({0, 0, 0})), tip = Project(ShadowOnGround({0, 1, 0}));
     EXPECT_GT(tip.x - foot.x, 0.3);
 }
