@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one fuzz target (or all of them) for SECONDS each: tools/fuzz.sh TARGET|all SECONDS
 # Targets: BaseFile EnemyBase ItemCatalogue SpriteCatalogue Settings InputScript Font RaidRecord DropPlan.
-# Builds the fuzz preset (and the release assets the runs read) when needed. New inputs that reach
-# new code collect in build-fuzz/corpus/TARGET; a crash leaves its input in build-fuzz/findings/TARGET
-# and the script fails. Replay one with: build-fuzz/bin/TARGETFuzz FILE
+# Builds the fuzz targets of the sanitizer tree (the asan preset) when needed; `all` runs as many
+# targets at once as the machine has cores (JOBS=N to choose). New inputs that reach new code
+# collect in build-asan/corpus/TARGET; a crash leaves its input in build-asan/findings/TARGET and
+# the script fails. Replay one with: build-asan/bin/TARGETFuzz FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(BaseFile EnemyBase ItemCatalogue SpriteCatalogue Settings InputScript Font RaidRecord DropPlan)
@@ -13,14 +14,12 @@ usage() { echo "usage: tools/fuzz.sh TARGET|all SECONDS   (targets: ${targets[*]
 if [ "$1" = all ]; then chosen=("${targets[@]}"); else chosen=("$1"); fi
 for t in "${chosen[@]}"; do [[ " ${targets[*]} " == *" $t "* ]] || usage; done
 seconds=$2
+jobs=${JOBS:-$(nproc)}
 
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-if [ ! -f build/assets/SpriteCollection.json ] || [ ! -f build/assets/fonts/GameFont.ttf ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target gridhold
-fi
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz ${JOBS:+-j "$JOBS"}
+cmake --preset asan >/dev/null
+cmake --build --preset fuzz
+tree=build-asan
 
 # The real files each target reads, besides the hand-made cases in fuzz/corpus/TARGET.
 seeds_of() {
@@ -28,15 +27,14 @@ seeds_of() {
     BaseFile|EnemyBase) echo assets/catalogue/EnemyScenes ;;
     RaidRecord) echo tests/data/replays ;;
     ItemCatalogue) echo assets/catalogue/ItemsCollection.json ;;
-    SpriteCatalogue) echo build/assets/SpriteCollection.json ;;
-    Font) echo build/assets/fonts/GameFont.ttf ;;
+    SpriteCatalogue) echo $tree/assets/SpriteCollection.json ;;
+    Font) echo $tree/assets/fonts/GameFont.ttf ;;
     *) ;;
   esac
 }
 
-failed=0
-for t in "${chosen[@]}"; do
-  corpus=build-fuzz/corpus/$t findings=build-fuzz/findings/$t seeds=build-fuzz/seeds/$t
+fuzz() {  # fuzz TARGET: one run, its log in build-asan/TARGET.fuzz.log
+  local t=$1 corpus=$tree/corpus/$1 findings=$tree/findings/$1 seeds=$tree/seeds/$1 max_len dict
   mkdir -p "$corpus" "$findings" "$seeds"
   cp -f fuzz/corpus/$t/* "$seeds"/
   for s in $(seeds_of "$t"); do if [ -d "$s" ]; then cp -f "$s"/* "$seeds"/; else cp -f "$s" "$seeds"/; fi; done
@@ -46,14 +44,34 @@ for t in "${chosen[@]}"; do
     ItemCatalogue|SpriteCatalogue) max_len=262144 dict=(-dict=fuzz/json.dict) ;;
     *) max_len=65536 dict=(-dict=fuzz/json.dict) ;;
   esac
-  echo "== fuzzing $t for ${seconds}s"
-  if ! build-fuzz/bin/${t}Fuzz "$corpus" "$seeds" "${dict[@]}" -max_total_time="$seconds" -max_len=$max_len \
-        -timeout=20 -rss_limit_mb=3072 -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$findings/" \
-        2>build-fuzz/$t.log; then
-    failed=1
-    grep -E "ERROR|runtime error|fuzz property|Test unit written" build-fuzz/$t.log | head -n 8 >&2 || true
-    echo "!! $t found a fault: see build-fuzz/$t.log and $findings" >&2
+  $tree/bin/${t}Fuzz "$corpus" "$seeds" "${dict[@]}" -max_total_time="$seconds" -max_len=$max_len \
+    -timeout=20 -rss_limit_mb=3072 -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$findings/" \
+    2>$tree/$t.fuzz.log
+}
+
+report() {  # report TARGET STATUS
+  local t=$1 log=$tree/$1.fuzz.log
+  if [ "$2" -ne 0 ]; then
+    grep -E "ERROR|runtime error|fuzz property|Test unit written" "$log" | head -n 8 >&2 || true
+    echo "!! $t found a fault: see $log and $tree/findings/$t" >&2
   fi
-  grep -E "^stat::number_of_executed_units|^stat::new_units_added" build-fuzz/$t.log | tr '\n' ' '; echo
+  echo "== $t, ${seconds}s: $(grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$log" | tr '\n' ' ')"
+}
+
+echo "== fuzzing ${chosen[*]} for ${seconds}s each, $jobs at a time"
+failed=0 running=()
+finish_one() {  # waits for the oldest run and reports it
+  local t=${running[0]} status=0
+  wait "${pids[0]}" || status=$?
+  report "$t" "$status"
+  [ "$status" -eq 0 ] || failed=1
+  running=("${running[@]:1}") pids=("${pids[@]:1}")
+}
+pids=()
+for t in "${chosen[@]}"; do
+  [ "${#running[@]}" -lt "$jobs" ] || finish_one
+  fuzz "$t" &
+  running+=("$t") pids+=($!)
 done
+while [ "${#running[@]}" -gt 0 ]; do finish_one; done
 exit $failed

@@ -6,6 +6,11 @@
 
 namespace engine {
 namespace {
+struct PointerEvent {
+    enum class Kind { Move, Press, Release } kind;
+    Vector2 at;
+};
+
 struct ButtonState {
     bool held = false;
     bool down = false;
@@ -19,10 +24,10 @@ struct State {
     bool back = false;
     std::vector<Touch> touches;
     int primaryFinger = -1;  // the finger that drives the primary button, if any
-    // A release that came in the same frame as its press, carried out at the start of the next
-    // frame so that the press is seen on a frame of its own (a quick tap on a slow frame).
-    bool releasePending = false;
-    Vector2 releaseAt;
+    // Pointer events that reached the game after this frame's press, for the frames that follow:
+    // on a slow frame a whole tap or drag can arrive between two frames, and the game must still
+    // see the press where it happened, then the pointer moving while held, then the release.
+    std::vector<PointerEvent> held;
 };
 State g;
 
@@ -34,21 +39,38 @@ Touch* FindTouch(int fingerId) {
     return nullptr;
 }
 
-void PressPrimary(Vector2 at) {
-    g.pointer = at;
-    if (!g.primary.held) g.primary.down = true;
-    g.primary.held = true;
+void Apply(const PointerEvent& e) {
+    g.pointer = e.at;
+    if (e.kind == PointerEvent::Kind::Press) {
+        if (!g.primary.held) g.primary.down = true;
+        g.primary.held = true;
+    } else if (e.kind == PointerEvent::Kind::Release) {
+        if (g.primary.held) g.primary.up = true;
+        g.primary.held = false;
+    }
 }
 
-void ReleasePrimary(Vector2 at) {
-    if (g.primary.down) {
-        g.releasePending = true;
-        g.releaseAt = at;
+void Feed(PointerEvent::Kind kind, Vector2 at) {
+    if (g.primary.down || !g.held.empty()) {
+        g.held.push_back({kind, at});
         return;
     }
-    g.pointer = at;
-    if (g.primary.held) g.primary.up = true;
-    g.primary.held = false;
+    Apply({kind, at});
+}
+
+// The held events for one frame: every move up to the next press or release, which comes on this
+// frame only if the pointer did not move first (so the frame before it sees the pointer there).
+void ApplyHeldEvents() {
+    std::size_t taken = 0;
+    bool moved = false;
+    for (const PointerEvent& e : g.held) {
+        if (e.kind != PointerEvent::Kind::Move && moved) break;
+        Apply(e);
+        ++taken;
+        if (e.kind != PointerEvent::Kind::Move) break;
+        moved = true;
+    }
+    g.held.erase(g.held.begin(), g.held.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 }  // namespace
 
@@ -65,10 +87,7 @@ bool GetBackButtonDown() { return g.back; }
 void BeginFrame() {
     g.primary.down = false;
     g.primary.up = false;
-    if (g.releasePending) {
-        g.releasePending = false;
-        ReleasePrimary(g.releaseAt);
-    }
+    ApplyHeldEvents();
     g.wheel = 0;
     g.back = false;
     std::erase_if(g.touches, [](const Touch& t) {
@@ -84,9 +103,9 @@ void Reset() { g = State{}; }
 }  // namespace Input
 
 namespace InputFeed {
-void MouseDown(float x, float y) { PressPrimary(FromWindow(x, y)); }
-void MouseMove(float x, float y) { g.pointer = FromWindow(x, y); }
-void MouseUp(float x, float y) { ReleasePrimary(FromWindow(x, y)); }
+void MouseDown(float x, float y) { Feed(PointerEvent::Kind::Press, FromWindow(x, y)); }
+void MouseMove(float x, float y) { Feed(PointerEvent::Kind::Move, FromWindow(x, y)); }
+void MouseUp(float x, float y) { Feed(PointerEvent::Kind::Release, FromWindow(x, y)); }
 void Wheel(float notches) { g.wheel += 0.1f * notches; }
 void Back() { g.back = true; }
 
@@ -95,7 +114,7 @@ void FingerDown(int fingerId, float x, float y) {
     g.touches.push_back({fingerId, at, {}, TouchPhase::Began});
     if (g.primaryFinger < 0) {
         g.primaryFinger = fingerId;
-        PressPrimary(at);
+        Feed(PointerEvent::Kind::Press, at);
     }
 }
 
@@ -106,7 +125,7 @@ void FingerMove(int fingerId, float x, float y) {
     t->deltaPosition = t->deltaPosition + (at - t->position);
     t->position = at;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-    if (fingerId == g.primaryFinger) g.pointer = at;
+    if (fingerId == g.primaryFinger) Feed(PointerEvent::Kind::Move, at);
 }
 
 void FingerUp(int fingerId, float x, float y) {
@@ -118,7 +137,7 @@ void FingerUp(int fingerId, float x, float y) {
     t->phase = TouchPhase::Ended;
     if (fingerId == g.primaryFinger) {
         g.primaryFinger = -1;
-        ReleasePrimary(at);
+        Feed(PointerEvent::Kind::Release, at);
     }
 }
 }  // namespace InputFeed

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # A phone kills the game without warning, also in the middle of a save. The game keeps moving a
 # builder hut to and fro (every drop saves a village of 230 placements) and is killed with SIGKILL
-# at a random moment, TRIALS times (300 here, 60 in the sanitizer build, 1,000 by hand:
+# at a random moment, TRIALS times (300 here, 30 in the sanitizer build, 1,000 by hand:
 # TRIALS=1000 SEED=N). After each kill the base file parses and holds the village either before
 # or after a complete move, and a temporary file a killed save left behind trips nothing: the
 # next start loads the village and its next save goes through and leaves no temporary file.
 set -euo pipefail
 game=$1
-# The sanitizer build runs ten times slower; there a fifth of the trials keeps the run short. (The
-# game may come through a launcher script: the build folder's binary tells which build this is.)
+# The sanitizer build runs several times slower; there a tenth of the trials keeps the run short
+# (the build folder, when given, tells which build this is).
 default_trials=300
-binary=${2:+$2/bin/gridhold}
-ldd "${binary:-$game}" 2>/dev/null | grep -q libasan && default_trials=60
+grep -qs '^GRIDHOLD_SANITIZE:BOOL=ON' "${2:-.}/CMakeCache.txt" && default_trials=30
 trials=${TRIALS:-$default_trials}
 seed=${SEED:-$$}
 workers=4
