@@ -58,6 +58,18 @@ std::string ReadHashes(const json& list, std::vector<RaidStateHash>& hashes) {
     }
     return {};
 }
+
+// A text field that may be left out; a value of any other kind makes the record unreadable.
+bool ReadOptionalText(const json& doc, const char* key, std::string& out, std::string& error) {
+    const json value = doc.value(key, json(""));
+    if (!value.is_string()) {
+        error = std::string("\"") + key + "\" must be a text, not " + value.type_name();
+        return false;
+    }
+    out = value.get<std::string>();
+    return true;
+}
+
 }  // namespace
 
 const char* GameVersion() { return GRIDHOLD_VERSION; }
@@ -128,7 +140,7 @@ std::optional<RaidRecord> ParseRaidRecord(const std::string& text, std::string& 
         return std::nullopt;
     }
     record.base.hash = base["hash"].get<std::string>();
-    record.gameVersion = doc.value("gameVersion", "");
+    if (!ReadOptionalText(doc, "gameVersion", record.gameVersion, error)) return std::nullopt;
     record.seed = doc["seed"].get<std::uint64_t>();
     record.fixedDt = doc["fixedDt"].get<float>();
     record.frames = doc["frames"].get<std::int64_t>();
@@ -144,7 +156,7 @@ std::optional<RaidRecord> ParseRaidRecord(const std::string& text, std::string& 
         }
         record.clock = RaidClock{clock["time"].get<double>(), clock["frame"].get<std::int64_t>(), clock["delta"].get<float>()};
     }
-    record.result = doc.value("result", "");
+    if (!ReadOptionalText(doc, "result", record.result, error)) return std::nullopt;
     if (std::string bad = ReadTaps(doc.value("taps", json::array()), record.taps); !bad.empty()) {
         error = bad;
         return std::nullopt;

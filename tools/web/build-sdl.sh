@@ -4,6 +4,7 @@
 # from anywhere else. Runs once: a PREFIX that already holds both libraries is left as it is.
 #   tools/web/build-sdl.sh PREFIX [WORK_FOLDER]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 prefix=$(realpath -m "${1:?usage: build-sdl.sh PREFIX [WORK_FOLDER]}")
 work=$(realpath -m "${2:-$prefix/../sdl-src}")
 jobs=${GRIDHOLD_WEB_JOBS:-4}
@@ -25,8 +26,16 @@ sdl_src=$(source_folder libsdl2)
 mixer_src=$(source_folder libsdl2-mixer)
 
 rm -rf build-sdl2 build-mixer  # a build cut short leaves a configuration that cannot be resumed
-emcmake cmake -S "$sdl_src" -B build-sdl2 -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+# SDL2's configure checks, recorded once for these versions of SDL2 and Emscripten, spare CMake from
+# compiling and linking a test program for each (five minutes on two cores). Other versions run them.
+emcc_version=$(emcc --version | sed -n '1s/^.*) \([0-9][0-9.]*\).*$/\1/p')
+checks=$here/sdl2-checks-${sdl_src#./libsdl2-}-emcc-$emcc_version.cmake
+seed=()
+[ -f "$checks" ] && seed=(-C "$checks")
+emcmake cmake "${seed[@]}" -S "$sdl_src" -B build-sdl2 -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF >/dev/null
+[ -f "$checks" ] || echo "build-sdl.sh: no recorded checks for these versions; to record them:" \
+  "tools/web/record-sdl-checks.sh $work/build-sdl2 > $checks"
 cmake --build build-sdl2 -j "$jobs" >/dev/null
 cmake --install build-sdl2 >/dev/null
 

@@ -66,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"NegativeFrame", "/taps/0/frame", "-1", "tap 1: its time is negative"},
         BadRecord{"TapFarOutside", "/taps/1/point", "[-3, 95]", "tap 2: the point (-3.000000, 95.000000) lies far outside"},
         BadRecord{"TapWithoutKind", "/taps/0/kind", "\"Giant\"", "tap 1 needs"},
-        BadRecord{"HashWithoutFrame", "/hashes/1", R"({"hash":"00"})", "a state hash needs"}),
+        BadRecord{"HashWithoutFrame", "/hashes/1", R"({"hash":"00"})", "a state hash needs"},
+        // Found by fuzzing: a field read as text held a list and the game stopped on the exception.
+        BadRecord{"ResultAList", "/result", R"([{"frame":0}])", "\"result\" must be a text, not array"},
+        BadRecord{"VersionANumber", "/gameVersion", "13", "\"gameVersion\" must be a text, not number"}),
     [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
 
 TEST(DropPlan, TimesBecomeFramesOfTheStep) {
