@@ -58,13 +58,14 @@ void WalkerScript::WalkToPosition(Vector3 position) {
     GroundManager* ground = GroundManager::instance.get();
     if (!item || !ground) return;
     Vector3 start = item->GetPosition();
-    GroundManager::Path path = ground->GetPath(start, position, false);
+    ground->GetPath(start, position, false, _routeThroughWalls);
+    const GroundManager::Path* path = &_routeThroughWalls;
     if (InRaid()) {
-        GroundManager::Path aroundWalls = ground->GetPath(start, position, true);
-        float detour = aroundWalls.GetDistanceAlongPath() - path.GetDistanceAlongPath();
-        if (detour > 0 && detour <= kMaxDetourAroundWalls) path = std::move(aroundWalls);
+        ground->GetPath(start, position, true, _routeAroundWalls);
+        float detour = _routeAroundWalls.GetDistanceAlongPath() - _routeThroughWalls.GetDistanceAlongPath();
+        if (detour > 0 && detour <= kMaxDetourAroundWalls) path = &_routeAroundWalls;
     }
-    WalkThePath(path);
+    WalkThePath(*path);
 }
 
 void WalkerScript::WalkThePath(const GroundManager::Path& path) {
