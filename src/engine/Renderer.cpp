@@ -47,15 +47,6 @@ bool InsertionSorted(std::vector<T>& list, Less less, std::size_t budget) {
     return true;
 }
 
-// Keeps one of each value: a frame holds a handful of materials and pages, so a search of the
-// short list beats building a set every frame.
-template <class T>
-void AddDistinct(std::vector<T>& seen, T value) {
-    // Neighbours in drawing order mostly share their material and page.
-    if (!seen.empty() && seen.back() == value) return;
-    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
-}
-
 // A kept look still holds while its page keeps its place in its array (its colour is the quad's own).
 bool LookHolds(const QuadLook& look, const Texture* texture) {
     return !texture || (look.layer == static_cast<float>(texture->arrayLayer) && look.share == texture->arrayHeightShare);
@@ -69,6 +60,45 @@ bool OutsideView(const std::array<Vector3, 4>& clip) {
            allBeyond([](Vector3 p) { return p.y < -1; }) || allBeyond([](Vector3 p) { return p.y > 1; });
 }
 }  // namespace
+
+void DistinctAddresses::Clear() {
+    _count = 0;
+    _hasLast = false;
+    if (++_stamp != 0) return;
+    // The stamp went round: forget every slot once.
+    for (Slot& slot : _slots) slot.stamp = 0;
+    _stamp = 1;
+}
+
+void DistinctAddresses::Add(const void* address) {
+    if (_hasLast && address == _last) return;
+    _hasLast = true;
+    _last = address;
+    Insert(address);
+}
+
+void DistinctAddresses::Insert(const void* address) {
+    if (2 * (static_cast<std::size_t>(_count) + 1) > _slots.size()) Grow();
+    const std::size_t mask = _slots.size() - 1;
+    const auto bits = reinterpret_cast<std::uintptr_t>(address);
+    for (std::size_t i = static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;; i = (i + 1) & mask) {
+        Slot& slot = _slots[i];
+        if (slot.stamp != _stamp) {
+            slot = {address, _stamp};
+            ++_count;
+            return;
+        }
+        if (slot.address == address) return;
+    }
+}
+
+void DistinctAddresses::Grow() {
+    std::vector<Slot> old(_slots.empty() ? 64 : _slots.size() * 2);
+    old.swap(_slots);
+    _count = 0;
+    for (const Slot& slot : old)
+        if (slot.stamp == _stamp) Insert(slot.address);
+}
 
 bool SameBatchTexture(const Texture* a, const Texture* b) {
     if (a == b) return true;
@@ -86,8 +116,8 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
     _drawn.clear();
     _vertices.clear();
     _batches.clear();
-    _seenMaterials.clear();
-    _seenPages.clear();
+    _seenMaterials.Clear();
+    _seenPages.Clear();
     _stats = {};
     if (camera && &camera->gameObject().world() == &world) {
         CollectWorld(world, *camera);
@@ -216,8 +246,8 @@ void RenderFrame::AppendWorld() {
             const QuadProjection& p = *v.projection;
             for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(p.clip[c], v.quad->uv[c], p.look));
             _drawn.push_back(v.quad);
-            if (v.quad->material) AddDistinct(_seenMaterials, v.quad->material);
-            AddDistinct(_seenPages, v.quad->texture);  // colour-only quads count as one page
+            if (v.quad->material) _seenMaterials.Add(v.quad->material);
+            _seenPages.Add(v.quad->texture);  // colour-only quads count as one page
         }
     }
 }
@@ -268,8 +298,8 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
 }
 
 void RenderFrame::Count() {
-    _stats.materials = static_cast<int>(_seenMaterials.size());
-    _stats.texturePages = static_cast<int>(_seenPages.size());
+    _stats.materials = _seenMaterials.count();
+    _stats.texturePages = _seenPages.count();
     _stats.worldQuads = static_cast<int>(_drawn.size());
     _stats.uiQuads = static_cast<int>(_vertices.size() / 4) - _stats.worldQuads;
     _stats.quads = _stats.worldQuads + _stats.uiQuads;

@@ -131,6 +131,30 @@ enum class BatchMode {
 // Whether quads on these two textures can share a draw call.
 bool SameBatchTexture(const Texture* a, const Texture* b);
 
+// Counts distinct addresses (the frame's materials and pages): an open-addressed table that a new
+// stamp empties, so that a frame of thousands of quads on a few dozen materials counts them in
+// one look-up per quad and allocates nothing once the table has grown.
+class DistinctAddresses {
+public:
+    void Clear();
+    void Add(const void* address);
+    int count() const { return _count; }
+
+private:
+    struct Slot {
+        const void* address = nullptr;
+        std::uint32_t stamp = 0;  // the slot is taken when this is the table's stamp
+    };
+    void Insert(const void* address);
+    void Grow();
+
+    std::vector<Slot> _slots;
+    std::uint32_t _stamp = 1;
+    int _count = 0;
+    bool _hasLast = false;
+    const void* _last = nullptr;  // neighbours in drawing order mostly share theirs
+};
+
 class RenderFrame {
 public:
     BatchMode batchMode = BatchMode::SharedPage;
@@ -198,8 +222,8 @@ private:
     std::vector<std::uint32_t> _batchStarts;   // where each batch's quads start in _batchOrder
     std::vector<std::uint32_t> _batchFill;
     std::vector<std::uint32_t> _batchOrder;    // visible quads, batch after batch
-    std::vector<const Material*> _seenMaterials;
-    std::vector<const Texture*> _seenPages;
+    DistinctAddresses _seenMaterials;
+    DistinctAddresses _seenPages;
     std::vector<const WorldQuad*> _drawn;
     std::vector<RenderVertex> _vertices;
     std::vector<DrawBatch> _batches;
