@@ -12,6 +12,9 @@ using engine::Vector3;
 
 namespace {
 constexpr float kArrivedSquaredDistance = 1e-10f;
+// Route points a character's kept routes hold before they must grow: a walk across the grid and
+// back, far more than wandering in a camp or a builder's round takes.
+constexpr std::size_t kRouteRoom = 128;
 
 float SquaredDistance(Vector3 a, Vector3 b) { return Vector3::Dot(a - b, a - b); }
 
@@ -24,6 +27,8 @@ bool InRaid() {
 void WalkerScript::SetData(BaseItemScript* baseItem) {
     _baseItem = baseItem;
     _speed = baseItem && baseItem->itemData ? baseItem->itemData->configuration.speed : _speed;
+    if (baseItem && baseItem->isCharacter())
+        for (GroundManager::Path* route : {&_path, &_routeThroughWalls, &_routeAroundWalls}) route->nodes.reserve(kRouteRoom);
 }
 
 BaseItemScript* WalkerScript::baseItem() const { return _baseItem.get(); }
