@@ -192,7 +192,7 @@ void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
         }
         if (projection->outside) continue;
         _entries.push_back({c.order, quad->renderQueue, projection->depth, static_cast<std::uint32_t>(_visible.size())});
-        _visible.push_back({quad, projection});
+        _visible.push_back({quad, *projection, quad->uv, quad->texture, quad->material});
     }
     // Lower queues first; within a queue the farthest first, so nearer quads cover it.
     auto drawsFirst = [](const Entry& a, const Entry& b) {
@@ -225,7 +225,7 @@ void RenderFrame::RememberOrder() {
 void RenderFrame::AppendWorld() {
     const Texture* previousPage = nullptr;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
-        const Texture* page = _visible[_entries[i].visible].quad->texture;
+        const Texture* page = _visible[_entries[i].visible].texture;
         if (i == 0 || page != previousPage) ++_stats.pageRuns;
         previousPage = page;
     }
@@ -243,11 +243,11 @@ void RenderFrame::AppendWorld() {
                             _batchStarts[b + 1] - _batchStarts[b], UIClip{}, false});
         for (std::uint32_t k = _batchStarts[b]; k < _batchStarts[b + 1]; ++k) {
             const VisibleQuad& v = _visible[_batchOrder[k]];
-            const QuadProjection& p = *v.projection;
-            for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(p.clip[c], v.quad->uv[c], p.look));
+            const QuadProjection& p = v.projection;
+            for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(p.clip[c], v.uv[c], p.look));
             _drawn.push_back(v.quad);
-            if (v.quad->material) _seenMaterials.Add(v.quad->material);
-            _seenPages.Add(v.quad->texture);  // colour-only quads count as one page
+            if (v.material) _seenMaterials.Add(v.material);
+            _seenPages.Add(v.texture);  // colour-only quads count as one page
         }
     }
 }
@@ -259,12 +259,12 @@ void RenderFrame::BatchWorld() {
     _batchOfEntry.clear();
     for (const Entry& entry : _entries) {
         const VisibleQuad& v = _visible[entry.visible];
-        const ScreenBox& box = v.projection->box;
+        const ScreenBox& box = v.projection.box;
         std::size_t target = _worldBatches.size();
         if (batchMode == BatchMode::SharedPage) {
             std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
             for (std::size_t i = _worldBatches.size(); i-- > stop;) {
-                if (SameBatchTexture(_worldBatches[i].texture, v.quad->texture)) {
+                if (SameBatchTexture(_worldBatches[i].texture, v.texture)) {
                     target = i;
                     break;
                 }
@@ -272,7 +272,7 @@ void RenderFrame::BatchWorld() {
                 if (_worldBatches[i].box.Overlaps(box)) break;
             }
         }
-        if (target == _worldBatches.size()) _worldBatches.push_back({v.quad->texture, box});
+        if (target == _worldBatches.size()) _worldBatches.push_back({v.texture, box});
         _worldBatches[target].box.Grow(box);
         _batchOfEntry.push_back(static_cast<std::uint32_t>(target));
     }

@@ -198,9 +198,14 @@ private:
         std::uint32_t quad;
         std::uint64_t order;
     };
+    // What the later passes read of a visible quad, copied side by side: the kept quads lie
+    // scattered over their renderers, and three passes over them would wait on memory.
     struct VisibleQuad {
         const WorldQuad* quad;
-        const QuadProjection* projection;
+        QuadProjection projection;
+        std::array<Vector2, 4> uv;
+        const Texture* texture;
+        const Material* material;
     };
     struct WorldBatch {
         const Texture* texture;
