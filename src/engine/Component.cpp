@@ -22,6 +22,12 @@ void Component::SetEnabled(bool enabled) {
         _gameObject->world().DisableComponent(this);
 }
 
+void Component::WakeUpdates() {
+    if (_wantsUpdate) return;
+    _wantsUpdate = true;
+    _gameObject->world().WakeUpdates(this);
+}
+
 bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }
 
 CoroutineHandle Component::StartCoroutine(Coroutine sequence) {

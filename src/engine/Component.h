@@ -63,6 +63,13 @@ public:
     virtual void LateUpdate() { _wantsLateUpdate = false; }
     virtual void OnDestroy() {}
 
+protected:
+    // A component with nothing to do for a while leaves the world's update list (from the next
+    // frame on); WakeUpdates puts it back in its place, so that it updates again from the next
+    // frame on, in creation order as before.
+    void SleepUpdates() { _wantsUpdate = false; }
+    void WakeUpdates();
+
 private:
     friend class GameObject;
     friend class World;
@@ -73,6 +80,7 @@ private:
     bool _enabledCalled = false;  // OnEnable was the last of OnEnable/OnDisable to run
     bool _wantsUpdate = true;
     bool _wantsLateUpdate = true;
+    bool _waking = false;  // waiting to go back into the update list
     std::size_t _worldIndex = 0;
     std::size_t _updateSlot = 0;      // its place in the world's list of components that update
     std::size_t _lateUpdateSlot = 0;  // and in the list of those with a late update

@@ -24,15 +24,27 @@ class Event {
     static_assert(sizeof...(Args) <= 1, "events carry at most one argument");
 
 public:
-    // Adds a free handler; the returned id removes exactly it.
-    HandlerId Add(std::function<void(Args...)> fn) { return Insert(std::move(fn), {}, Handle<Object>()); }
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
 
-    // Adds a member handler; Remove(owner, method) takes the latest such pairing off again.
+    // Adds a free handler; the returned id removes exactly it.
+    HandlerId Add(std::function<void(Args...)> fn) {
+        Entry& entry = Insert({}, Handle<Object>());
+        entry.fn = std::move(fn);
+        return entry.id;
+    }
+
+    // Adds a member handler; Remove(owner, method) takes the latest such pairing off again. It is
+    // called through the owner and method kept in its key, so adding one allocates nothing once
+    // the list has had as many entries before.
     template <typename T>
     HandlerId Add(T* owner, void (T::*method)(Args...)) {
         Handle<Object> life;
         if constexpr (std::is_base_of_v<Object, T>) life = Handle<Object>(owner);
-        return Insert([owner, method](Args... args) { (owner->*method)(args...); }, KeyOf(owner, method), life);
+        Entry& entry = Insert(KeyOf(owner, method), life);
+        entry.callMember = &CallMember<T>;
+        return entry.id;
     }
 
     void Remove(HandlerId id) {
@@ -43,14 +55,15 @@ public:
         Key key = KeyOf(owner, method);
         for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
             if ((*it)->key == key) {
-                (*it)->removed = true;
+                Entry* entry = *it;
                 _entries.erase(std::next(it).base());
+                Retire(entry);
                 return;
             }
         }
     }
     void Clear() {
-        for (auto& e : _entries) e->removed = true;
+        for (Entry* e : _entries) Retire(e);
         _entries.clear();
     }
 
@@ -59,17 +72,33 @@ public:
 
     void Raise(Args... args) {
         if (_entries.empty()) return;
-        auto snapshot = _entries;
+        // Each raise in progress has a snapshot of its own; they are kept for the next raises.
+        const std::size_t depth = _raising++;
+        if (_snapshots.size() <= depth) _snapshots.emplace_back();
+        _snapshots[depth].assign(_entries.begin(), _entries.end());
         bool ownerGone = false;
-        for (const auto& entry : snapshot) {
+        // By index: a handler may raise this event again, which may grow the list of snapshots.
+        for (std::size_t i = 0; i < _snapshots[depth].size(); ++i) {
+            Entry* entry = _snapshots[depth][i];
             if (entry->removed) continue;
             if (entry->bound && !entry->owner) {
                 ownerGone = true;
                 continue;
             }
-            entry->fn(args...);
+            if (entry->callMember)
+                entry->callMember(entry->key, args...);
+            else
+                entry->fn(args...);
         }
         if (ownerGone) EraseIf([](const Entry& e) { return e.bound && !e.owner; });
+        if (--_raising == 0) {
+            // No snapshot refers to a removed entry any more: it may take a new handler.
+            for (Entry* entry : _retired) {
+                entry->fn = nullptr;
+                _free.push_back(entry);
+            }
+            _retired.clear();
+        }
     }
 
 private:
@@ -81,8 +110,9 @@ private:
         }
     };
     struct Entry {
-        HandlerId id;
-        std::function<void(Args...)> fn;
+        HandlerId id = 0;
+        std::function<void(Args...)> fn;       // a free handler
+        void (*callMember)(const Key&, Args...) = nullptr;  // or a member handler, called through key
         Key key;
         Handle<Object> owner;
         bool bound = false;
@@ -98,27 +128,60 @@ private:
         return key;
     }
 
-    HandlerId Insert(std::function<void(Args...)> fn, Key key, Handle<Object> owner) {
-        auto entry = std::make_shared<Entry>();
+    template <typename T>
+    static void CallMember(const Key& key, Args... args) {
+        void (T::*method)(Args...);
+        std::memcpy(&method, key.method, sizeof(method));
+        (static_cast<T*>(const_cast<void*>(key.owner))->*method)(args...);
+    }
+
+    // Entries live at fixed addresses in _pool, so that a snapshot may point at them; a removed one
+    // is reused once no raise is in progress.
+    Entry& Insert(Key key, Handle<Object> owner) {
+        Entry* entry;
+        if (_free.empty()) {
+            entry = _pool.emplace_back(std::make_unique<Entry>()).get();
+        } else {
+            entry = _free.back();
+            _free.pop_back();
+        }
         entry->id = ++_nextId;
-        entry->fn = std::move(fn);
+        entry->fn = nullptr;
+        entry->callMember = nullptr;
         entry->key = key;
         entry->bound = static_cast<bool>(owner);
         entry->owner = owner;
+        entry->removed = false;
         _entries.push_back(entry);
-        return entry->id;
+        return *entry;
+    }
+
+    // A removed handler's captures go with it, but not while a raise may still be running it.
+    void Retire(Entry* entry) {
+        entry->removed = true;
+        if (_raising > 0) {
+            _retired.push_back(entry);
+            return;
+        }
+        entry->fn = nullptr;
+        _free.push_back(entry);
     }
 
     template <typename Pred>
     void EraseIf(Pred pred) {
-        std::erase_if(_entries, [&pred](const std::shared_ptr<Entry>& e) {
+        std::erase_if(_entries, [this, &pred](Entry* e) {
             if (!pred(*e)) return false;
-            e->removed = true;
+            Retire(e);
             return true;
         });
     }
 
-    std::vector<std::shared_ptr<Entry>> _entries;
+    std::vector<Entry*> _entries;  // the handlers in the order they were added
+    std::vector<std::unique_ptr<Entry>> _pool;
+    std::vector<Entry*> _free;
+    std::vector<Entry*> _retired;  // removed during a raise
+    std::vector<std::vector<Entry*>> _snapshots;
+    std::size_t _raising = 0;
     HandlerId _nextId = 0;
 };
 

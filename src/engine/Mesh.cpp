@@ -9,6 +9,7 @@ Mesh::Mesh()
 void Mesh::SetUV(const std::array<Vector2, 4>& uv) {
     _uv = uv;
     ++_uvWrites;
+    ++_version;
 }
 
 }  // namespace engine

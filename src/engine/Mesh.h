@@ -17,17 +17,23 @@ public:
     Mesh();
 
     const std::array<Vector3, 4>& vertices() const { return _vertices; }
-    void SetVertices(const std::array<Vector3, 4>& vertices) { _vertices = vertices; }
+    void SetVertices(const std::array<Vector3, 4>& vertices) {
+        _vertices = vertices;
+        ++_version;
+    }
     // Texture coordinates within the material's picture (0..1), one per vertex.
     const std::array<Vector2, 4>& uv() const { return _uv; }
     void SetUV(const std::array<Vector2, 4>& uv);
     // How many times the texture coordinates were written (animations write only on a change).
     std::uint64_t uvWrites() const { return _uvWrites; }
+    // Changes with every write of the vertices or the texture coordinates.
+    std::uint64_t version() const { return _version; }
 
 private:
     std::array<Vector3, 4> _vertices;
     std::array<Vector2, 4> _uv;
     std::uint64_t _uvWrites = 0;
+    std::uint64_t _version = 0;
 };
 
 class MeshFilter : public Component {

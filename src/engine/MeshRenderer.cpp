@@ -5,25 +5,56 @@
 
 namespace engine {
 
-void MeshRenderer::CollectQuads(const Camera&, std::vector<WorldQuad>& out) const {
-    if (!sharedMaterial) return;
+MeshRenderer::Sources MeshRenderer::SourcesNow() const {
+    Sources now;
+    if (!sharedMaterial) return now;
     if (!_filter) _filter = GetComponent<MeshFilter>();
-    const MeshFilter* filter = _filter.get();
-    if (!filter) return;
+    now.filter = _filter.get();
+    if (!now.filter) return now;
+    now.meshVersion = now.filter->mesh.version();
+    now.matrixVersion = transform().matrixVersion();
+    now.material = sharedMaterial;
+    now.picture = sharedMaterial->mainTexture;
+    if (now.picture) {
+        now.page = now.picture->page;
+        now.uvMin = now.picture->uvMin;
+        now.uvMax = now.picture->uvMax;
+    }
+    now.color = sharedMaterial->color;
+    now.renderQueue = sharedMaterial->renderQueue;
+    return now;
+}
+
+KeptQuad* MeshRenderer::KeepQuad() const {
+    const Sources now = SourcesNow();
+    // A fresh renderer has never made its quad, whatever its sources.
+    if (_kept.version != 0 && now == _keptSources) return &_kept;
+    MakeQuad(now);
+    _keptSources = now;
+    ++_kept.version;
+    return &_kept;
+}
+
+void MeshRenderer::MakeQuad(const Sources& sources) const {
+    _kept.drawn = sources.material && sources.filter;
+    if (!_kept.drawn) return;
     const Matrix4x4& toWorld = transform().localToWorldMatrix();
-    const Picture* picture = sharedMaterial->mainTexture;
-    WorldQuad quad;
+    const Picture* picture = sources.picture;
+    WorldQuad& quad = _kept.quad;
     for (int i = 0; i < 4; ++i) {
-        quad.corners[i] = toWorld.MultiplyPoint(filter->mesh.vertices()[i]);
-        Vector2 uv = filter->mesh.uv()[i];
+        quad.corners[i] = toWorld.MultiplyPoint(sources.filter->mesh.vertices()[i]);
+        Vector2 uv = sources.filter->mesh.uv()[i];
         quad.uv[i] = picture ? picture->MapUV(uv) : uv;
     }
-    quad.color = sharedMaterial->color;
-    quad.texture = picture ? picture->page : nullptr;
-    quad.material = sharedMaterial;
-    quad.renderQueue = sharedMaterial->renderQueue;
+    quad.color = sources.color;
+    quad.texture = sources.page;
+    quad.material = sources.material;
+    quad.renderQueue = sources.renderQueue;
     quad.pivot = transform().position();
-    out.push_back(quad);
+}
+
+void MeshRenderer::CollectQuads(const Camera&, std::vector<WorldQuad>& out) const {
+    if (const KeptQuad* kept = KeepQuad(); kept->drawn) out.push_back(kept->quad);
 }
 
 }  // namespace engine

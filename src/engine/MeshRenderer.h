@@ -1,5 +1,9 @@
-// Draws the quad mesh of its object's MeshFilter in the world with a shared material.
+// Draws the quad mesh of its object's MeshFilter in the world with a shared material. It keeps its
+// quad between frames and works it out again only when the placement, the mesh or the material's
+// picture, colour or queue changed.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/Mesh.h"
 #include "engine/Object.h"
@@ -8,6 +12,7 @@
 namespace engine {
 
 class Material;
+struct Picture;
 
 class MeshRenderer : public Renderer {
 public:
@@ -15,9 +20,28 @@ public:
     const Material* sharedMaterial = nullptr;
 
     void CollectQuads(const Camera& camera, std::vector<WorldQuad>& out) const override;
+    KeptQuad* KeepQuad() const override;
 
 private:
+    // Everything the quad is made from; the kept quad holds while these stay the same.
+    struct Sources {
+        const MeshFilter* filter = nullptr;
+        std::uint64_t meshVersion = 0;
+        std::uint64_t matrixVersion = 0;
+        const Material* material = nullptr;
+        const Picture* picture = nullptr;
+        const Texture* page = nullptr;
+        Vector2 uvMin, uvMax;
+        Color color;
+        int renderQueue = 0;
+        bool operator==(const Sources&) const = default;
+    };
+    Sources SourcesNow() const;
+    void MakeQuad(const Sources& sources) const;
+
     mutable Handle<MeshFilter> _filter;
+    mutable KeptQuad _kept;
+    mutable Sources _keptSources;
 };
 
 }  // namespace engine

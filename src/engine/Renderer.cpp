@@ -1,6 +1,7 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -18,11 +19,8 @@ std::uint64_t g_nextCreationOrder = 0;
 
 std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// What the vertices of one quad share: its page's layer and height share, its colour as bytes.
-struct QuadLook {
-    float layer, share;
-    std::uint8_t r, g, b, a;
-};
+std::uint64_t g_nextViewStamp = 0;
+
 QuadLook LookOf(const Texture* texture, const Color& c) {
     // The blend function expects premultiplied colours.
     return {texture ? static_cast<float>(texture->arrayLayer) : 0.0f, texture ? texture->arrayHeightShare : 1.0f,
@@ -49,14 +47,12 @@ bool InsertionSorted(std::vector<T>& list, Less less, std::size_t budget) {
     return true;
 }
 
-// Keeps one of each value: a frame holds a handful of materials and pages, so a search of the
-// short list beats building a set every frame.
-template <class T>
-void AddDistinct(std::vector<T>& seen, T value) {
-    // Neighbours in drawing order mostly share their material and page.
-    if (!seen.empty() && seen.back() == value) return;
-    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+// A kept look still holds while its page keeps its place in its array (its colour is the quad's own).
+bool LookHolds(const QuadLook& look, const Texture* texture) {
+    return !texture || (look.layer == static_cast<float>(texture->arrayLayer) && look.share == texture->arrayHeightShare);
 }
+
+bool SameBits(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
 
 bool OutsideView(const std::array<Vector3, 4>& clip) {
     auto allBeyond = [&clip](auto test) { return std::all_of(clip.begin(), clip.end(), test); };
@@ -64,6 +60,45 @@ bool OutsideView(const std::array<Vector3, 4>& clip) {
            allBeyond([](Vector3 p) { return p.y < -1; }) || allBeyond([](Vector3 p) { return p.y > 1; });
 }
 }  // namespace
+
+void DistinctAddresses::Clear() {
+    _count = 0;
+    _hasLast = false;
+    if (++_stamp != 0) return;
+    // The stamp went round: forget every slot once.
+    for (Slot& slot : _slots) slot.stamp = 0;
+    _stamp = 1;
+}
+
+void DistinctAddresses::Add(const void* address) {
+    if (_hasLast && address == _last) return;
+    _hasLast = true;
+    _last = address;
+    Insert(address);
+}
+
+void DistinctAddresses::Insert(const void* address) {
+    if (2 * (static_cast<std::size_t>(_count) + 1) > _slots.size()) Grow();
+    const std::size_t mask = _slots.size() - 1;
+    const auto bits = reinterpret_cast<std::uintptr_t>(address);
+    for (std::size_t i = static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;; i = (i + 1) & mask) {
+        Slot& slot = _slots[i];
+        if (slot.stamp != _stamp) {
+            slot = {address, _stamp};
+            ++_count;
+            return;
+        }
+        if (slot.address == address) return;
+    }
+}
+
+void DistinctAddresses::Grow() {
+    std::vector<Slot> old(_slots.empty() ? 64 : _slots.size() * 2);
+    old.swap(_slots);
+    _count = 0;
+    for (const Slot& slot : old)
+        if (slot.stamp == _stamp) Insert(slot.address);
+}
 
 bool SameBatchTexture(const Texture* a, const Texture* b) {
     if (a == b) return true;
@@ -77,14 +112,12 @@ void Renderer::OnDisable() { std::erase(Enabled(), this); }
 const std::vector<Renderer*>& Renderer::enabledRenderers() { return Enabled(); }
 
 void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawList& ui, int width, int height) {
-    _quads.clear();
-    _quadOwners.clear();
     _entries.clear();
     _drawn.clear();
     _vertices.clear();
     _batches.clear();
-    _seenMaterials.clear();
-    _seenPages.clear();
+    _seenMaterials.Clear();
+    _seenPages.Clear();
     _stats = {};
     if (camera && &camera->gameObject().world() == &world) {
         CollectWorld(world, *camera);
@@ -104,27 +137,62 @@ void RenderFrame::Finish(double submitMicros) {
     UIDrawList::current().Clear();
 }
 
-void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
-    for (const Renderer* renderer : Enabled()) {
-        if (&renderer->gameObject().world() != &world) continue;
-        renderer->CollectQuads(camera, _quads);
-        _quadOwners.resize(_quads.size(), renderer->creationOrder());
-    }
-    // Quads outside the view are dropped before ordering, so only what is seen is sorted.
+void RenderFrame::SeeFrom(const Camera& camera) {
     const Matrix4x4 viewProjection = camera.ViewProjection();
     const Vector3 eye = camera.transform().position();
     const Vector3 forward = camera.transform().forward();
+    if (_viewStamp != 0 && SameBits(viewProjection, _viewProjection) && eye == _eye && forward == _forward) return;
+    _viewProjection = viewProjection;
+    _eye = eye;
+    _forward = forward;
+    _viewStamp = ++g_nextViewStamp;
+}
+
+QuadProjection RenderFrame::Project(const WorldQuad& quad) const {
+    QuadProjection p;
+    for (int c = 0; c < 4; ++c) p.clip[c] = _viewProjection.MultiplyPoint(quad.corners[c]);
+    p.outside = OutsideView(p.clip);
+    p.box = {p.clip[0].x, p.clip[0].y, p.clip[0].x, p.clip[0].y};
+    for (const Vector3& c : p.clip) p.box.Grow({c.x, c.y, c.x, c.y});
+    p.depth = Vector3::Dot(quad.pivot - _eye, _forward);
+    p.look = LookOf(quad.texture, quad.color);
+    return p;
+}
+
+void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
+    SeeFrom(camera);
+    _collected.clear();
+    _quads.clear();
+    for (const Renderer* renderer : Enabled()) {
+        if (&renderer->gameObject().world() != &world) continue;
+        if (KeptQuad* kept = renderer->KeepQuad()) {
+            if (kept->drawn) _collected.push_back({kept, 0, renderer->creationOrder()});
+            continue;
+        }
+        const std::size_t first = _quads.size();
+        renderer->CollectQuads(camera, _quads);
+        for (std::size_t i = first; i < _quads.size(); ++i)
+            _collected.push_back({nullptr, static_cast<std::uint32_t>(i), renderer->creationOrder()});
+    }
+    // A kept quad is projected again only when it or the view changed. Quads outside the view are
+    // dropped before ordering, so only what is seen is sorted.
+    _projections.resize(_quads.size());
     _visible.clear();
-    for (std::size_t i = 0; i < _quads.size(); ++i) {
-        const WorldQuad& quad = _quads[i];
-        VisibleQuad visible{&quad, {}, {}};
-        for (int c = 0; c < 4; ++c) visible.clip[c] = viewProjection.MultiplyPoint(quad.corners[c]);
-        if (OutsideView(visible.clip)) continue;
-        visible.box = {visible.clip[0].x, visible.clip[0].y, visible.clip[0].x, visible.clip[0].y};
-        for (const Vector3& p : visible.clip) visible.box.Grow({p.x, p.y, p.x, p.y});
-        _entries.push_back({_quadOwners[i], quad.renderQueue, Vector3::Dot(quad.pivot - eye, forward),
-                            static_cast<std::uint32_t>(_visible.size())});
-        _visible.push_back(visible);
+    for (const Collected& c : _collected) {
+        const WorldQuad* quad = c.kept ? &c.kept->quad : &_quads[c.quad];
+        QuadProjection* projection = c.kept ? &c.kept->projection : &_projections[c.quad];
+        if (!c.kept) {
+            *projection = Project(*quad);
+        } else if (c.kept->projectedView != _viewStamp || c.kept->projectedVersion != c.kept->version) {
+            *projection = Project(*quad);
+            c.kept->projectedView = _viewStamp;
+            c.kept->projectedVersion = c.kept->version;
+        } else if (!LookHolds(projection->look, quad->texture)) {
+            projection->look = LookOf(quad->texture, quad->color);
+        }
+        if (projection->outside) continue;
+        _entries.push_back({c.order, quad->renderQueue, projection->depth, static_cast<std::uint32_t>(_visible.size())});
+        _visible.push_back({quad, *projection, quad->uv, quad->texture, quad->material});
     }
     // Lower queues first; within a queue the farthest first, so nearer quads cover it.
     auto drawsFirst = [](const Entry& a, const Entry& b) {
@@ -157,7 +225,7 @@ void RenderFrame::RememberOrder() {
 void RenderFrame::AppendWorld() {
     const Texture* previousPage = nullptr;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
-        const Texture* page = _visible[_entries[i].visible].quad->texture;
+        const Texture* page = _visible[_entries[i].visible].texture;
         if (i == 0 || page != previousPage) ++_stats.pageRuns;
         previousPage = page;
     }
@@ -175,11 +243,11 @@ void RenderFrame::AppendWorld() {
                             _batchStarts[b + 1] - _batchStarts[b], UIClip{}, false});
         for (std::uint32_t k = _batchStarts[b]; k < _batchStarts[b + 1]; ++k) {
             const VisibleQuad& v = _visible[_batchOrder[k]];
-            const QuadLook look = LookOf(v.quad->texture, v.quad->color);
-            for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(v.clip[c], v.quad->uv[c], look));
+            const QuadProjection& p = v.projection;
+            for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(p.clip[c], v.uv[c], p.look));
             _drawn.push_back(v.quad);
-            if (v.quad->material) AddDistinct(_seenMaterials, v.quad->material);
-            AddDistinct(_seenPages, v.quad->texture);  // colour-only quads count as one page
+            if (v.material) _seenMaterials.Add(v.material);
+            _seenPages.Add(v.texture);  // colour-only quads count as one page
         }
     }
 }
@@ -191,20 +259,21 @@ void RenderFrame::BatchWorld() {
     _batchOfEntry.clear();
     for (const Entry& entry : _entries) {
         const VisibleQuad& v = _visible[entry.visible];
+        const ScreenBox& box = v.projection.box;
         std::size_t target = _worldBatches.size();
         if (batchMode == BatchMode::SharedPage) {
             std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
             for (std::size_t i = _worldBatches.size(); i-- > stop;) {
-                if (SameBatchTexture(_worldBatches[i].texture, v.quad->texture)) {
+                if (SameBatchTexture(_worldBatches[i].texture, v.texture)) {
                     target = i;
                     break;
                 }
                 // This quad may not move below anything it overlaps.
-                if (_worldBatches[i].box.Overlaps(v.box)) break;
+                if (_worldBatches[i].box.Overlaps(box)) break;
             }
         }
-        if (target == _worldBatches.size()) _worldBatches.push_back({v.quad->texture, v.box});
-        _worldBatches[target].box.Grow(v.box);
+        if (target == _worldBatches.size()) _worldBatches.push_back({v.texture, box});
+        _worldBatches[target].box.Grow(box);
         _batchOfEntry.push_back(static_cast<std::uint32_t>(target));
     }
 }
@@ -229,8 +298,8 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
 }
 
 void RenderFrame::Count() {
-    _stats.materials = static_cast<int>(_seenMaterials.size());
-    _stats.texturePages = static_cast<int>(_seenPages.size());
+    _stats.materials = _seenMaterials.count();
+    _stats.texturePages = _seenPages.count();
     _stats.worldQuads = static_cast<int>(_drawn.size());
     _stats.uiQuads = static_cast<int>(_vertices.size() / 4) - _stats.worldQuads;
     _stats.quads = _stats.worldQuads + _stats.uiQuads;

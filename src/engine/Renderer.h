@@ -39,6 +39,48 @@ struct WorldQuad {
     Vector3 pivot;  // the point whose distance along the view orders the quad
 };
 
+// A quad's rectangle on screen, in clip-space x and y.
+struct ScreenBox {
+    float x0, y0, x1, y1;
+    bool Overlaps(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    void Grow(const ScreenBox& o) {
+        x0 = o.x0 < x0 ? o.x0 : x0;
+        y0 = o.y0 < y0 ? o.y0 : y0;
+        x1 = o.x1 > x1 ? o.x1 : x1;
+        y1 = o.y1 > y1 ? o.y1 : y1;
+    }
+};
+
+// What the four vertices of one quad share: its page's layer and height share in its texture
+// array, and its colour as premultiplied bytes.
+struct QuadLook {
+    float layer, share;
+    std::uint8_t r, g, b, a;
+};
+
+// What the frame makes of a world quad for one view: its corners in clip space, whether it lies
+// outside the view, its box on screen, its distance along the view and its look.
+struct QuadProjection {
+    std::array<Vector3, 4> clip;
+    bool outside = false;
+    ScreenBox box;
+    float depth = 0;
+    QuadLook look;
+};
+
+// The quad of a renderer that draws at most one, kept from frame to frame together with what the
+// frame made of it: a quad that neither moved nor changed, seen by an unchanged view, is not
+// worked out again.
+struct KeptQuad {
+    WorldQuad quad;
+    bool drawn = false;         // whether the renderer draws the quad now
+    std::uint64_t version = 0;  // changes whenever the renderer rewrites quad or drawn
+    // Written by the frame: the projection and the view and version it was made for (0: none yet).
+    QuadProjection projection;
+    std::uint64_t projectedView = 0;
+    std::uint64_t projectedVersion = 0;
+};
+
 class Renderer : public Component {
 public:
     Renderer();
@@ -48,6 +90,10 @@ public:
 
     // Appends this renderer's quads for the frame seen by camera.
     virtual void CollectQuads(const Camera& camera, std::vector<WorldQuad>& out) const = 0;
+    // A renderer that draws at most one quad, whatever the camera, keeps it: this brings the kept
+    // quad up to date and returns it, and the frame takes it from there instead of CollectQuads.
+    // The others give none.
+    virtual KeptQuad* KeepQuad() const { return nullptr; }
 
     // Breaks ties between quads at the same queue and distance: earlier renderers draw first.
     std::uint64_t creationOrder() const { return _creationOrder; }
@@ -85,6 +131,30 @@ enum class BatchMode {
 // Whether quads on these two textures can share a draw call.
 bool SameBatchTexture(const Texture* a, const Texture* b);
 
+// Counts distinct addresses (the frame's materials and pages): an open-addressed table that a new
+// stamp empties, so that a frame of thousands of quads on a few dozen materials counts them in
+// one look-up per quad and allocates nothing once the table has grown.
+class DistinctAddresses {
+public:
+    void Clear();
+    void Add(const void* address);
+    int count() const { return _count; }
+
+private:
+    struct Slot {
+        const void* address = nullptr;
+        std::uint32_t stamp = 0;  // the slot is taken when this is the table's stamp
+    };
+    void Insert(const void* address);
+    void Grow();
+
+    std::vector<Slot> _slots;
+    std::uint32_t _stamp = 1;
+    int _count = 0;
+    bool _hasLast = false;
+    const void* _last = nullptr;  // neighbours in drawing order mostly share theirs
+};
+
 class RenderFrame {
 public:
     BatchMode batchMode = BatchMode::SharedPage;
@@ -100,12 +170,14 @@ public:
 
     const std::vector<RenderVertex>& vertices() const { return _vertices; }
     const std::vector<DrawBatch>& batches() const { return _batches; }
-    // The world quads in drawing order (batched), after culling.
+    // The world quads in drawing order (batched), after culling; valid until the world's next step.
     const std::vector<const WorldQuad*>& drawnQuads() const { return _drawn; }
     const RenderStats& stats() const { return _stats; }
 
 private:
     void CollectWorld(const World& world, const Camera& camera);
+    void SeeFrom(const Camera& camera);
+    QuadProjection Project(const WorldQuad& quad) const;
     void AppendWorld();
     void BatchWorld();
     void RememberOrder();
@@ -120,27 +192,32 @@ private:
         float depth;
         std::uint32_t visible;  // index into _visible
     };
-    struct ScreenBox {
-        float x0, y0, x1, y1;
-        bool Overlaps(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-        void Grow(const ScreenBox& o) {
-            x0 = o.x0 < x0 ? o.x0 : x0;
-            y0 = o.y0 < y0 ? o.y0 : y0;
-            x1 = o.x1 > x1 ? o.x1 : x1;
-            y1 = o.y1 > y1 ? o.y1 : y1;
-        }
+    // A quad as collected: kept by its renderer, or else the index of a quad in _quads.
+    struct Collected {
+        KeptQuad* kept;
+        std::uint32_t quad;
+        std::uint64_t order;
     };
+    // What the later passes read of a visible quad, copied side by side: the kept quads lie
+    // scattered over their renderers, and three passes over them would wait on memory.
     struct VisibleQuad {
         const WorldQuad* quad;
-        std::array<Vector3, 4> clip;
-        ScreenBox box;
+        QuadProjection projection;
+        std::array<Vector2, 4> uv;
+        const Texture* texture;
+        const Material* material;
     };
     struct WorldBatch {
         const Texture* texture;
         ScreenBox box;
     };
-    std::vector<WorldQuad> _quads;
-    std::vector<std::uint64_t> _quadOwners;
+    // The view the projections are made for; a new view gets a new stamp.
+    Matrix4x4 _viewProjection;
+    Vector3 _eye, _forward;
+    std::uint64_t _viewStamp = 0;
+    std::vector<Collected> _collected;
+    std::vector<WorldQuad> _quads;  // the quads of renderers that keep none, this frame
+    std::vector<QuadProjection> _projections;  // and their projections
     std::vector<Entry> _entries;
     std::vector<Entry> _reordered;
     std::vector<std::uint32_t> _previousOrder;  // the collection index of each entry, in last frame's drawing order
@@ -150,8 +227,8 @@ private:
     std::vector<std::uint32_t> _batchStarts;   // where each batch's quads start in _batchOrder
     std::vector<std::uint32_t> _batchFill;
     std::vector<std::uint32_t> _batchOrder;    // visible quads, batch after batch
-    std::vector<const Material*> _seenMaterials;
-    std::vector<const Texture*> _seenPages;
+    DistinctAddresses _seenMaterials;
+    DistinctAddresses _seenPages;
     std::vector<const WorldQuad*> _drawn;
     std::vector<RenderVertex> _vertices;
     std::vector<DrawBatch> _batches;

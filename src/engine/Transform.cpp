@@ -44,6 +44,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
         _world = _parent ? _parent->localToWorldMatrix() * local : local;
         _dirty = false;
+        ++_matrixVersion;
     }
     return _world;
 }

@@ -2,6 +2,7 @@
 // world placement derived from them (cached, recomputed after a change up the hierarchy).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
     Vector3 lossyScale() const;
 
     const Matrix4x4& localToWorldMatrix() const;
+    // Counts the times the world placement was worked out anew: what was made from the matrix is
+    // still good while this number stays the same.
+    std::uint64_t matrixVersion() const {
+        localToWorldMatrix();
+        return _matrixVersion;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint(world); }
@@ -61,6 +68,7 @@ private:
     Vector3 _localScale{1, 1, 1};
     mutable Matrix4x4 _world;
     mutable bool _dirty = true;
+    mutable std::uint64_t _matrixVersion = 0;
 };
 
 }  // namespace engine

@@ -129,7 +129,41 @@ void World::RunPhase(std::vector<Component*>& list) {
     list.resize(kept);
 }
 
-void World::RunUpdates() { RunPhase<&Component::_wantsUpdate, &Component::_updateSlot, &Component::Update>(_updaters); }
+void World::WakeUpdates(Component* c) {
+    // Asleep but not dropped yet (it slept during this frame): it simply stays.
+    if (c->_waking || (c->_updateSlot < _updaters.size() && _updaters[c->_updateSlot] == c)) return;
+    c->_waking = true;
+    _woken.emplace_back(c);
+}
+
+void World::MergeWoken() {
+    std::erase_if(_woken, [](const Handle<Component>& h) { return !h; });
+    if (_woken.empty()) return;
+    for (auto& handle : _woken) handle->_waking = false;
+    // Creation order is the order in _components, and the update list follows it.
+    std::sort(_woken.begin(), _woken.end(),
+              [](const Handle<Component>& a, const Handle<Component>& b) { return a->_worldIndex < b->_worldIndex; });
+    std::erase(_updaters, nullptr);
+    std::size_t from = _updaters.size();
+    _updaters.resize(from + _woken.size());
+    // Merged from the back, so that nothing is overwritten before it has moved.
+    for (std::size_t to = _updaters.size(), w = _woken.size(); w > 0;) {
+        Component* woken = _woken[w - 1].get();
+        if (from > 0 && _updaters[from - 1]->_worldIndex > woken->_worldIndex) {
+            _updaters[--to] = _updaters[--from];
+        } else {
+            _updaters[--to] = woken;
+            --w;
+        }
+    }
+    for (std::size_t i = 0; i < _updaters.size(); ++i) _updaters[i]->_updateSlot = i;
+    _woken.clear();
+}
+
+void World::RunUpdates() {
+    MergeWoken();
+    RunPhase<&Component::_wantsUpdate, &Component::_updateSlot, &Component::Update>(_updaters);
+}
 
 void World::RunLateUpdates() {
     RunPhase<&Component::_wantsLateUpdate, &Component::_lateUpdateSlot, &Component::LateUpdate>(_lateUpdaters);

@@ -81,6 +81,9 @@ private:
     void QueueEnable(Component* component);
     void EnableComponent(Component* component);
     void DisableComponent(Component* component);
+    void WakeUpdates(Component* component);
+    // Puts the woken components back into the update list, in creation order.
+    void MergeWoken();
     void StartPending();
     void RunUpdates();
     // Calls update on every component of list that wants it, dropping those that no longer do.
@@ -103,6 +106,7 @@ private:
     // Update ran once drops out, so a frame visits only the components that have work to do.
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
+    std::vector<Handle<Component>> _woken;  // to go back into _updaters before the next update phase
     std::vector<Handle<Component>> _pendingStart;
     std::vector<Handle<Object>> _destroyQueue;
     std::vector<std::unique_ptr<RunningSequence>> _sequences;

@@ -76,6 +76,8 @@ public:
     // A route from startPoint to endPoint on the map where walls block (considerWalls) or not.
     using Path = GridPath;
     Path GetPath(engine::Vector3 startPoint, engine::Vector3 endPoint, bool considerWalls) const;
+    // The same route written over path, keeping its storage.
+    void GetPath(engine::Vector3 startPoint, engine::Vector3 endPoint, bool considerWalls, Path& path) const;
 
     // One cell of the debug overlay: a 0.4 cube at the cell's centre, green where walkable
     // without walls, red where not.

@@ -123,13 +123,12 @@ public:
         return false;
     }
 
-    std::vector<engine::Vector3> Route() const {
+    void Route(std::vector<engine::Vector3>& route) const {
         std::size_t length = 0;
         for (int i = _endNode; _nodes[i].parent != -1; i = _nodes[i].parent) ++length;
-        std::vector<engine::Vector3> route(length);
+        route.resize(length);
         for (int i = _endNode; _nodes[i].parent != -1; i = _nodes[i].parent)
             route[--length] = {static_cast<float>(_nodes[i].x), 0.0f, static_cast<float>(_nodes[i].z)};
-        return route;
     }
 
 private:
@@ -183,12 +182,19 @@ bool Contains(const WalkabilityMap& map, NodeLocation cell) {
 
 std::vector<engine::Vector3> PathFinder::FindPath(engine::Vector2 startPoint, engine::Vector2 endPoint,
                                                   const WalkabilityMap& map) {
+    std::vector<engine::Vector3> route;
+    FindPath(startPoint, endPoint, map, route);
+    return route;
+}
+
+void PathFinder::FindPath(engine::Vector2 startPoint, engine::Vector2 endPoint, const WalkabilityMap& map,
+                          std::vector<engine::Vector3>& route) {
+    route.clear();
     const NodeLocation start = ClampedCell(startPoint, map), end = TruncatedCell(endPoint);
-    if (!Contains(map, end)) return {};
+    if (!Contains(map, end)) return;
     workspace.Prepare(map);
     Search search(end);
-    if (!search.Run(start)) return {};
-    return search.Route();
+    if (search.Run(start)) search.Route(route);
 }
 
 std::array<NodeLocation, 8> PathFinder::GetAdjacentLocations(NodeLocation from) {
@@ -249,15 +255,21 @@ bool WalkableRegions::MayReach(NodeLocation start, NodeLocation end) const {
 GridPath FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map,
                       const WalkableRegions* regions) {
     GridPath path;
+    FindGridPath(startPoint, endPoint, map, regions, path);
+    return path;
+}
+
+void FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map,
+                  const WalkableRegions* regions, GridPath& path) {
+    path.nodes.clear();
     auto width = static_cast<float>(map.width), height = static_cast<float>(map.height);
     if (endPoint.z >= height || endPoint.z < 0 || endPoint.x >= width || endPoint.x < 0) {
         engine::Log::Error("The target point is out of the grid!");
-        return path;
+        return;
     }
     const engine::Vector2 start{startPoint.x, startPoint.z}, end{endPoint.x, endPoint.z};
-    if (regions && !regions->MayReach(ClampedCell(start, map), TruncatedCell(end))) return path;
-    path.nodes = PathFinder::FindPath(start, end, map);
-    return path;
+    if (regions && !regions->MayReach(ClampedCell(start, map), TruncatedCell(end))) return;
+    PathFinder::FindPath(start, end, map, path.nodes);
 }
 
 }  // namespace gridhold

@@ -56,6 +56,9 @@ public:
     // The route from the first step to the end cell as cell positions (x, 0, z); empty when the end
     // cannot be reached. start is moved onto its nearest cell, both are truncated toward zero.
     static std::vector<engine::Vector3> FindPath(engine::Vector2 start, engine::Vector2 end, const WalkabilityMap& map);
+    // The same route written over route, whose storage is kept (a walker's next route costs nothing).
+    static void FindPath(engine::Vector2 start, engine::Vector2 end, const WalkabilityMap& map,
+                         std::vector<engine::Vector3>& route);
 
     // The eight neighbours of a cell in the order the search tries to generate them.
     static std::array<NodeLocation, 8> GetAdjacentLocations(NodeLocation fromLocation);
@@ -92,5 +95,8 @@ void PathFinder::OrderCandidates(std::span<int> candidates, CostOf f) {
 // this map), an end that no walk reaches gives the same empty path without a search.
 GridPath FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map,
                       const WalkableRegions* regions = nullptr);
+// The same path written over path, keeping its storage.
+void FindGridPath(engine::Vector3 startPoint, engine::Vector3 endPoint, const WalkabilityMap& map,
+                  const WalkableRegions* regions, GridPath& path);
 
 }  // namespace gridhold

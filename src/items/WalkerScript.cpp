@@ -12,6 +12,9 @@ using engine::Vector3;
 
 namespace {
 constexpr float kArrivedSquaredDistance = 1e-10f;
+// Route points a character's kept routes hold before they must grow: a walk across the grid and
+// back, far more than wandering in a camp or a builder's round takes.
+constexpr std::size_t kRouteRoom = 128;
 
 float SquaredDistance(Vector3 a, Vector3 b) { return Vector3::Dot(a - b, a - b); }
 
@@ -24,6 +27,8 @@ bool InRaid() {
 void WalkerScript::SetData(BaseItemScript* baseItem) {
     _baseItem = baseItem;
     _speed = baseItem && baseItem->itemData ? baseItem->itemData->configuration.speed : _speed;
+    if (baseItem && baseItem->isCharacter())
+        for (GroundManager::Path* route : {&_path, &_routeThroughWalls, &_routeAroundWalls}) route->nodes.reserve(kRouteRoom);
 }
 
 BaseItemScript* WalkerScript::baseItem() const { return _baseItem.get(); }
@@ -58,13 +63,14 @@ void WalkerScript::WalkToPosition(Vector3 position) {
     GroundManager* ground = GroundManager::instance.get();
     if (!item || !ground) return;
     Vector3 start = item->GetPosition();
-    GroundManager::Path path = ground->GetPath(start, position, false);
+    ground->GetPath(start, position, false, _routeThroughWalls);
+    const GroundManager::Path* path = &_routeThroughWalls;
     if (InRaid()) {
-        GroundManager::Path aroundWalls = ground->GetPath(start, position, true);
-        float detour = aroundWalls.GetDistanceAlongPath() - path.GetDistanceAlongPath();
-        if (detour > 0 && detour <= kMaxDetourAroundWalls) path = std::move(aroundWalls);
+        ground->GetPath(start, position, true, _routeAroundWalls);
+        float detour = _routeAroundWalls.GetDistanceAlongPath() - _routeThroughWalls.GetDistanceAlongPath();
+        if (detour > 0 && detour <= kMaxDetourAroundWalls) path = &_routeAroundWalls;
     }
-    WalkThePath(path);
+    WalkThePath(*path);
 }
 
 void WalkerScript::WalkThePath(const GroundManager::Path& path) {

@@ -29,6 +29,10 @@ public:
     engine::Vector3 _targetPosition;
     bool _isWalking = false;
     GroundManager::Path _path;  // the latest walk's route, kept after it ends
+    // The routes a new walk chooses from; kept, so that finding one allocates nothing once they
+    // have grown to the walker's longest.
+    GroundManager::Path _routeThroughWalls;
+    GroundManager::Path _routeAroundWalls;
     int _currentNodeIndex = 0;
 
     // Records the item and takes its walking speed from the item's definition.

@@ -20,6 +20,7 @@ void TextureSheetAnimationScript::SetTextureSheetData(int tilesX, int tilesY, in
     _playStartTime = engine::Time::time();
     _currentFrame = -1;
     SetFrame(0);
+    if (_framesCount >= 2) WakeUpdates();
 }
 
 void TextureSheetAnimationScript::SetFrame(int frame) {
@@ -37,8 +38,10 @@ void TextureSheetAnimationScript::SetFrame(int frame) {
     _currentFrame = static_cast<float>(frame);
 }
 
+// A still picture (a wall, a tree) has nothing to do each frame: it leaves the update list until a
+// sheet with frames is set on its quad.
 void TextureSheetAnimationScript::Update() {
-    if (!RenderQuad || _framesCount < 2) return;
+    if (!RenderQuad || _framesCount < 2) return SleepUpdates();
     // In double and wrapped before the conversion, so that no frame rate overflows the frame number.
     double frames = std::max(0.0, static_cast<double>(engine::Time::time() - _playStartTime) * _fps);
     SetFrame(static_cast<int>(std::fmod(frames, _framesCount)));

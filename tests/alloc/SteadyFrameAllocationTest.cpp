@@ -33,13 +33,16 @@ TEST_P(SteadyFrame, AllocatesNothing) {
     ASSERT_TRUE(game.started()) << game.error();
     game.Step(600);  // the opening transition, the first layouts, every buffer at its size
     const std::uint64_t before = AllocationCount();
-    game.Step(120);
-    EXPECT_EQ(AllocationCount() - before, 0u) << "allocations in 120 steady frames";
+    game.Step(600);  // ten seconds: every wanderer pauses and walks on more than once
+    EXPECT_EQ(AllocationCount() - before, 0u) << "allocations in 600 steady frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Villages, SteadyFrame,
                          ::testing::Values(VillageCase{"buildings_and_walls", Buildings},
-                                           VillageCase{"wall_grid", gridhold::bench::WallGrid}),
+                                           VillageCase{"wall_grid", gridhold::bench::WallGrid},
+                                           // camp troops and a builder wandering: new routes and
+                                           // walk listeners every few seconds
+                                           VillageCase{"heavy_village", gridhold::bench::HeavyVillage}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,7 +34,7 @@ const Texture& TestPage(const std::string& name) {
 }
 
 class RenderFrameTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         Screen::Set(1280, 720, 1);
         GameObject* cameraObject = GameObject::Create("Camera");
@@ -228,6 +228,93 @@ TEST_F(RenderFrameTest, VerticesAreClipSpaceWithPageCoordinatesAndPremultipliedC
     EXPECT_FLOAT_EQ(frame.vertices()[0].u, 0.25f + 0.125f);
     EXPECT_FLOAT_EQ(frame.vertices()[0].v, 0.75f + 0.125f);
 }
+
+// A quad kept from the last frame must follow every change of what it is made from: after the
+// change it draws exactly like a quad made afresh in the same state (built next to it, drawn right
+// after it, so the two are vertices 0-3 and 4-7).
+struct KeptQuadCase {
+    const char* name;
+    // Brings a quad (and what it shares with others) into the changed state; doing it twice is
+    // the same as doing it once.
+    void (*change)(RenderFrameTest& test, MeshRenderer& quad);
+};
+
+void PrintTo(const KeptQuadCase& c, std::ostream* out) { *out << c.name; }
+
+class KeptQuadTest : public RenderFrameTest, public ::testing::WithParamInterface<KeptQuadCase> {
+protected:
+    // A quad under a holder object of its own, both at the point the camera looks at.
+    MeshRenderer* AddHeldQuad() {
+        GameObject* holder = GameObject::Create("Holder");
+        MeshRenderer* quad = AddQuad("kept", {}, 3000, 0, "kept");
+        quad->sharedMaterial = materials.front().get();
+        quad->transform().SetParent(&holder->transform(), false);
+        holder->transform().SetPosition(kTarget);
+        return quad;
+    }
+    static bool SameVertex(const RenderVertex& a, const RenderVertex& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v && a.layer == b.layer &&
+               a.heightShare == b.heightShare && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    }
+};
+
+TEST_P(KeptQuadTest, DrawsLikeAFreshQuadAfterTheChange) {
+    MeshRenderer* kept = AddHeldQuad();
+    Build();
+    ASSERT_EQ(frame.vertices().size(), 4u);
+    const std::vector<RenderVertex> before = frame.vertices();
+    GetParam().change(*this, *kept);
+    MeshRenderer* fresh = AddHeldQuad();
+    GetParam().change(*this, *fresh);
+    Build();
+    ASSERT_EQ(frame.vertices().size(), 8u);
+    const std::vector<RenderVertex>& now = frame.vertices();
+    bool changed = false;
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_TRUE(SameVertex(now[c], now[4 + c])) << "corner " << c;
+        changed = changed || !SameVertex(now[c], before[c]);
+    }
+    EXPECT_TRUE(changed) << "the case changes nothing the frame draws";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptQuadTest,
+    ::testing::Values(
+        KeptQuadCase{"moved", [](RenderFrameTest&, MeshRenderer& q) { q.transform().SetLocalPosition({1, 0.5f, 0}); }},
+        KeptQuadCase{"holder_moved",
+                     [](RenderFrameTest& t, MeshRenderer& q) {
+                         q.transform().parent()->SetPosition(t.kTarget + Vector3{2, 0, -1});
+                     }},
+        KeptQuadCase{"scaled", [](RenderFrameTest&, MeshRenderer& q) { q.transform().SetLocalScale({2, 3, 1}); }},
+        KeptQuadCase{"texture_coordinates_rewritten",
+                     [](RenderFrameTest&, MeshRenderer& q) {
+                         q.GetComponent<MeshFilter>()->mesh.SetUV(
+                             {Vector2{0.5f, 0.5f}, {1, 0.5f}, {0.5f, 1}, {1, 1}});
+                     }},
+        KeptQuadCase{"vertices_rewritten",
+                     [](RenderFrameTest&, MeshRenderer& q) {
+                         q.GetComponent<MeshFilter>()->mesh.SetVertices(
+                             {Vector3{-1, 0, 0}, {1, 0, 0}, {-1, 2, 0}, {1, 2, 0}});
+                     }},
+        KeptQuadCase{"other_material",
+                     [](RenderFrameTest& t, MeshRenderer& q) {
+                         t.AddQuad("other", {0, -1000, 0}, 3000, 2, "other");  // out of sight
+                         q.sharedMaterial = t.materials[1].get();
+                     }},
+        KeptQuadCase{"material_tinted",
+                     [](RenderFrameTest& t, MeshRenderer&) { t.materials.front()->color = {1, 0.5f, 0.25f, 0.5f}; }},
+        KeptQuadCase{"picture_replaced_in_place",
+                     [](RenderFrameTest& t, MeshRenderer&) {
+                         *t.pictures.front() = Picture::InPage("kept", TestPage("kept"), 32, 32, 32, 16);
+                     }},
+        KeptQuadCase{"camera_turned",
+                     [](RenderFrameTest& t, MeshRenderer&) {
+                         Transform& view = t.camera->transform();
+                         view.SetLocalEulerAngles({40, 30, 0});
+                         view.SetPosition(t.kTarget - view.forward() * 200.0f);
+                     }},
+        KeptQuadCase{"camera_zoomed", [](RenderFrameTest& t, MeshRenderer&) { t.camera->orthographicSize = 4; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderFrameTest, InterfaceFollowsTheWorldInRunsOfTextureAndClip) {
     AddQuad("W", kTarget, 3000);

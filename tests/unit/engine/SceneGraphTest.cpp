@@ -88,6 +88,66 @@ TEST_F(SceneGraphTest, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
                                                  "late.LateUpdate"}));
 }
 
+// A component with nothing to do sleeps out of the update list; woken, from any component's update,
+// it updates again from the next frame on, in its place among the others.
+TEST_F(SceneGraphTest, ASleepingComponentIsWokenBackIntoItsPlaceInTheUpdateOrder) {
+    struct Sleeper : Component {
+        void Update() override {
+            g_calls.push_back(tag + ".Update");
+            if (sleepy) SleepUpdates();
+        }
+        void Wake() { WakeUpdates(); }
+        std::string tag;
+        bool sleepy = true;
+    };
+    struct Waker : Component {
+        void Update() override {
+            g_calls.push_back("waker.Update");
+            if (Sleeper* s = target.get(); s && wake) {
+                s->Wake();
+                if (destroy) World::Destroy(s);
+            }
+            wake = false;
+        }
+        Handle<Sleeper> target;
+        bool wake = false;
+        bool destroy = false;
+    };
+    GameObject* object = GameObject::Create("A");
+    auto* waker = object->AddComponent<Waker>();
+    auto* first = object->AddComponent<Sleeper>();
+    auto* second = object->AddComponent<Sleeper>();
+    first->tag = "first";
+    second->tag = "second";
+    second->sleepy = false;
+    waker->target = first;
+    Frame();  // first updates once and falls asleep
+    Frame();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"waker.Update", "first.Update", "second.Update", "waker.Update",
+                                                 "second.Update", "waker.Update", "second.Update"}));
+    g_calls.clear();
+    first->sleepy = false;
+    waker->wake = true;
+    Frame();  // woken during this frame's updates: back from the next frame
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"waker.Update", "second.Update", "waker.Update", "first.Update",
+                                                 "second.Update"}));
+    // Woken twice, it is put back once; a sleeper woken and destroyed in the same frame is not.
+    first->sleepy = true;
+    second->sleepy = true;
+    Frame();  // both fall asleep
+    first->sleepy = false;
+    first->Wake();
+    first->Wake();
+    waker->target = second;
+    waker->wake = waker->destroy = true;
+    Frame();
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"waker.Update", "first.Update"}));
+}
+
 TEST_F(SceneGraphTest, DestructionHappensAtTheEndOfTheFrameWithChildren) {
     GameObject* parent = GameObject::Create("P");
     GameObject* child = GameObject::Create("C", &parent->transform());

@@ -1,6 +1,8 @@
 // Timed sequences (game-time waits, nesting, stopping) and multicast events.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -182,6 +184,29 @@ TEST(EventTest, HandlersMayChangeTheListWhileItIsRaised) {
     calls.clear();
     evt.Raise();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
+// A walker's end-of-walk handler clears the list and subscribes again from inside the raise, and a
+// walk without a route raises the same list once more before the first raise is over.
+TEST(EventTest, AHandlerMayRemoveItselfAndRaiseTheListAgainWhileItRuns) {
+    Event<> evt;
+    std::vector<std::string> calls;
+    auto label = std::make_shared<std::string>("self-removing");
+    HandlerId self = 0;
+    self = evt.Add([&, label] {
+        evt.Remove(self);
+        evt.Add([&] { calls.push_back("inner"); });
+        evt.Raise();                // sees the handler added just now
+        calls.push_back(*label);  // its own captures live until it returns
+    });
+    evt.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"inner", "self-removing"}));
+    EXPECT_EQ(label.use_count(), 1) << "the removed handler's captures are released after the raise";
+    calls.clear();
+    evt.Clear();
+    evt.Add([&] { calls.push_back("reused"); });
+    evt.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"reused"}));
 }
 
 TEST(EventTest, RaisingAnEmptyListDoesNothing) {
