@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":19,"posZ":20}]}}' > "$work/village.json"
-moments="1_walking_out:30 2_working:120 3_moving_on:150 4_working_again:170 5_walking_home:290 6_home:360 7_home_breathing:366"
+moments="1_walking_out:25 2_working:115 3_moving_on:145 4_working_again:165 5_walking_home:285 6_home:355 7_home_breathing:361"
 for moment in $moments; do
     name=walk_builder_${moment%%:*}; frames=${moment##*:}
     xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames "$frames" --fixed-dt 0.05 --seed 5 \
