@@ -2,7 +2,8 @@
 # Start-up and memory of the game against a bare SDL2 + OpenGL ES window, in one run: each program
 # is started five times in one virtual display (a real one with DISPLAY set), and the medians are
 # compared; then the headless game's peak memory on the default village. The game starts as a
-# returning player (no privacy question, no adverts), so that it shows the village.
+# returning player: no adverts, and a data folder that one earlier run made (the privacy question
+# answered, the village saved), so that each timed start is what a player sees on coming back.
 # usage: startup.sh GRIDHOLD BARE_WINDOW
 set -euo pipefail
 game=${1:?gridhold binary}; bare=${2:?bare window binary}
@@ -11,10 +12,11 @@ rounds=5
 # Inside the display: alternate the two programs, so that both see the same load.
 if [ "${3:-}" = "--windowed-runs" ]; then
   work=$4
+  rm -rf "$work/data"
+  "$game" --data-dir "$work/data" --seed 7 --policy-agreed --no-ads --startup-report >/dev/null 2>&1
   for i in $(seq $rounds); do
     "$bare" >>"$work/bare.out" 2>/dev/null
-    rm -rf "$work/data"
-    "$game" --data-dir "$work/data" --seed 7 --policy-agreed --no-ads --startup-report >>"$work/game.out" 2>/dev/null
+    "$game" --data-dir "$work/data" --seed 7 --no-ads --startup-report >>"$work/game.out" 2>/dev/null
   done
   exit 0
 fi
