@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up and memory of the game against a bare SDL2 + OpenGL ES window, in one run: each program
 # is started five times in one virtual display (a real one with DISPLAY set), and the medians are
-# compared; then the headless game's peak memory on the default village.
+# compared; then the headless game's peak memory on the default village. The game starts as a
+# returning player: no adverts, and a data folder that one earlier run made (the privacy question
+# answered, the village saved), so that each timed start is what a player sees on coming back.
 # usage: startup.sh GRIDHOLD BARE_WINDOW
 set -euo pipefail
 game=${1:?gridhold binary}; bare=${2:?bare window binary}
@@ -10,10 +12,11 @@ rounds=5
 # Inside the display: alternate the two programs, so that both see the same load.
 if [ "${3:-}" = "--windowed-runs" ]; then
   work=$4
+  rm -rf "$work/data"
+  "$game" --data-dir "$work/data" --seed 7 --policy-agreed --no-ads --startup-report >/dev/null 2>&1
   for i in $(seq $rounds); do
     "$bare" >>"$work/bare.out" 2>/dev/null
-    rm -rf "$work/data"
-    "$game" --data-dir "$work/data" --seed 7 --startup-report >>"$work/game.out" 2>/dev/null
+    "$game" --data-dir "$work/data" --seed 7 --no-ads --startup-report >>"$work/game.out" 2>/dev/null
   done
   exit 0
 fi
@@ -24,7 +27,7 @@ if [ -n "${DISPLAY:-}" ]; then "$0" "$game" "$bare" --windowed-runs "$work"
 elif command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$game" "$bare" --windowed-runs "$work"
 else echo "startup: no display and no xvfb-run; windowed figures skipped"; fi
 rm -rf "$work/data"
-"$game" --headless --data-dir "$work/data" --seed 7 --frames 600 --startup-report >"$work/headless.out" 2>/dev/null
+"$game" --headless --data-dir "$work/data" --seed 7 --policy-agreed --no-ads --frames 600 --startup-report >"$work/headless.out" 2>/dev/null
 
 python3 - "$work" <<'PY'
 import re, statistics, sys

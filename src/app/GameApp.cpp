@@ -22,6 +22,7 @@
 #include "persistence/DataBaseManager.h"
 #include "scene/SceneManager.h"
 #include "ui/FPSCounter.h"
+#include "ui/UIManager.h"
 
 namespace gridhold {
 
@@ -189,6 +190,8 @@ bool GameApp::ReportTheVillageShown() {
     if (_villageShown) return true;
     SceneManager* scene = SceneManager::instance.get();
     if (!scene || scene->GetItemInstances().empty() || RenderStats::last().worldQuads == 0) return false;
+    // Drawn under the full cover of the opening transition, the village is not shown yet.
+    if (UIManager* ui = UIManager::instance.get(); ui && ui->WorldHiddenByTransition()) return false;
     _villageShown = true;
     const double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _created).count();
     std::printf("startup: village shown on frame %lld after %.1f ms, peak resident memory %.1f MB (%s backend)\n",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -11,6 +12,9 @@
 namespace engine {
 namespace {
 std::unique_ptr<AudioBackend> g_backend;
+// The looping sources playing now, in the order they started: what a backend installed later
+// has to take up.
+std::vector<AudioSource*> g_loops;
 
 std::uint32_t ReadU32(const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -103,7 +107,10 @@ AudioClip* Load(const std::string& assetPath) {
 }  // namespace AudioClips
 
 namespace Audio {
-void SetBackend(std::unique_ptr<AudioBackend> backend) { g_backend = std::move(backend); }
+void SetBackend(std::unique_ptr<AudioBackend> backend) {
+    g_backend = std::move(backend);
+    for (AudioSource* source : g_loops) source->StartVoice();
+}
 AudioBackend* backend() { return g_backend.get(); }
 }  // namespace Audio
 
@@ -112,11 +119,18 @@ void AudioSource::Play() {
     if (!clip) return;
     _started = true;
     _startTime = Time::timeAsDouble();
-    if (AudioBackend* b = Audio::backend()) _voice = b->Play(*clip, loop, _volume);
+    if (loop) g_loops.push_back(this);
+    StartVoice();
+}
+
+void AudioSource::StartVoice() {
+    AudioBackend* b = Audio::backend();
+    _voice = b ? b->Play(*clip, loop, _volume) : -1;
 }
 
 void AudioSource::Stop() {
     if (AudioBackend* b = Audio::backend(); b && _voice >= 0) b->Stop(_voice);
+    if (_started) std::erase(g_loops, this);
     _voice = -1;
     _started = false;
 }

@@ -46,7 +46,9 @@ public:
 };
 
 namespace Audio {
-// The platform installs its backend at start-up; none plays nothing.
+// The platform installs its backend once the device is open, which may be after the first sounds
+// were started; none plays nothing. The looping sources playing then (the music) start on the new
+// backend from their beginning; one-shots started before it stay silent.
 void SetBackend(std::unique_ptr<AudioBackend> backend);
 AudioBackend* backend();
 }  // namespace Audio
@@ -66,6 +68,9 @@ public:
     void OnDestroy() override { Stop(); }
 
 private:
+    friend void Audio::SetBackend(std::unique_ptr<AudioBackend> backend);
+    void StartVoice();
+
     int _voice = -1;
     bool _started = false;
     double _startTime = 0;

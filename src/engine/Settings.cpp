@@ -19,6 +19,8 @@ nlohmann::ordered_json g_values;
 bool g_loaded = false;
 // Set when an unreadable file could not be moved aside: saving would destroy it.
 bool g_keepFile = false;
+// Set while what is in memory differs from the file because the last save failed.
+bool g_unsaved = false;
 
 std::string FilePath() { return Files::persistentDataPath() + "/settings.json"; }
 
@@ -63,14 +65,22 @@ void Save() {
     if (g_keepFile) return;
     Files::CreateDirectory(Files::persistentDataPath());
     std::string why;
-    // One line for a run of failures (a read-only folder fails every change alike); kept in memory.
-    static bool failing = false;
     if (Files::WriteAllText(FilePath(), g_values.dump(2) + "\n", &why)) {
-        failing = false;
+        g_unsaved = false;
         return;
     }
-    if (!failing) Log::Error("Cannot save the settings to " + FilePath() + " (" + why + "); they are kept in memory");
-    failing = true;
+    // One line for a run of failures (a read-only folder fails every change alike); kept in memory.
+    if (!g_unsaved) Log::Error("Cannot save the settings to " + FilePath() + " (" + why + "); they are kept in memory");
+    g_unsaved = true;
+}
+
+// A value set to what it already is changes nothing on disk, unless the file is behind.
+void Store(const std::string& key, nlohmann::ordered_json value) {
+    auto& values = Values();
+    auto it = values.find(key);
+    if (it != values.end() && *it == value && !g_unsaved) return;
+    values[key] = std::move(value);
+    Save();
 }
 }  // namespace
 
@@ -82,10 +92,7 @@ int GetInt(const std::string& key, int defaultValue) {
     return it != v.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
 }
 
-void SetInt(const std::string& key, int value) {
-    Values()[key] = value;
-    Save();
-}
+void SetInt(const std::string& key, int value) { Store(key, value); }
 
 std::string GetString(const std::string& key, const std::string& defaultValue) {
     auto& v = Values();
@@ -93,18 +100,16 @@ std::string GetString(const std::string& key, const std::string& defaultValue) {
     return it != v.end() && it->is_string() ? it->get<std::string>() : defaultValue;
 }
 
-void SetString(const std::string& key, const std::string& value) {
-    Values()[key] = value;
-    Save();
-}
+void SetString(const std::string& key, const std::string& value) { Store(key, value); }
 
 void DeleteKey(const std::string& key) {
-    Values().erase(key);
+    if (Values().erase(key) == 0 && !g_unsaved) return;
     Save();
 }
 
 void Reload() {
     g_loaded = false;
+    g_unsaved = false;
     g_values = nlohmann::ordered_json::object();
 }
 

@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/Log.h"
+#include "engine/PixelPage.h"
 #include "engine/Resources.h"
 
 namespace engine::Textures {
@@ -16,12 +17,7 @@ std::vector<std::unique_ptr<Texture>>& Registry() {
 std::uint64_t g_registryVersion = 1;
 }  // namespace
 
-void PremultiplyAlpha(std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
-        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
-    }
-}
+void PremultiplyAlpha(std::vector<std::uint8_t>& rgba) { PixelPages::Premultiply(rgba); }
 
 Texture* Find(const std::string& name) {
     for (auto& t : Registry())
@@ -30,21 +26,23 @@ Texture* Find(const std::string& name) {
 }
 
 namespace {
-// Takes the pixels over (no copy: a sprite page is 16 MB).
-void SetPixels(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba) {
+// Takes premultiplied pixels over (no copy: a sprite page is 16 MB).
+void SetPremultipliedPixels(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba) {
     texture.width = width;
     texture.height = height;
     texture.pixels = std::move(rgba);
-    PremultiplyAlpha(texture.pixels);
     ++texture.version;
     ++g_registryVersion;
 }
+
+bool IsPixelPage(const std::string& assetPath) { return assetPath.ends_with(".pixels"); }
 }  // namespace
 
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
     texture.width = width;
     texture.height = height;
     texture.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    texture.mips.clear();  // the backend makes them anew from these pixels
     PremultiplyAlpha(texture.pixels);
     ++texture.version;
     ++g_registryVersion;
@@ -61,15 +59,10 @@ Texture* Create(const std::string& name, int width, int height, const std::uint8
 
 namespace {
 // Decodes a PNG of the asset folder into straight-alpha RGBA; empty (logged) when it cannot.
-std::vector<std::uint8_t> Decode(const std::string& assetPath, int& w, int& h) {
-    auto bytes = Resources::ReadAsset(assetPath);
-    if (!bytes) {
-        Log::Error("Missing texture " + assetPath);
-        return {};
-    }
+std::vector<std::uint8_t> DecodePng(const std::string& assetPath, const std::string& bytes, int& w, int& h) {
     int channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                          static_cast<int>(bytes->size()), &w, &h, &channels, 4);
+    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &w, &h, &channels, 4);
     if (!rgba) {
         Log::Error("Unreadable texture " + assetPath);
         return {};
@@ -77,6 +70,36 @@ std::vector<std::uint8_t> Decode(const std::string& assetPath, int& w, int& h) {
     std::vector<std::uint8_t> pixels(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(rgba);
     return pixels;
+}
+
+// Reads a picture of the asset folder into the texture: a pixel page as it is, with its mips, a
+// PNG premultiplied here. False (logged) when it cannot.
+bool ReadPicture(Texture& texture) {
+    auto bytes = Resources::ReadAsset(texture.name);
+    if (!bytes) {
+        Log::Error("Missing texture " + texture.name);
+        return false;
+    }
+    if (IsPixelPage(texture.name)) {
+        std::string why;
+        std::optional<PixelPage> page = PixelPage::Decode(*bytes, why);
+        bytes.reset();  // a page's file is as large as its pixels
+        if (!page) {
+            Log::Error("Unreadable texture " + texture.name + ": " + why);
+            return false;
+        }
+        texture.mips.clear();
+        for (std::size_t l = 1; l < page->levels.size(); ++l) texture.mips.push_back(std::move(page->levels[l].rgba));
+        PixelPage::Level& top = page->levels[0];
+        SetPremultipliedPixels(texture, top.width, top.height, std::move(top.rgba));
+        return true;
+    }
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba = DecodePng(texture.name, *bytes, w, h);
+    if (rgba.empty()) return false;
+    PremultiplyAlpha(rgba);
+    SetPremultipliedPixels(texture, w, h, std::move(rgba));
+    return true;
 }
 }  // namespace
 
@@ -86,12 +109,13 @@ Texture* Load(const std::string& assetPath, bool repeat) {
         if (known->deferred && known->version == 0 && !EnsurePixels(*known)) return nullptr;
         return known;
     }
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba = Decode(assetPath, w, h);
-    if (rgba.empty()) return nullptr;
-    Texture* texture = Create(assetPath, w, h, rgba.data(), repeat);
+    auto texture = std::make_unique<Texture>();
+    texture->name = assetPath;
+    texture->repeat = repeat;
     texture->fromAsset = true;
-    return texture;
+    if (!ReadPicture(*texture)) return nullptr;
+    Registry().push_back(std::move(texture));
+    return Registry().back().get();
 }
 
 Texture* Declare(const std::string& assetPath, int width, int height, bool repeat) {
@@ -112,11 +136,8 @@ bool EnsurePixels(const Texture& texture) {
     if (!texture.deferred) return !texture.pixels.empty();
     for (auto& owned : Registry()) {
         if (owned.get() != &texture) continue;
-        int w = 0, h = 0;
-        std::vector<std::uint8_t> rgba = Decode(owned->name, w, h);
         owned->deferred = false;  // one attempt: a missing file is reported once
-        if (rgba.empty()) return false;
-        SetPixels(*owned, w, h, std::move(rgba));
+        if (!ReadPicture(*owned)) return false;
         if (owned->arrayGroup) JoinArray(*owned, owned->arrayGroup);  // its real size may differ from the declared one
         return true;
     }
@@ -130,9 +151,11 @@ void EnsureSize(const Texture& texture) {
         owned->sizeRead = true;
         auto bytes = Resources::ReadAsset(owned->name);
         int w = 0, h = 0, channels = 0;
-        if (!bytes || !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                             static_cast<int>(bytes->size()), &w, &h, &channels))
-            return;  // EnsurePixels reports it
+        const bool sized = bytes && (IsPixelPage(owned->name)
+                                         ? PixelPage::ReadSize(*bytes, w, h)
+                                         : stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                                                 static_cast<int>(bytes->size()), &w, &h, &channels));
+        if (!sized) return;  // EnsurePixels reports it
         if (w == owned->width && h == owned->height) return;
         owned->width = w;
         owned->height = h;
@@ -169,6 +192,7 @@ void ReleasePixels(const Texture& texture) {
     for (auto& owned : Registry()) {
         if (owned.get() != &texture) continue;
         std::vector<std::uint8_t>().swap(owned->pixels);
+        std::vector<std::vector<std::uint8_t>>().swap(owned->mips);
         owned->deferred = owned->fromAsset;
     }
 }

@@ -1,6 +1,7 @@
-// Pictures on the GPU: atlas pages and standalone textures. Pixels are decoded here (PNG through
-// Resources), premultiplied by alpha, and handed to the drawing backend, which uploads them with
-// mipmaps; the null backend keeps only the sizes.
+// Pictures on the GPU: atlas pages and standalone textures. Pixels are read here through Resources
+// (a PNG, premultiplied by alpha here, or a baked pixel page that is premultiplied already and
+// carries its mip chain) and handed to the drawing backend, which uploads them with mipmaps; the
+// null backend keeps only the sizes.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,11 @@ struct Texture {
     std::uint32_t backendId = 0;  // the backend's handle; 0 until uploaded
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
     std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
+    // Levels 1, 2, … of the mip chain when the file carried them (baked pixel pages); the backend
+    // makes the missing ones. Kept until uploaded, like the pixels.
+    std::vector<std::vector<std::uint8_t>> mips;
     bool deferred = false;             // declared: the pixels are still to be read from `name`
-    bool fromAsset = false;            // `name` is a PNG of the asset folder, which can be read again
+    bool fromAsset = false;            // `name` is a file of the asset folder, which can be read again
     bool sizeRead = false;             // a deferred texture's real size has been read from its file
     // Textures of one non-zero array group (the pages of an atlas) are drawn from one texture
     // array, so quads on any of them share draw calls. Set through Textures::JoinArray.
@@ -31,8 +35,9 @@ struct Texture {
 namespace Textures {
 // Loads (once) a PNG from the asset folder; none when it is missing or unreadable.
 Texture* Load(const std::string& assetPath, bool repeat = false);
-// Names a PNG of the asset folder and its size without reading it (once per path); its pixels are
-// read by EnsurePixels when a drawing backend first needs them, so headless runs never decode them.
+// Names a picture of the asset folder (a PNG, or a pixel page: a name ending in ".pixels") and its
+// size without reading it (once per path); its pixels are read by EnsurePixels when a drawing
+// backend first needs them, so headless runs never decode them.
 Texture* Declare(const std::string& assetPath, int width, int height, bool repeat = false);
 // Reads the pixels of a declared texture (one attempt; a missing or unreadable file is logged);
 // true when the texture has its pixels.
@@ -57,7 +62,7 @@ const std::vector<std::unique_ptr<Texture>>& All();
 // Changes whenever a texture is made, joins an array or gets new pixels: a backend that saw the
 // same number last time has nothing to bring up to date.
 std::uint64_t registryVersion();
-// Frees a texture's pixels once the backend holds them; one read from the asset folder becomes
+// Frees a texture's pixels and mips once the backend holds them; one read from the asset folder becomes
 // deferred again, so that the backend can read it anew if it ever needs to upload it again.
 void ReleasePixels(const Texture& texture);
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba);

@@ -1,6 +1,7 @@
 // The consent screen's content: a backdrop, the start-policy panel with its tick box, hint arrows
 // and accept button, the policy window with its links, opt-out switch, agree and quit buttons, and
-// the small banner that opens the window again.
+// the small banner that opens the window again; a returning player, who passes straight on, gets
+// the backdrop alone.
 #include "publisher/StartScene.h"
 
 #include "engine/Font.h"
@@ -173,6 +174,9 @@ void BuildStartScene() {
     auto* policy = canvas->AddComponent<PrivacyPolicy>();
     policy->_canvas = canvas->GetComponent<engine::Canvas>();
     BuildBackdrop(canvas);
+    // A returning player passes straight on to the village on the first frame: the consent
+    // panels are built only for a player who has still to answer.
+    if (PrivacyPolicy::AgreedStartPolicy()) return;
     BuildStartPanel(*policy, canvas);
     BuildPolicyWindow(*policy, canvas);
     BuildPolicyBanner(*policy, canvas);

@@ -6,15 +6,16 @@
 
 namespace gridhold {
 namespace {
-// Fades the cover's alpha from one value to another over some game time.
+// Fades the cover's alpha from one value to another over some game time: this frame is drawn at
+// `from`, each later one a step further.
 engine::Coroutine Fade(engine::Handle<engine::CanvasGroup> group, float from, float to, float seconds) {
+    if (engine::CanvasGroup* g = group.get()) g->alpha = from;
     float elapsed = 0;
-    for (;;) {
-        float t = seconds > 0 ? std::min(1.0f, elapsed / seconds) : 1.0f;
-        if (engine::CanvasGroup* g = group.get()) g->alpha = from + (to - from) * t;
-        if (t >= 1) break;
+    for (float t = 0; t < 1;) {
         co_await engine::NextFrame{};
         elapsed += engine::Time::deltaTime();
+        t = seconds > 0 ? std::min(1.0f, elapsed / seconds) : 1.0f;
+        if (engine::CanvasGroup* g = group.get()) g->alpha = from + (to - from) * t;
     }
 }
 }  // namespace
@@ -23,22 +24,27 @@ void SceneEnteringWindowScript::IntermediateAction() {
     if (!OnIntermediate.empty()) OnIntermediate.Raise();
 }
 
+bool SceneEnteringWindowScript::hidesTheWorld() const {
+    engine::CanvasGroup* cover = Cover.get();
+    return cover && cover->gameObject().activeInHierarchy() && cover->alpha >= 1;
+}
+
 bool SceneEnteringWindowScript::covering() const {
     engine::CanvasGroup* cover = Cover.get();
     return cover && cover->gameObject().activeSelf() && cover->blocksRaycasts;
 }
 
-void SceneEnteringWindowScript::OnEnable() {
-    if (_started) return;
-    _started = true;
-    StartCoroutine(Transition());
+void SceneEnteringWindowScript::OpenCovered() {
+    _opensCovered = true;
+    if (engine::CanvasGroup* cover = Cover.get()) cover->alpha = 1;
 }
 
+void SceneEnteringWindowScript::Start() { StartCoroutine(Transition()); }
+
 engine::Coroutine SceneEnteringWindowScript::Transition() {
-    co_await Fade(Cover, 0, 1, kCoverSeconds);
+    if (!_opensCovered) co_await Fade(Cover, 0, 1, kCoverSeconds);
     IntermediateAction();
-    // One frame fully covered, so the new scene is built and laid out before it shows.
-    co_await engine::NextFrame{};
+    // The new scene is built, laid out and drawn once under the full cover, then shows as it fades.
     if (engine::CanvasGroup* cover = Cover.get()) cover->blocksRaycasts = false;
     co_await Fade(Cover, 1, 0, kUncoverSeconds);
     if (engine::CanvasGroup* cover = Cover.get()) cover->gameObject().SetActive(false);

@@ -104,6 +104,9 @@ void UIManager::ShowBuildersBusyWindow() { ShowWindow(BuildersBusyWindow); }
 
 void UIManager::ShowSceneEnteringWindow(std::function<void()> intermediateCallback) {
     auto* window = dynamic_cast<SceneEnteringWindowScript*>(ShowWindow(SceneEnteringWindow));
+    // The game scene opens on the title card: nothing has been shown yet that could fade out.
+    if (window && !_openingShown) window->OpenCovered();
+    _openingShown = true;
     if (!intermediateCallback) return;
     if (window)
         window->OnIntermediate.Add(std::move(intermediateCallback));
@@ -138,6 +141,14 @@ std::vector<std::string> UIManager::OpenWindowNames() const {
         if (WindowScript* w = window.get(); w && !w->gameObject().destroyRequested())
             names.push_back(w->gameObject().name());
     return names;
+}
+
+bool UIManager::WorldHiddenByTransition() const {
+    for (const auto& window : _windowInstances) {
+        auto* transition = dynamic_cast<const SceneEnteringWindowScript*>(window.get());
+        if (transition && !transition->gameObject().destroyRequested() && transition->hidesTheWorld()) return true;
+    }
+    return false;
 }
 
 }  // namespace gridhold

@@ -54,6 +54,11 @@ public:
 
     // The names of the windows that are open now, in opening order.
     std::vector<std::string> OpenWindowNames() const;
+    // A scene transition's cover hides the whole world.
+    bool WorldHiddenByTransition() const;
+
+private:
+    bool _openingShown = false;  // the first transition of the game scene has been shown
 };
 
 }  // namespace gridhold

@@ -88,8 +88,8 @@ for size in "1280 720" "2400 1080"; do
         "[i['screenBounds'] is not None for i in d['render']['items'] if i['instanceId'] == 322] == [True]"
 done
 
-# The opening transition while it covers the screen: the sky, the title ribbon.
-SETTLE=0.31 run ui_transition_1280x720 1280 720
+# The first frame drawn is the opening transition's cover, not the empty ground: the sky, the title ribbon.
+SETTLE=0 run ui_transition_1280x720 1280 720
 check ui_transition_1280x720 "ui['windows'][0] == 'SceneEnteringWindow'" \
     "(lambda c: c[2] > 180 and c[2] > c[0])(rgb(40, 40, 60, 60))" \
     "(lambda c: c[2] > c[0] and c[0] < 140)(rgb(520, 300, 20, 10))"

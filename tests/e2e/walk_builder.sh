@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A short recording under Xvfb of a builder at work: a village of one builder hut buys spikes (10 s to
-# build) with --buy; screenshots at 1.5 s (walking out), 6 s (working), 7.5 s (moving to another spot),
-# 8.5 s (working again), 14.5 s (walking home), 18 s (home) and 18.3 s (home, a breath later). Each
+# build) with --buy as the village stands (on the second frame); screenshots at 1.25 s (walking out),
+# 5.75 s (working), 7.25 s (moving to another spot), 8.25 s (working again), 14.25 s (walking home),
+# 17.75 s (home) and 18.05 s (home, a breath later). Each
 # moment is its own run of the same seed and time step, so its state dump tells what the builder does
 # in that picture: the builder must be in the state of that phase, and be drawn where it stands (its
 # on-screen box differs from the same box in the picture taken once it is home). At home it waits on
@@ -15,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":19,"posZ":20}]}}' > "$work/village.json"
-moments="1_walking_out:30 2_working:120 3_moving_on:150 4_working_again:170 5_walking_home:290 6_home:360 7_home_breathing:366"
+moments="1_walking_out:25 2_working:115 3_moving_on:145 4_working_again:165 5_walking_home:285 6_home:355 7_home_breathing:361"
 for moment in $moments; do
     name=walk_builder_${moment%%:*}; frames=${moment##*:}
     xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames "$frames" --fixed-dt 0.05 --seed 5 \

@@ -46,12 +46,17 @@ void UIAtlas::ParsePictures(const nlohmann::json& doc, const std::string& folder
         // A page file is named from the asset folder or from the description's own folder.
         std::string file = p.value("file", std::string());
         const Texture* texture = Textures::Find(folder + file);
+        const float width = p.value("width", 1.0f), height = p.value("height", 1.0f);
         if (!texture) {
-            Texture* loaded = Resources::ReadAsset(folder + file) ? Textures::Load(folder + file) : Textures::Load(file);
-            if (loaded) Textures::JoinArray(*loaded, Textures::kInterfaceArrayGroup);
-            texture = loaded;
+            const std::string path = Resources::ReadAsset(folder + file) ? folder + file : file;
+            // A pixel page is read when a backend first draws it, so a headless game never reads it.
+            Texture* page = path.ends_with(".pixels")
+                                ? Textures::Declare(path, static_cast<int>(width), static_cast<int>(height))
+                                : Textures::Load(path);
+            if (page) Textures::JoinArray(*page, Textures::kInterfaceArrayGroup);
+            texture = page;
         }
-        pages.push_back({texture, p.value("width", 1.0f), p.value("height", 1.0f)});
+        pages.push_back({texture, width, height});
     }
     for (const auto& pic : doc["pictures"]) {
         int page = pic.value("page", 0);

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/LimitedJson.h"
@@ -185,6 +187,48 @@ TEST(SettingsFileTest, AReadableFileKeepsEveryKeyThroughAToggle) {
     EXPECT_EQ(Files::ReadAllText(dir / "settings.json").value_or(""),
               "{\n  \"SOUND_ON\": 0,\n  \"name\": \"Gridhold\",\n  \"MUSIC_ON\": 0\n}\n");
     EXPECT_FALSE(fs::exists(dir / "settings.json.unreadable-1"));
+    Settings::Reload();
+}
+
+// A returning player's start sets the switches it finds: a value set to what it already is must
+// not rewrite the file (each save syncs the file and its folder), while a real change still does.
+TEST(SettingsFileTest, SettingAValueToWhatItIsWritesNothing) {
+    TempDir dir;
+    Files::SetPersistentDataPath(dir.path());
+    WriteRaw(dir / "settings.json", R"({"MUSIC_ON":1,"name":"Gridhold"})");
+    std::vector<std::string> written;
+    Files::SetWriteObserver([&](const std::string& path) { written.push_back(path); });
+    Settings::Reload();
+    Settings::SetInt("MUSIC_ON", 1);
+    Settings::SetString("name", "Gridhold");
+    Settings::DeleteKey("SOUND_ON");
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(Files::ReadAllText(dir / "settings.json").value_or(""), R"({"MUSIC_ON":1,"name":"Gridhold"})");
+    Settings::SetString("MUSIC_ON", "1");  // another type is another value
+    Settings::SetInt("SOUND_ON", 0);
+    Settings::DeleteKey("name");
+    EXPECT_EQ(written.size(), 3u);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetString("MUSIC_ON"), "1");
+    EXPECT_EQ(Settings::GetInt("SOUND_ON", 1), 0);
+    EXPECT_FALSE(Settings::HasKey("name"));
+    Files::SetWriteObserver(nullptr);
+    Settings::Reload();
+}
+
+// A save that failed left the file behind what the game holds: setting the same value again
+// retries it, so the change reaches the disk once the folder can be written.
+TEST(SettingsFileTest, TheSameValueRetriesASaveThatFailed) {
+    TempDir dir;
+    Files::SetPersistentDataPath(dir.path());
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("MUSIC_ON", 1), 1);  // read (no file yet) before the folder is in the way
+    fs::create_directories(dir / "settings.json");  // the save cannot rename over a folder
+    LogCapture log;
+    Settings::SetInt("MUSIC_ON", 0);
+    fs::remove(dir / "settings.json");
+    Settings::SetInt("MUSIC_ON", 0);
+    EXPECT_EQ(Files::ReadAllText(dir / "settings.json").value_or(""), "{\n  \"MUSIC_ON\": 0\n}\n");
     Settings::Reload();
 }
 

@@ -113,7 +113,7 @@ TEST_F(ProductionTest, CollectingIntoAFullStorageStillStartsTheClockAgain) {
     PassRealTime(75);
     mine->Production->Collect();
     EXPECT_EQ(scene().numberOfGoldInStorage, 500) << "clamped to the storage";
-    PassRealTime(75);
+    PassRealTime(76);  // clear of the float rounding of exactly one unit
     mine->Production->Collect();
     EXPECT_EQ(scene().numberOfGoldInStorage, 500);
     EXPECT_FALSE(mine->Production->readyForCollection);

@@ -68,11 +68,19 @@ TEST_F(PrivacyConsentTest, TheTickBoxArmsAcceptWhichStoresTheAgreementAndLoadsTh
     EXPECT_NE(game.world.Find("VillageMarker"), nullptr);
 }
 
+// A returning player's start builds no consent panel it would never show, and still passes on
+// opted out whatever was stored.
 TEST_F(PrivacyConsentTest, ALaterRunPassesStraightOnToTheGame) {
     engine::Settings::SetInt("AGREED_START_POLICY", 1);
+    engine::Settings::SetInt("OPT_OUT_TOGGLE", 0);
     Start();
+    EXPECT_EQ(game.world.Find("StartPolicy"), nullptr);
+    EXPECT_EQ(game.world.Find("PolicyWindow"), nullptr);
+    EXPECT_TRUE(Shown("GameTitle"));
     game.Frame();
     EXPECT_EQ(game.world.sceneName(), "MainScene");
+    EXPECT_EQ(engine::Settings::GetInt("OPT_OUT_TOGGLE"), 1);
+    EXPECT_TRUE(engine::Application::limitUserTracking());
 }
 
 TEST_F(PrivacyConsentTest, EveryStartOptsOutAndRestrictsTrackingUntilThePlayerAllowsIt) {

@@ -198,6 +198,31 @@ TEST_F(SoundManagerTest, SourcesDriveTheDeviceAndStopItWhenRemoved) {
     EXPECT_TRUE(voices[0].stopped);
 }
 
+// The window's device opens after the village shows: the music started before then plays from
+// the moment it opens, at the player's volume, and a one-shot that is over by then stays silent.
+TEST_F(SoundManagerTest, ADeviceOpenedLaterTakesUpTheLoopsPlayingThen) {
+    sound->PlaySound(sound->BGM, true);
+    sound->PlaySound(sound->Collect, false);
+    sound->SetMusicOn(false);
+    sound->PlaySound(sound->Tap2, true);
+    sound->StopAllSounds();  // a loop stopped before the device opens is not taken up
+    RunFor(0.1f);
+    sound->PlaySound(sound->BGM, true);
+    std::vector<RecordingBackend::Voice> voices;
+    Audio::SetBackend(std::make_unique<RecordingBackend>(&voices));
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0].clip, sound->BGM);
+    EXPECT_TRUE(voices[0].loop);
+    EXPECT_EQ(voices[0].volume, 0) << "the music switch holds on the device opened later";
+    sound->SetMusicOn(true);
+    EXPECT_EQ(voices[0].volume, 1);
+    std::vector<RecordingBackend::Voice> reopened;
+    Audio::SetBackend(std::make_unique<RecordingBackend>(&reopened));
+    ASSERT_EQ(reopened.size(), 1u) << "a device opened again takes the music up once more";
+    sound->StopAllSounds();
+    EXPECT_TRUE(reopened[0].stopped);
+}
+
 TEST_F(SoundManagerTest, MusicAndSoundSwitchesSilenceWithoutRemoving) {
     std::vector<RecordingBackend::Voice> voices;
     Audio::SetBackend(std::make_unique<RecordingBackend>(&voices));

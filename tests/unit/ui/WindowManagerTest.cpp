@@ -1,6 +1,7 @@
 // The window manager: windows as fresh copies under the container, two shows giving two windows,
 // CloseAllWindows skipping windows that closed on their own, the shop sound, the result data
-// landing in the new window, HideItemOptions, and the scene transition's single call back.
+// landing in the new window, HideItemOptions, and the scene transition's single call back (at once
+// behind the cover for the opening one, after a fade-in for later ones).
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
@@ -83,7 +84,33 @@ TEST_F(WindowManagerTest, HideItemOptionsPopsTheWindowOutOrDoesNothing) {
     EXPECT_TRUE(game.windows().empty());
 }
 
-TEST_F(WindowManagerTest, TheTransitionCallsBackOnceWhileTheScreenIsCovered) {
+TEST_F(WindowManagerTest, TheOpeningTransitionShowsOnlyTheCoverUntilTheSceneStandsBehindIt) {
+    int calls = 0;
+    bool hiddenAtCall = false;
+    game.ui->ShowSceneEnteringWindow([&] {
+        ++calls;
+        hiddenAtCall = game.ui->WorldHiddenByTransition();
+    });
+    auto* window = game.world.Find("SceneEnteringWindow")->GetComponent<SceneEnteringWindowScript>();
+    EXPECT_TRUE(game.ui->WorldHiddenByTransition()) << "nothing shows before the first frame is drawn";
+    EXPECT_EQ(calls, 0) << "the switch point waits for the first frame";
+    game.Frame();
+    EXPECT_EQ(calls, 1) << "no fade-in: the scene is built on the first frame";
+    EXPECT_TRUE(hiddenAtCall);
+    EXPECT_TRUE(game.ui->WorldHiddenByTransition()) << "the frame that built the scene is drawn fully covered";
+    game.Frame();
+    EXPECT_FALSE(game.ui->WorldHiddenByTransition()) << "the next frame shows the scene through the fading cover";
+    EXPECT_GT(window->Cover->alpha, 0.9f);
+    game.RunFor(SceneEnteringWindowScript::kUncoverSeconds + 0.05f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(window->covering());
+    EXPECT_FALSE(window->Cover->gameObject().activeSelf()) << "the cover is gone once faded";
+}
+
+TEST_F(WindowManagerTest, ALaterTransitionFadesInAndCallsBackOnceWhileTheScreenIsCovered) {
+    game.ui->ShowSceneEnteringWindow({});  // the opening one
+    game.SettleTransition();
+    game.ui->CloseAllWindows();
     int calls = 0;
     float alphaAtCall = -1;
     game.ui->ShowSceneEnteringWindow([&] {
@@ -91,8 +118,10 @@ TEST_F(WindowManagerTest, TheTransitionCallsBackOnceWhileTheScreenIsCovered) {
         auto* window = game.world.Find("SceneEnteringWindow")->GetComponent<SceneEnteringWindowScript>();
         alphaAtCall = window->Cover->alpha;
     });
+    game.Frame();  // the closed windows go
     auto* window = game.world.Find("SceneEnteringWindow")->GetComponent<SceneEnteringWindowScript>();
     EXPECT_TRUE(window->covering()) << "it takes the pointer from the start";
+    EXPECT_FALSE(game.ui->WorldHiddenByTransition()) << "the old scene shows while the cover fades in";
     game.RunFor(SceneEnteringWindowScript::kCoverSeconds - 0.05f);
     EXPECT_EQ(calls, 0);
     game.RunFor(0.1f);

@@ -459,7 +459,7 @@ ordered_json SpriteCollectionJson(const BakePlan& plan, const std::vector<PageSi
     doc["pages"] = ordered_json::array();
     for (size_t i = 0; i < pages.size(); ++i)
         doc["pages"].push_back(
-            {{"file", "sprites/page" + std::to_string(i) + ".png"}, {"width", pages[i].width}, {"height", pages[i].height}});
+            {{"file", "sprites/page" + std::to_string(i) + ".pixels"}, {"width", pages[i].width}, {"height", pages[i].height}});
     doc["pictures"] = ordered_json::array();
     for (const Sheet& s : plan.sheets)
         doc["pictures"].push_back({{"name", s.name}, {"page", s.rect.page}, {"x", s.rect.x}, {"y", s.rect.y},
@@ -480,6 +480,8 @@ ordered_json SpriteCollectionJson(const BakePlan& plan, const std::vector<PageSi
 
 bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outDir) {
     namespace fs = std::filesystem;
+    // Pages of an earlier bake (or format) must not stay beside the new ones: the web page packs the folder.
+    fs::remove_all(fs::path(outDir) / "sprites");
     fs::create_directories(fs::path(outDir) / "sprites");
     fs::create_directories(fs::path(outDir) / "ground");
 
@@ -496,8 +498,9 @@ bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outD
                 image.Paste(s.paintCell(cell), s.rect.x + col * s.frame.width, s.rect.y + row * s.frame.height);
             }
         }
-        std::string path = outDir + "/sprites/page" + std::to_string(page) + ".png";
-        if (!image.WithBledEdges(3).SavePng(path)) {
+        // Premultiplied, so transparent pixels carry no colour that filtering could bleed in.
+        std::string path = outDir + "/sprites/page" + std::to_string(page) + ".pixels";
+        if (!image.SavePixelPage(path)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return false;
         }

@@ -1,11 +1,16 @@
-// RGBA picture storage, compositing and PNG input/output.
+// RGBA picture storage, compositing, PNG and pixel page input/output.
 #include "Image.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include "engine/PixelPage.h"
 
 namespace spritebaker {
 
@@ -56,38 +61,33 @@ void Image::Paste(const Image& source, int x, int y) {
     }
 }
 
-Image Image::WithBledEdges(int passes) const {
-    Image out = *this;
-    std::vector<uint8_t> filled(size_t(_width) * _height);
-    for (size_t i = 0; i < filled.size(); ++i) filled[i] = _pixels[i * 4 + 3] > 0;
-    for (int pass = 0; pass < passes; ++pass) {
-        std::vector<uint8_t> next = filled;
-        for (int y = 0; y < _height; ++y) {
-            for (int x = 0; x < _width; ++x) {
-                size_t i = size_t(y) * _width + x;
-                if (filled[i]) continue;
-                int sum[3] = {0, 0, 0}, count = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
-                        size_t n = size_t(ny) * _width + nx;
-                        if (!filled[n]) continue;
-                        for (int c = 0; c < 3; ++c) sum[c] += out._pixels[n * 4 + c];
-                        ++count;
-                    }
-                if (count == 0) continue;
-                for (int c = 0; c < 3; ++c) out._pixels[i * 4 + c] = uint8_t(sum[c] / count);
-                next[i] = 1;
-            }
-        }
-        filled.swap(next);
-    }
-    return out;
-}
-
 bool Image::SavePng(const std::string& path) const {
     return stbi_write_png(path.c_str(), _width, _height, 4, _pixels.data(), _width * 4) != 0;
+}
+
+bool Image::SavePixelPage(const std::string& path) const {
+    std::vector<uint8_t> rgba = _pixels;
+    engine::PixelPages::Premultiply(rgba);
+    std::string bytes = engine::PixelPage::WithMipChain(_width, _height, std::move(rgba)).Encode();
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Image Image::LoadPixelPage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    std::optional<engine::PixelPage> page = engine::PixelPage::Decode(bytes, error);
+    if (!page) return {};
+    Image out(page->width(), page->height());
+    const std::vector<uint8_t>& px = page->levels[0].rgba;
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        const unsigned a = px[i + 3];
+        for (int c = 0; c < 3; ++c) out._pixels[i + c] = a ? static_cast<uint8_t>(std::min(255u, (px[i + c] * 255 + a / 2) / a)) : 0;
+        out._pixels[i + 3] = px[i + 3];
+    }
+    return out;
 }
 
 Image Image::LoadPng(const std::string& path) {

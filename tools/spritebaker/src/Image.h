@@ -1,4 +1,5 @@
-// RGBA pictures with straight alpha: what the baker draws into, packs into pages and writes as PNG.
+// RGBA pictures with straight alpha: what the baker draws into, packs into pages and writes as PNG
+// or, for the atlas pages the game uploads at start, as pixel pages (premultiplied, mip chain baked).
 #pragma once
 
 #include <cstdint>
@@ -36,12 +37,13 @@ public:
     void DrawOver(const Image& source, int x, int y);
     // Copies another picture's pixels unchanged into this one at (x, y).
     void Paste(const Image& source, int x, int y);
-    // A copy with transparent pixels' colours pulled from their opaque neighbours, so that filtering
-    // and mipmapping in the game never bleed black into edges.
-    Image WithBledEdges(int passes) const;
 
     bool SavePng(const std::string& path) const;
     static Image LoadPng(const std::string& path);
+    // Premultiplied, with the whole mip chain, in the game's pixel page format.
+    bool SavePixelPage(const std::string& path) const;
+    // Level 0 of a pixel page, back to straight alpha; empty when the file is no pixel page.
+    static Image LoadPixelPage(const std::string& path);
 
 private:
     int _width = 0, _height = 0;

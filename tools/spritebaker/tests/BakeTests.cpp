@@ -286,7 +286,7 @@ TEST_F(BakeOutput, EveryCellKeepsATransparentMargin) {
     int checked = 0;
     for (const json& p : doc["pictures"]) {
         std::string name = p["name"];
-        Image page = Image::LoadPng((out / doc["pages"][p["page"].get<size_t>()]["file"].get<std::string>()).string());
+        Image page = Image::LoadPixelPage((out / doc["pages"][p["page"].get<size_t>()]["file"].get<std::string>()).string());
         // Sheets are cut into their cells; thumbnails and effect pictures are single cells.
         int cols = entries.count(name) ? entries[name]["numberOfColumns"].get<int>() : 1;
         int rows = entries.count(name) ? entries[name]["numberOfRows"].get<int>() : 1;

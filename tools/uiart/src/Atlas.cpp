@@ -12,6 +12,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/PixelPage.h"
+
 namespace uiart {
 
 const Placement* Atlas::Find(const std::string& name) const {
@@ -153,7 +155,7 @@ nlohmann::ordered_json DescribeAtlas(const Atlas& atlas) {
                             {"width", placement.layout.width}, {"height", placement.layout.height},
                             {"border", placement.layout.border}});
     }
-    nlohmann::ordered_json page{{"file", "ui/page0.png"}, {"width", atlas.width}, {"height", atlas.height}};
+    nlohmann::ordered_json page{{"file", "ui/page0.pixels"}, {"width", atlas.width}, {"height", atlas.height}};
     return {{"pages", nlohmann::ordered_json::array({page})}, {"pictures", pictures}};
 }
 
@@ -168,11 +170,18 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     return png;
 }
 
+// The page the game reads: premultiplied, with its mip chain, so that a start only copies it.
+std::string EncodePixelPage(const Atlas& atlas) {
+    std::vector<uint8_t> rgba = atlas.rgba;
+    engine::PixelPages::Premultiply(rgba);
+    return engine::PixelPage::WithMipChain(atlas.width, atlas.height, std::move(rgba)).Encode();
+}
+
 void WriteAtlas(const Atlas& atlas, const std::filesystem::path& outDir) {
     const auto folder = outDir / "ui";
     std::filesystem::create_directories(folder);
-    const auto png = EncodePng(atlas.width, atlas.height, atlas.rgba);
-    std::ofstream(folder / "page0.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+    const std::string page = EncodePixelPage(atlas);
+    std::ofstream(folder / "page0.pixels", std::ios::binary).write(page.data(), static_cast<std::streamsize>(page.size()));
     std::ofstream(folder / "UIAtlas.json") << DescribeAtlas(atlas).dump(1) << '\n';
 }
 

@@ -50,7 +50,7 @@ Atlas BuildAtlas(const std::vector<PictureLayout>& pictures);
 nlohmann::ordered_json DescribeAtlas(const Atlas& atlas);
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
 
-// Writes <out>/ui/page0.png and <out>/ui/UIAtlas.json.
+// Writes <out>/ui/page0.pixels (premultiplied, with its mip chain) and <out>/ui/UIAtlas.json.
 void WriteAtlas(const Atlas& atlas, const std::filesystem::path& outDir);
 
 } // namespace uiart

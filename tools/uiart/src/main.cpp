@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: gridhold-uiart --pictures FILE --out DIR [--preview FILE.png]\n"
-    "  Paints the pictures listed in FILE into OUT/ui/page0.png and OUT/ui/UIAtlas.json.\n"
+    "  Paints the pictures listed in FILE into OUT/ui/page0.pixels and OUT/ui/UIAtlas.json.\n"
     "  --preview also composes mock village and raid screens from the atlas, for a look at the style.\n";
 
 } // namespace

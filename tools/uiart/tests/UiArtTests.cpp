@@ -5,9 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
+
+#include "engine/PixelPage.h"
 
 using namespace uiart;
 
@@ -55,7 +64,7 @@ TEST(UiAtlas, HoldsEveryPictureTheGameUses) {
     EXPECT_EQ(baked, needed);
     const auto description = DescribeAtlas(Baked());
     EXPECT_EQ(description["pictures"].size(), needed.size());
-    EXPECT_EQ(description["pages"][0]["file"], "ui/page0.png");
+    EXPECT_EQ(description["pages"][0]["file"], "ui/page0.pixels");
 }
 
 TEST(UiAtlas, PicturesStayOnThePageApartFromEachOther) {
@@ -180,6 +189,27 @@ TEST(UiAtlas, BakeIsByteIdentical) {
     const Atlas again = BuildAtlas(ReadPictureList(GRIDHOLD_UI_PICTURES));
     EXPECT_EQ(EncodePng(again.width, again.height, again.rgba), EncodePng(Baked().width, Baked().height, Baked().rgba));
     EXPECT_EQ(DescribeAtlas(again).dump(), DescribeAtlas(Baked()).dump());
+}
+
+// The game reads the page as it is: it must hold the atlas premultiplied, level 0 and every
+// smaller level down to 1 x 1, each the box-filtered half of the one above.
+TEST(UiAtlas, PageIsWrittenPremultipliedWithItsMipChain) {
+    const auto out = std::filesystem::temp_directory_path() / ("uiart-page-" + std::to_string(::getpid()));
+    WriteAtlas(Baked(), out);
+    std::ifstream in(out / "ui" / "page0.pixels", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(out);
+    std::string error;
+    const auto page = engine::PixelPage::Decode(bytes, error);
+    ASSERT_TRUE(page) << error;
+    std::vector<uint8_t> premultiplied = Baked().rgba;
+    engine::PixelPages::Premultiply(premultiplied);
+    ASSERT_EQ(page->width(), Baked().width);
+    ASSERT_EQ(page->height(), Baked().height);
+    EXPECT_TRUE(page->levels[0].rgba == premultiplied);
+    ASSERT_EQ(static_cast<int>(page->levels.size()), engine::PixelPages::LevelCount(Baked().width, Baked().height));
+    EXPECT_TRUE(page->levels[1].rgba == engine::PixelPages::HalfSize(premultiplied, Baked().width, Baked().height));
+    EXPECT_EQ(page->levels.back().width * page->levels.back().height, 1);
 }
 
 TEST(UiAtlas, UnknownPictureIsReported) {

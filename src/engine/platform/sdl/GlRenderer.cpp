@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PixelPage.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -75,7 +76,7 @@ GLuint Link(GLuint vertex, GLuint fragment) {
 }
 
 void SetSampling(bool repeat) {
-    // Trilinear filtering keeps zoomed-out sprites clean; the mip chain is built after uploads.
+    // Trilinear filtering keeps zoomed-out sprites clean; every level is uploaded with the picture.
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -144,6 +145,37 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
     return array.id;
 }
 
+namespace {
+// Uploads one layer level by level: the levels the texture carries (a baked pixel page), the
+// others halved from the level above on the CPU, which costs less than the driver building the
+// chain (under a software renderer, a compiled blit per level). Rows below a page shorter than
+// the array are cleared on its first upload, so that no level samples what the storage held.
+void UploadLayer(const Texture& t, GLint layer, int arrayWidth, int arrayHeight, int levels, bool firstUpload) {
+    std::vector<std::uint8_t> made;  // the last level halved here
+    const std::vector<std::uint8_t>* level = &t.pixels;
+    int w = t.width, h = t.height;
+    for (int l = 0; l < levels; ++l) {
+        const int layerHeight = std::max(1, arrayHeight >> l);
+        if (firstUpload && h < layerHeight) {
+            const int width = std::max(1, arrayWidth >> l);
+            std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * (layerHeight - h) * 4, 0);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, h, layer, width, layerHeight - h, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            clear.data());
+        }
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, level->data());
+        if (l + 1 == levels) break;
+        if (static_cast<std::size_t>(l) < t.mips.size()) {
+            level = &t.mips[l];
+        } else {
+            made = PixelPages::HalfSize(*level, w, h);
+            level = &made;
+        }
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+}
+}  // namespace
+
 void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat) {
     bool changed = array.layers != members;
     for (const Texture* t : members) {
@@ -156,40 +188,33 @@ void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& me
             width = std::max(width, t->width);
             height = std::max(height, t->height);
         }
-        if (!array.id) glGenTextures(1, &array.id);
+        // Immutable storage for the whole chain at once: the driver never reallocates it (and
+        // never holds two copies) when the levels arrive.
+        if (array.id) glDeleteTextures(1, &array.id);
+        glGenTextures(1, &array.id);
         glBindTexture(GL_TEXTURE_2D_ARRAY, array.id);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, static_cast<GLsizei>(members.size()), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        array.levels = PixelPages::LevelCount(width, height);
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, array.levels, GL_RGBA8, width, height, static_cast<GLsizei>(members.size()));
         SetSampling(repeat);
         array.width = width;
         array.height = height;
         array.layers = members;
         array.versions.assign(members.size(), 0);
     }
-    bool uploaded = false;
     glBindTexture(GL_TEXTURE_2D_ARRAY, array.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (std::size_t layer = 0; layer < members.size(); ++layer) {
         const Texture* t = members[layer];
         if (array.versions[layer] == t->version && t->version != 0) continue;
-        // Pages are decoded one at a time, just before their upload (and read again from their
+        // Pages are read one at a time, just before their upload (and read again from their
         // asset if the array had to be made anew after their pixels were released).
         if (t->pixels.empty() && t->deferred) Textures::EnsurePixels(*t);
         if (t->pixels.empty()) continue;
-        if (array.versions[layer] == 0 && t->height < array.height) {
-            // Cleared, so that the rows below a shorter page hold nothing the mip chain could pick up.
-            std::vector<std::uint8_t> clear(static_cast<std::size_t>(array.width) * (array.height - t->height) * 4, 0);
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, t->height, static_cast<GLint>(layer), array.width,
-                            array.height - t->height, 1, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-        }
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), t->width, t->height, 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE, t->pixels.data());
+        UploadLayer(*t, static_cast<GLint>(layer), array.width, array.height, array.levels, array.versions[layer] == 0);
         array.versions[layer] = t->version;
-        uploaded = true;
         // The GL driver holds its own copy now.
         if (t != &_whitePixel) Textures::ReleasePixels(*t);
     }
-    if (uploaded) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
 }
 
 void GlRenderer::EnsureIndices(std::size_t quads) {

@@ -31,13 +31,14 @@ private:
     struct ArrayTexture {
         GLuint id = 0;
         int width = 0, height = 0;
+        int levels = 0;  // of the mip chain, down to 1 × 1
         std::vector<const Texture*> layers;
         std::vector<std::uint64_t> versions;  // of each layer's pixels when uploaded
         std::uint64_t syncedRegistry = 0;     // the texture registry's version when last synced
     };
     GLuint TextureFor(const Texture* texture);
-    // Brings an array in line with its member textures: reallocates it when the members or their
-    // sizes changed, re-uploads layers whose pixels changed, and rebuilds the mip chain.
+    // Brings an array in line with its member textures: makes it anew when the members or their
+    // sizes changed, and uploads every level of the layers whose pixels changed.
     void Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat);
     void EnsureIndices(std::size_t quads);
 

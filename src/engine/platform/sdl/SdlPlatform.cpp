@@ -60,7 +60,9 @@ bool OpenInBrowser(const std::string& url) {
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override {
-        Audio::SetBackend(nullptr);  // the mixer closes before SDL does
+        // The mixer closes before SDL does; a device still opening is waited for and closed.
+        _soundOpening = {};
+        Audio::SetBackend(nullptr);
         Application::SetUrlOpener(nullptr);
         _gl.reset();  // its GL objects go before the context
         if (_context) SDL_GL_DeleteContext(_context);
@@ -100,7 +102,7 @@ public:
         SDL_SetEventFilter(LifecycleFilter, &_paused);
         Resources::SetReader(ReadThroughRWops);
         UpdateScreenSize();
-        Audio::SetBackend(CreateSdlAudio());
+        _soundOpening = SdlHost::OpenSound();
         Application::SetUrlOpener(OpenInBrowser);
         Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         SdlHost::Start();
@@ -108,6 +110,7 @@ public:
     }
 
     bool PumpEvents() override {
+        TakeUpTheSoundDevice();
         SDL_Event e;
         bool keepRunning = true;
         while (SDL_PollEvent(&e)) keepRunning = Handle(e) && keepRunning;
@@ -140,6 +143,12 @@ public:
     const char* name() const override { return "sdl"; }
 
 private:
+    // The device opens while the first frames are drawn; the frame after it is open plays on it.
+    void TakeUpTheSoundDevice() {
+        if (!_soundOpening.valid() || _soundOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        Audio::SetBackend(_soundOpening.get());
+    }
+
     void UpdateScreenSize() {
         int dw = 0, dh = 0, ww = 0, wh = 0;
         SDL_GL_GetDrawableSize(_window, &dw, &dh);
@@ -207,6 +216,7 @@ private:
 
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
+    std::future<std::unique_ptr<AudioBackend>> _soundOpening;
     std::unique_ptr<GlRenderer> _gl;
     float _density = 1;
     bool _paused = false;
