@@ -1,18 +1,14 @@
 #include "engine/Log.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace engine {
 namespace {
 std::function<void(const LogLine&)> g_sink;
 bool g_quiet = false;
-// Lines may come from a thread of the platform's (the sound device opening) while the game logs.
-std::recursive_mutex g_lock;
 
 void Emit(LogLevel level, std::string_view text) {
     LogLine line{level, std::string(text)};
-    std::lock_guard hold(g_lock);
     if (g_sink) {
         g_sink(line);
         return;
@@ -25,23 +21,15 @@ void Emit(LogLevel level, std::string_view text) {
 namespace Log {
 void Info(std::string_view text) { Emit(LogLevel::Info, text); }
 void Error(std::string_view text) { Emit(LogLevel::Error, text); }
-void SetSink(std::function<void(const LogLine&)> sink) {
-    std::lock_guard hold(g_lock);
-    g_sink = std::move(sink);
-}
+void SetSink(std::function<void(const LogLine&)> sink) { g_sink = std::move(sink); }
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 }  // namespace Log
 
-LogCapture::LogCapture() {
-    std::lock_guard hold(g_lock);
-    _previous = g_sink;
+LogCapture::LogCapture() : _previous(g_sink) {
     g_sink = [this](const LogLine& line) { _lines.push_back(line); };
 }
 
-LogCapture::~LogCapture() {
-    std::lock_guard hold(g_lock);
-    g_sink = std::move(_previous);
-}
+LogCapture::~LogCapture() { g_sink = std::move(_previous); }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const auto& line : _lines)

@@ -3,19 +3,12 @@
 #pragma once
 
 #include <functional>
-#include <future>
-#include <memory>
 #include <string>
-
-#include "engine/Audio.h"
 
 namespace engine::SdlHost {
 
-// Called once SDL and the window are up.
+// Called once SDL, the window and the sound device are up.
 void Start();
-// Opens the sound device (none when it cannot be opened, logged). A process opens it on a thread of
-// its own, since a machine without sound can take a fifth of a second to say so; a page at once.
-std::future<std::unique_ptr<AudioBackend>> OpenSound();
 // Calls frame until it returns false, then finished; in a page it never returns.
 void RunLoop(const std::function<bool()>& frame, const std::function<void()>& finished);
 // The per-user writable folder for saved data, without a trailing slash.

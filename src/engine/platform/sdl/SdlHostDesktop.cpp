@@ -1,14 +1,11 @@
 // The game as a process: it owns its frame loop and saves into SDL's per-user folder.
 #include <SDL.h>
 
-#include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlHost.h"
 
 namespace engine::SdlHost {
 
 void Start() {}
-
-std::future<std::unique_ptr<AudioBackend>> OpenSound() { return std::async(std::launch::async, CreateSdlAudio); }
 
 void RunLoop(const std::function<bool()>& frame, const std::function<void()>& finished) {
     while (frame()) {

@@ -60,9 +60,7 @@ bool OpenInBrowser(const std::string& url) {
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override {
-        // The mixer closes before SDL does; a device still opening is waited for and closed.
-        _soundOpening = {};
-        Audio::SetBackend(nullptr);
+        Audio::SetBackend(nullptr);  // the mixer closes before SDL does
         Application::SetUrlOpener(nullptr);
         _gl.reset();  // its GL objects go before the context
         if (_context) SDL_GL_DeleteContext(_context);
@@ -102,7 +100,6 @@ public:
         SDL_SetEventFilter(LifecycleFilter, &_paused);
         Resources::SetReader(ReadThroughRWops);
         UpdateScreenSize();
-        _soundOpening = SdlHost::OpenSound();
         Application::SetUrlOpener(OpenInBrowser);
         Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         SdlHost::Start();
@@ -110,7 +107,7 @@ public:
     }
 
     bool PumpEvents() override {
-        TakeUpTheSoundDevice();
+        if (_framesBegun++ == kFramesBeforeSound) Audio::SetBackend(CreateSdlAudio());
         SDL_Event e;
         bool keepRunning = true;
         while (SDL_PollEvent(&e)) keepRunning = Handle(e) && keepRunning;
@@ -143,11 +140,10 @@ public:
     const char* name() const override { return "sdl"; }
 
 private:
-    // The device opens while the first frames are drawn; the frame after it is open plays on it.
-    void TakeUpTheSoundDevice() {
-        if (!_soundOpening.valid() || _soundOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        Audio::SetBackend(_soundOpening.get());
-    }
+    // The sound device opens once the first frames are on screen: a machine without sound can take a
+    // fifth of a second to say so, and the player sees the village first. The looping sounds playing
+    // by then (the music) start on it.
+    static constexpr int kFramesBeforeSound = 3;
 
     void UpdateScreenSize() {
         int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -216,7 +212,7 @@ private:
 
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
-    std::future<std::unique_ptr<AudioBackend>> _soundOpening;
+    int _framesBegun = 0;
     std::unique_ptr<GlRenderer> _gl;
     float _density = 1;
     bool _paused = false;

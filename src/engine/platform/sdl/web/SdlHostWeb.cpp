@@ -8,7 +8,6 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlHost.h"
 
 namespace engine::SdlHost {
@@ -45,13 +44,6 @@ void RunLoop(const std::function<bool()>& frame, const std::function<void()>& fi
     // Paced by the page's animation frames; simulating an endless loop leaves main here for good,
     // so that nothing after the loop runs before the last frame.
     emscripten_set_main_loop(RunFrame, 0, 1);
-}
-
-// A page has no thread to spare, and its sound context opens at once (it plays after the first tap).
-std::future<std::unique_ptr<AudioBackend>> OpenSound() {
-    std::promise<std::unique_ptr<AudioBackend>> opened;
-    opened.set_value(CreateSdlAudio());
-    return opened.get_future();
 }
 
 std::string PrefPath() { return emscripten_run_script_string("Module.gridholdStore.folder"); }
