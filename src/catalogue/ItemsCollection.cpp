@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "engine/JsonNumbers.h"
 #include "engine/Random.h"
 
 namespace gridhold {
@@ -28,11 +29,20 @@ double FloatForJson(float value) {
     return std::strtod(text, nullptr);
 }
 
-// Reads an optional field, keeping the default when the key is absent; a wrong type throws.
+// Reads an optional field, keeping the default when the key is absent; a wrong type or a number
+// outside the field's range throws.
 template <typename T>
 void ReadField(const Json& object, const char* key, T& out) {
     auto it = object.find(key);
-    if (it != object.end() && !it->is_null()) out = it->template get<T>();
+    if (it != object.end() && !it->is_null()) out = engine::CheckedGet<T>(*it, key);
+}
+
+void ReadField(const Json& object, const char* key, std::vector<int>& out) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return;
+    if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
+    out.clear();
+    for (const Json& id : *it) out.push_back(engine::CheckedGet<int>(id, key));
 }
 
 ItemsCollection::Configuration ReadConfiguration(const Json& json) {

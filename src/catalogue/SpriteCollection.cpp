@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/JsonNumbers.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Random.h"
@@ -20,7 +21,7 @@ using OrderedJson = nlohmann::ordered_json;
 template <typename T>
 T Field(const Json& object, const char* key, T fallback) {
     auto it = object.find(key);
-    return it == object.end() || it->is_null() ? fallback : it->get<T>();
+    return it == object.end() || it->is_null() ? fallback : engine::CheckedGet<T>(*it, key);
 }
 
 // Fills an entry in place, so that it keeps pointing at its definition.
@@ -71,7 +72,7 @@ constexpr DirectionEntry kDirectionEntries[] = {
 SpriteCollection::SpriteData ReadSprite(const Json& json) {
     if (!json.is_object()) throw std::runtime_error("a sprite definition is not an object");
     SpriteCollection::SpriteData sprite;
-    sprite.id = json.at("id").get<int>();
+    sprite.id = engine::CheckedGet<int>(json.at("id"), "id");
     sprite.name = Field<std::string>(json, "name", "");
     sprite.gridSize = Field(json, "gridSize", 4);
     const int layer = Field(json, "renderingLayer", 0);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/JsonNumbers.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Resources.h"
@@ -25,19 +26,19 @@ void RegisterAtlas(const nlohmann::json& document) {
     std::vector<const engine::Texture*> pages;
     for (const auto& page : document.value("pages", nlohmann::json::array())) {
         engine::Texture* texture = engine::Textures::Declare(page.at("file").get<std::string>(),
-                                                             page.at("width").get<int>(), page.at("height").get<int>());
+                                                             engine::CheckedGet<int>(page.at("width"), "width"), engine::CheckedGet<int>(page.at("height"), "height"));
         engine::Textures::JoinArray(*texture, kAtlasArrayGroup);
         pages.push_back(texture);
     }
     for (const auto& picture : document.value("pictures", nlohmann::json::array())) {
-        auto page = picture.at("page").get<std::size_t>();
+        auto page = engine::CheckedGet<std::size_t>(picture.at("page"), "page");
         if (page >= pages.size()) {
             engine::Log::Error("SpriteCollection: picture " + picture.value("name", "") + " is on a missing page");
             continue;
         }
         engine::Pictures::Add(engine::Picture::InPage(picture.at("name").get<std::string>(), *pages[page],
-                                                      picture.at("x").get<int>(), picture.at("y").get<int>(),
-                                                      picture.at("width").get<int>(), picture.at("height").get<int>()));
+                                                      engine::CheckedGet<int>(picture.at("x"), "x"), engine::CheckedGet<int>(picture.at("y"), "y"),
+                                                      engine::CheckedGet<int>(picture.at("width"), "width"), engine::CheckedGet<int>(picture.at("height"), "height")));
     }
 }
 

@@ -148,6 +148,10 @@ TEST(ItemsCollectionTest, MissingFieldsTakeTheDefaultsAndWrongShapesAreRefused) 
         R"({"list":[{"id":"seven"}]})",
         R"({"list":[{"id":7,"configuration":[]}]})",
         R"({"list":[{"id":7,"idleSprites":["a"]}]})",
+        // Found by fuzzing: a float far beyond an int was cast to one (undefined behaviour).
+        R"({"list":[{"id":3e23}]})",
+        R"({"list":[{"id":7,"gridSize":-1e300}]})",
+        R"({"list":[{"id":7,"walkSprites":[1,4294967296]}]})",
     };
     for (const char* text : refused) {
         error.clear();
