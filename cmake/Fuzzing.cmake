@@ -1,9 +1,8 @@
-# libFuzzer targets under AddressSanitizer + UndefinedBehaviorSanitizer when GRIDHOLD_FUZZ is on
-# (the fuzz preset; clang only). The game's libraries get the coverage hooks and the sanitizers;
-# the asset bakers stay plain so that baking stays fast.
+# libFuzzer targets when GRIDHOLD_FUZZ is on (the sanitizer tree of the asan preset; clang only).
+# The game's libraries get the coverage hooks; the asset bakers do not, so that baking stays fast.
 option(GRIDHOLD_FUZZ "Build the fuzz targets in fuzz/ with clang's libFuzzer" OFF)
 if(GRIDHOLD_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  message(FATAL_ERROR "The fuzz targets need clang (the fuzz preset sets it): ${CMAKE_CXX_COMPILER_ID}")
+  message(FATAL_ERROR "The fuzz targets need clang (the asan preset sets it): ${CMAKE_CXX_COMPILER_ID}")
 endif()
 # clang 14 cannot emit the function-type checks together with coverage hooks in coroutine
 # frames ("cannot represent a difference across sections"); every other check stays.
