@@ -4,12 +4,7 @@
 # button of the overlay (screen boxes from the dump), at the starting zoom. After the player pans
 # away, raids and comes home, the view is framed the same way again. Screenshots go to
 # <build>/screenshots/first_view_*.png.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 
 # run NAME WIDTH HEIGHT SCRIPT: the default village on a fresh data folder, the script, the dump.
 run() {

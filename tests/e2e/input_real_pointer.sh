@@ -4,11 +4,7 @@
 # wheel clicks zoom in. Escape then closes the hut's options (deselecting it), and a second Escape
 # with nothing open leaves the game running. The game is stopped with SIGTERM, which the window
 # turns into a quit, so it writes its state dump. A screenshot of the screen at the end goes to <build>/screenshots/.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.sh"
 display=:$((200 + RANDOM % 300))
 cleanup() {
     [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null || true

@@ -5,12 +5,7 @@
 # and the cannon's balls in flight, buildings falling to rubble, and the result window; the dump
 # says "Victory" once. A second, scripted raid of trickled troops ends in "Defeat" with dark stars.
 # Screenshots land in <build>/screenshots/raid_*.png.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 
 base() {  # FILE ITEMS...: a base document of "id,x,z" placements
   local file=$1; shift

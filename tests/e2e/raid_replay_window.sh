@@ -3,12 +3,7 @@
 # overlay shows the "Replay" label and the home button but no next button, the recorded taps drop
 # the army, and the window's frames match the recording's state hashes (no mismatch is logged).
 # Screenshot: <build>/screenshots/raid_replay.png.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 record=$(dirname "$0")/../data/replays/victory_base0.json
 printf 'wait 8\nscreenshot %s\nwait 0.1\nquit\n' "$out/raid_replay.png" > "$work/watch.txt"
 SDL_AUDIODRIVER=dummy timeout 180 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --replay "$record" --script "$work/watch.txt" \

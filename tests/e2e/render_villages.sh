@@ -4,12 +4,7 @@
 # pixels of its quads differ from bare ground at the same spot. The world must take no more draw
 # calls than page changes in drawing order, and only a handful for the showcase. Screenshots are
 # kept in <build>/screenshots/.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 
 # Bare ground: a single tree in the far corner, which the starting view does not show.
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":5341,"posX":43,"posZ":43}]}}' > "$work/bare.json"

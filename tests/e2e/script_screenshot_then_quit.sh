@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # A --script whose screenshot is followed at once by quit still writes the picture, of the village
 # as it stands, before the window closes.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 shot="$out/script_screenshot_then_quit.png"
 rm -f "$shot"
 cat >"$work/play.txt" <<SCRIPT

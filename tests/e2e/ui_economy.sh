@@ -4,11 +4,7 @@
 # training window of the barrack with three archers queued, the busy notice when the only builder
 # is at work, and on a fixed clock a gold mine whose collect note shows, collected with a click.
 # Screenshots go to <build>/screenshots/; the state dumps (SIGTERM makes the game quit) are checked.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.sh"
 cleanup() {
     [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null || true
     [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null || true

@@ -4,12 +4,7 @@
 # shop, is in ui_economy.sh; the result windows, reached by playing a raid, in raid_battle.sh).
 # Each run's state dump says which windows are open; sampled pixels say the pictures are drawn
 # where the layout puts them (at the UI scale of the window: 720 units tall).
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 
 # run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game, lets the scene settle (SETTLE seconds,
 # 2 by default), runs the script lines, takes the screenshot NAME.png and writes the dump NAME.json.

@@ -8,12 +8,7 @@
 # on-screen box differs from the same box in the picture taken once it is home). At home it waits on
 # the side of its hut the player sees, turned to the player, in plain sight, and breathes: its box
 # changes between the two pictures at home. Screenshots land in <build>/screenshots/.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":19,"posZ":20}]}}' > "$work/village.json"
 moments="1_walking_out:25 2_working:115 3_moving_on:145 4_working_again:165 5_walking_home:285 6_home:355 7_home_breathing:361"

@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # The real window opens under Xvfb, runs 60 frames with a GLES 3 context and writes a screenshot.
-set -euo pipefail
-game=$1; build=$2
-out="$build/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames 60 --data-dir "$work/data" --screenshot "$out/window_smoke.png"
 python3 - "$out/window_smoke.png" <<'PY'
 import struct, sys

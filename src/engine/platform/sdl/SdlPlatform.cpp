@@ -107,7 +107,7 @@ public:
     }
 
     bool PumpEvents() override {
-        if (_framesBegun++ == kFramesBeforeSound) Audio::SetBackend(CreateSdlAudio());
+        if (_framesBeforeSound > 0 && --_framesBeforeSound == 0) Audio::SetBackend(CreateSdlAudio());
         SDL_Event e;
         bool keepRunning = true;
         while (SDL_PollEvent(&e)) keepRunning = Handle(e) && keepRunning;
@@ -212,7 +212,7 @@ private:
 
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
-    int _framesBegun = 0;
+    int _framesBeforeSound = kFramesBeforeSound + 1;  // counts down to the frame that opens it
     std::unique_ptr<GlRenderer> _gl;
     float _density = 1;
     bool _paused = false;
