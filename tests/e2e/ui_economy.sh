@@ -25,12 +25,17 @@ shot() { DISPLAY=$display import -window root "$out/$1.png"; }
 stop_game() { kill -TERM "$gpid"; wait "$gpid"; gpid=; }
 # Window pixels of a point given in UI units from the top-left (the UI is 720 units tall).
 ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }
-# Window pixels of a ground point seen from the starting camera (grid centre, 36 pixels a unit at 720).
-cell() {
+# Window pixels (top-left origin) of a placement's centre on the first view, which frames the
+# village: a headless run of the same start (the village file in $work, the window's size) tells.
+on_screen() {  # INSTANCE_ID [EXTRA GAME ARGUMENTS]
+    local id=$1; shift
+    rm -rf "$work/probe"
+    "$game" --headless --width "$W" --height "$H" --seed 5 --data-dir "$work/probe" --village "$work/village.json" \
+        --frames 80 --dump-state "$work/probe.json" "$@" >/dev/null 2>&1
     python3 -c "
-import sys
-s = $H / 720; x, z = float(sys.argv[1]) - 22, float(sys.argv[2]) - 22
-print(round($W / 2 + 36 * s * 0.70711 * (x - z)), round($H / 2 - 36 * s * 0.35355 * (x + z)))" "$1" "$2"
+import json, sys
+item = next(i for i in json.load(open(sys.argv[1]))['render']['items'] if i['instanceId'] == int(sys.argv[2]))
+print(round(item['screenCentre'][0]), round($H - item['screenCentre'][1]))" "$work/probe.json" "$id"
 }
 click() { read -r cx cy; x mousemove "$cx" "$cy" click 1; sleep "${1:-0.6}"; }
 
@@ -41,6 +46,7 @@ for size in "1280 720" "2400 1080"; do
     echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":28,"posZ":14},{"instanceId":2,"itemId":8833,"posX":16,"posZ":16},{"instanceId":3,"itemId":2728,"posX":17,"posZ":24}]}}' \
         >"$work/village.json"
     rm -rf "$work/data"
+    barrack=$(on_screen 2)
     start_display "$W" "$H"
     DISPLAY=$display "$game" --width "$W" --height "$H" --seed 5 --data-dir "$work/data" --village "$work/village.json" \
         --dump-state "$work/shop.json" >"$work/shop.log" 2>&1 &
@@ -52,7 +58,7 @@ for size in "1280 720" "2400 1080"; do
     ui 1170 396 | click 0.8                                       # RESOURCES, the fifth tile
     shot "economy_resources_$tag"
     ui 727 396 | click                                            # GOLD MINE: bought, the shop closes
-    cell 17.5 17.5 | click 0.8                                    # the barrack: its options pop in
+    echo "$barrack" | click 0.8                                   # the barrack: its options pop in
     ui "$(python3 -c "print($Wu / 2 + 65)")" 640 | click 0.8      # Train
     for _ in 1 2 3; do ui "$(python3 -c "print($Wu / 2 - 132)")" 400 | click 0.3; done   # three archers
     sleep 0.5
@@ -80,14 +86,8 @@ PY
     # A mine on a fixed clock (real time follows game time): its note after 75 s, then a real click.
     echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":28,"posZ":14},{"instanceId":5,"itemId":3265,"posX":20,"posZ":20}]}}' \
         >"$work/village.json"
-    rm -rf "$work/data" "$work/probe" "$work/ready.png"
-    # The first view frames the village; a headless run of the same start tells where the mine lands.
-    "$game" --headless --width "$W" --height "$H" --seed 5 --fixed-dt 1 --data-dir "$work/probe" \
-        --village "$work/village.json" --frames 80 --dump-state "$work/probe.json" >/dev/null 2>&1
-    read -r mine_x mine_y < <(python3 -c "
-import json, sys
-item = next(i for i in json.load(open(sys.argv[1]))['render']['items'] if i['instanceId'] == 5)
-print(round(item['screenCentre'][0]), round($H - item['screenCentre'][1]))" "$work/probe.json")
+    rm -rf "$work/data" "$work/ready.png"
+    read -r mine_x mine_y < <(on_screen 5 --fixed-dt 1)
     printf 'wait 80\nscreenshot %s\n' "$work/ready.png" >"$work/ready.txt"
     start_display "$W" "$H"
     DISPLAY=$display "$game" --width "$W" --height "$H" --seed 5 --fixed-dt 1 --data-dir "$work/data" \
