@@ -5,18 +5,9 @@
 # with nothing open leaves the game running. The game is stopped with SIGTERM, which the window
 # turns into a quit, so it writes its state dump. A screenshot of the screen at the end goes to <build>/screenshots/.
 source "$(dirname "$0")/lib/common.sh"
-display=:$((200 + RANDOM % 300))
-cleanup() {
-    [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null || true
-    [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":20,"posZ":20}]}}' >"$work/village.json"
 
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_display 1280 720
 DISPLAY=$display "$game" --seed 5 --data-dir "$work/data" --village "$work/village.json" \
     --dump-state "$work/state.json" >"$work/run.log" 2>&1 &
 gpid=$!
@@ -28,7 +19,6 @@ import sys
 x, z = float(sys.argv[1]) - 22, float(sys.argv[2]) - 22
 print(round(640 + 36 * 0.70711 * (x - z)), round(360 - 36 * 0.35355 * (x + z)))" "$1" "$2"
 }
-x() { DISPLAY=$display xdotool "$@"; }
 for _ in $(seq 200); do x search --name Gridhold >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 3  # the village is built behind the opening transition
 read -r hx hy < <(pixel 21 21)
@@ -54,9 +44,7 @@ x key Escape
 sleep 0.7
 kill -0 "$gpid" || { echo "Escape with no window open ended the game"; cat "$work/run.log"; exit 1; }
 DISPLAY=$display import -window root "$out/input_real_pointer_escape.png"
-kill -TERM "$gpid"
-wait "$gpid"
-gpid=
+stop_game
 python3 - "$work" <<'PY'
 import json, os, sys
 work = sys.argv[1]

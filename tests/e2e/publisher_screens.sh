@@ -3,23 +3,9 @@
 # real X clicks (xdotool): the consent panel, the tick box, ACCEPT, then the village with the test
 # banner along the top. A second run on a fast fixed clock waits for the advert timer and shows the
 # full-screen interstitial. Screenshots go to <build>/screenshots/.
-set -euo pipefail
-game=$2/bin/gridhold   # the bare game: the consent screen is what this test is about
-out="$2/screenshots"
-mkdir -p "$out"
-work=$(mktemp -d)
-display=:$((200 + RANDOM % 300))
-cleanup() {
-    [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null || true
-    [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-x() { DISPLAY=$display xdotool "$@"; }
+source "$(dirname "$0")/lib/common.sh"
+game=$build/bin/gridhold   # the bare game: the consent screen is what this test is about
+start_display 1280 720
 shot() { DISPLAY=$display import -window root "$out/$1"; }
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --seed 5 --data-dir "$work/data" --dump-state "$work/first.json" \
@@ -34,9 +20,7 @@ shot consent_ticked.png
 x mousemove 902 539 click 1     # ACCEPT
 sleep 5                         # the village, then the banner two seconds in
 shot consent_village_banner.png
-kill -TERM "$gpid"
-wait "$gpid"
-gpid=
+stop_game
 
 cat >"$work/interstitial.txt" <<'SCRIPT'
 wait 101                 # the advert timer asks within 50 to 99 seconds of game time

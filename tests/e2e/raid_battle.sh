@@ -37,24 +37,23 @@ base "$work/victory.json" 3265,20,24 2090,24,20 4764,26,25 1712,24,28 5341,29,18
 printf 'wait 2\ntap 112 612\nwait 2\nquit\n' > "$work/view.txt"
 "$game" --headless --fixed-dt 0.05 --data-dir "$work/data-view" --seed 2 --enemy-base "$work/victory.json" \
     --script "$work/view.txt" --dump-state "$work/view.json" > /dev/null 2>&1
+# The clicks wait for the village, seen 5 s into the game; on a loaded machine the window may take
+# longer than that to come up.
 {
-  echo "wait 16"; echo "screenshot $out/raid_walking.png"
+  echo "wait 5";  echo "screenshot $work/village.png"
+  echo "wait 11"; echo "screenshot $out/raid_walking.png"
   echo "wait 4";  echo "screenshot $out/raid_shooting.png"
   echo "wait 4";  echo "screenshot $out/raid_wall_breaking.png"
   echo "wait 5";  echo "screenshot $out/raid_rubble.png"
   echo "wait 21"; echo "screenshot $out/raid_victory.png"
   echo "wait 0.2"; echo "quit"
 } > "$work/watch.txt"
-display=:$(( 120 + RANDOM % 300 ))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
+start_display 1280 720
 DISPLAY=$display SDL_AUDIODRIVER=dummy timeout 180 "$game" --data-dir "$work/data" --seed 2 --enemy-base "$work/victory.json" \
     --script "$work/watch.txt" --dump-state "$work/victory-state.json" > "$work/victory.log" 2>&1 &
-app=$!
-click() { DISPLAY=$display xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
-sleep 5
+gpid=$!
+click() { x mousemove "$1" "$2" click 1; sleep 0.15; }
+wait_for_file "$work/village.png" || { cat "$work/victory.log"; exit 1; }
 click 112 612                       # the attack button
 sleep 3
 click 548 592                       # sword men
@@ -62,7 +61,8 @@ for z in 23.5 24.5 25.5; do click $(pixel 12.5 $z); done   # three before the wa
 for i in 3 4 5 6 7 8 9; do click $(pixel 3$((i % 3)).5 1$((1 + i % 2)).$i); done
 click 732 592                       # archers
 for i in 0 1 2 3 4 5 6 7 8 9; do click $(pixel 3$((i % 3)).5 1$((3 + i % 2)).$i); done
-wait $app || { cat "$work/victory.log"; exit 1; }
+wait "$gpid" || { cat "$work/victory.log"; exit 1; }
+gpid=
 for shot in walking shooting wall_breaking rubble victory; do [ -f "$out/raid_$shot.png" ] || { echo "no raid_$shot.png"; exit 1; }; done
 
 # --- Defeat, scripted on a fixed clock: twenty troops trickle into eight defences ---

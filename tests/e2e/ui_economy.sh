@@ -5,24 +5,8 @@
 # is at work, and on a fixed clock a gold mine whose collect note shows, collected with a click.
 # Screenshots go to <build>/screenshots/; the state dumps (SIGTERM makes the game quit) are checked.
 source "$(dirname "$0")/lib/common.sh"
-cleanup() {
-    [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null || true
-    [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_display() {  # WIDTH HEIGHT
-    display=:$((200 + RANDOM % 300))
-    Xvfb "$display" -screen 0 "$1x$2x24" -nolisten tcp >/dev/null 2>&1 &
-    xpid=$!
-    for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-}
-stop_display() { kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; xpid=; }
-x() { DISPLAY=$display xdotool "$@"; }
 wait_for_window() { for _ in $(seq 200); do x search --name Gridhold >/dev/null 2>&1 && return; sleep 0.1; done; }
 shot() { DISPLAY=$display import -window root "$out/$1.png"; }
-stop_game() { kill -TERM "$gpid"; wait "$gpid"; gpid=; }
 # Window pixels of a point given in UI units from the top-left (the UI is 720 units tall).
 ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }
 # Window pixels (top-left origin) of a placement's centre on the first view, which frames the
@@ -93,8 +77,7 @@ PY
     DISPLAY=$display "$game" --width "$W" --height "$H" --seed 5 --fixed-dt 1 --data-dir "$work/data" \
         --village "$work/village.json" --script "$work/ready.txt" --dump-state "$work/ready.json" >"$work/ready.log" 2>&1 &
     gpid=$!
-    for _ in $(seq 600); do [ -f "$work/ready.png" ] && break; sleep 0.1; done
-    [ -f "$work/ready.png" ] || { cat "$work/ready.log"; exit 1; }
+    wait_for_file "$work/ready.png" || { cat "$work/ready.log"; exit 1; }
     cp "$work/ready.png" "$out/economy_ready_mine_$tag.png"
     echo "$mine_x $mine_y" | click 0.8                            # collects: the gold flies, the note goes
     shot "economy_collected_$tag"

@@ -2,26 +2,21 @@
 # A player's road through the modes under Xvfb: a real mouse click (xdotool, through SDL) on the
 # village's attack button reaches the raid; scripted taps then go home, to the next raid and home
 # again through the result window's way back. The state dump at exit tells the mode and windows.
-set -euo pipefail
-game=$1; build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh"
 
 state() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(d['world']['mode'], ' '.join(d['ui']['windows']), d['ui']['musicPlaying'])" "$1"; }
 
 # A click of the real pointer: the game runs on its own clock until its script quits.
-printf 'wait 9\nquit\n' > "$work/idle.txt"
-display=:$(( 120 + RANDOM % 300 ))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
+# The click waits for the village, seen 5 s into the game.
+printf 'wait 5\nscreenshot %s\nwait 4\nquit\n' "$work/village.png" > "$work/idle.txt"
+start_display 1280 720
 DISPLAY=$display timeout 120 "$game" --data-dir "$work/data" --script "$work/idle.txt" --dump-state "$work/click.json" \
     > "$work/click.log" 2>&1 &
-app=$!
-sleep 5
-DISPLAY=$display xdotool mousemove 112 612 click 1
-wait $app
+gpid=$!
+wait_for_file "$work/village.png" || { cat "$work/click.log"; exit 1; }
+x mousemove 112 612 click 1
+wait "$gpid"
+gpid=
 got=$(state "$work/click.json")
 [ "$got" = "ATTACK SceneEnteringWindow AttackOverlayWindow False" ] || { echo "after the attack click: $got"; exit 1; }
 
