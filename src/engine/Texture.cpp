@@ -43,6 +43,7 @@ void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
     texture.height = height;
     texture.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     texture.mips.clear();  // the backend makes them anew from these pixels
+    texture.format = PixelFormat::Rgba8;
     PremultiplyAlpha(texture.pixels);
     ++texture.version;
     ++g_registryVersion;
@@ -89,15 +90,17 @@ bool ReadPicture(Texture& texture) {
             return false;
         }
         texture.mips.clear();
-        for (std::size_t l = 1; l < page->levels.size(); ++l) texture.mips.push_back(std::move(page->levels[l].rgba));
+        for (std::size_t l = 1; l < page->levels.size(); ++l) texture.mips.push_back(std::move(page->levels[l].bytes));
         PixelPage::Level& top = page->levels[0];
-        SetPremultipliedPixels(texture, top.width, top.height, std::move(top.rgba));
+        texture.format = page->format;
+        SetPremultipliedPixels(texture, top.width, top.height, std::move(top.bytes));
         return true;
     }
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba = DecodePng(texture.name, *bytes, w, h);
     if (rgba.empty()) return false;
     PremultiplyAlpha(rgba);
+    texture.format = PixelFormat::Rgba8;
     SetPremultipliedPixels(texture, w, h, std::move(rgba));
     return true;
 }
@@ -151,11 +154,13 @@ void EnsureSize(const Texture& texture) {
         owned->sizeRead = true;
         auto bytes = Resources::ReadAsset(owned->name);
         int w = 0, h = 0, channels = 0;
+        PixelFormat format = PixelFormat::Rgba8;
         const bool sized = bytes && (IsPixelPage(owned->name)
-                                         ? PixelPage::ReadSize(*bytes, w, h)
+                                         ? PixelPage::ReadSize(*bytes, w, h, format)
                                          : stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
                                                                  static_cast<int>(bytes->size()), &w, &h, &channels));
         if (!sized) return;  // EnsurePixels reports it
+        owned->format = format;
         if (w == owned->width && h == owned->height) return;
         owned->width = w;
         owned->height = h;

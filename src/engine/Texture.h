@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/PixelPage.h"
+
 namespace engine {
 
 struct Texture {
@@ -18,10 +20,13 @@ struct Texture {
     bool repeat = false;          // tiles with wrap-around sampling (ground textures) instead of clamping
     std::uint32_t backendId = 0;  // the backend's handle; 0 until uploaded
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
-    std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
+    std::vector<std::uint8_t> pixels;  // premultiplied, row 0 at the top; kept until uploaded
     // Levels 1, 2, … of the mip chain when the file carried them (baked pixel pages); the backend
     // makes the missing ones. Kept until uploaded, like the pixels.
     std::vector<std::vector<std::uint8_t>> mips;
+    // What pixels and mips hold: RGBA, or BC3 blocks from a block page (which carries its whole chain).
+    // A declared page's format is known once its size has been read.
+    PixelFormat format = PixelFormat::Rgba8;
     bool deferred = false;             // declared: the pixels are still to be read from `name`
     bool fromAsset = false;            // `name` is a file of the asset folder, which can be read again
     bool sizeRead = false;             // a deferred texture's real size has been read from its file

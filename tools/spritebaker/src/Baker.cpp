@@ -485,9 +485,13 @@ bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outD
     fs::create_directories(fs::path(outDir) / "sprites");
     fs::create_directories(fs::path(outDir) / "ground");
 
-    std::vector<PageSize> used = Pack(plan, manifest);
-    std::vector<PageSize> pages;
-    for (const PageSize& u : used) pages.push_back({manifest.pageSize, std::min(manifest.pageSize, (u.height + 63) / 64 * 64)});
+    // Every page as tall as the tallest: a GPU takes each level of a block page whole, and the
+    // pages share one texture array, whose layers are that tall anyway. The empty rows below a
+    // shorter page's pictures cost nothing on disk.
+    const std::vector<PageSize> used = Pack(plan, manifest);
+    int tallest = 0;
+    for (const PageSize& u : used) tallest = std::max(tallest, std::min(manifest.pageSize, (u.height + 63) / 64 * 64));
+    const std::vector<PageSize> pages(used.size(), PageSize{manifest.pageSize, tallest});
 
     for (size_t page = 0; page < pages.size(); ++page) {
         Image image(pages[page].width, pages[page].height);
@@ -498,9 +502,10 @@ bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outD
                 image.Paste(s.paintCell(cell), s.rect.x + col * s.frame.width, s.rect.y + row * s.frame.height);
             }
         }
-        // Premultiplied, so transparent pixels carry no colour that filtering could bleed in.
+        // Premultiplied, so transparent pixels carry no colour that filtering could bleed in;
+        // BC3 blocks, a quarter of the memory of RGBA where the GPU samples them as they are.
         std::string path = outDir + "/sprites/page" + std::to_string(page) + ".pixels";
-        if (!image.SavePixelPage(path)) {
+        if (!image.SavePixelPage(path, engine::PixelFormat::Bc3)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return false;
         }

@@ -101,7 +101,8 @@ public:
         Resources::SetReader(ReadThroughRWops);
         UpdateScreenSize();
         Application::SetUrlOpener(OpenInBrowser);
-        Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                  (_gl->samplesBlocks() ? ", BC3 textures sampled as they are" : ", BC3 textures decoded to RGBA"));
         SdlHost::Start();
         return true;
     }
