@@ -111,7 +111,7 @@ GlRenderer::~GlRenderer() {
     if (_program) glDeleteProgram(_program);
 }
 
-bool GlRenderer::Init() {
+bool GlRenderer::Init(bool keepBlocks) {
     GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vertex || !fragment) return false;
@@ -140,7 +140,7 @@ bool GlRenderer::Init() {
     _whitePixel.width = _whitePixel.height = 1;
     _whitePixel.pixels = {255, 255, 255, 255};
     _whitePixel.version = 1;
-    _blockTextures = HasBlockTextures();
+    _blockTextures = keepBlocks && HasBlockTextures();
     return true;
 }
 

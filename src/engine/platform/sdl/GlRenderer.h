@@ -25,7 +25,8 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Needs a current GL context; false (with a logged reason) if the shader cannot be built.
-    bool Init();
+    // Block pages stay compressed where the GL samples them, unless `keepBlocks` is false.
+    bool Init(bool keepBlocks = true);
     // Whether BC3 block pages stay compressed on the GPU (S3TC), rather than decoded to RGBA.
     bool samplesBlocks() const { return _blockTextures; }
     // Draws the frame into the bound framebuffer (viewport already set).

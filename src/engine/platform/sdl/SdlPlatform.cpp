@@ -96,7 +96,7 @@ public:
         }
         SDL_GL_SetSwapInterval(1);
         _gl = std::make_unique<GlRenderer>();
-        if (!_gl->Init()) return false;
+        if (!_gl->Init(!config.decodeBlockTextures)) return false;
         SDL_SetEventFilter(LifecycleFilter, &_paused);
         Resources::SetReader(ReadThroughRWops);
         UpdateScreenSize();
