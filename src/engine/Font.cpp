@@ -209,11 +209,13 @@ Font::GlyphQuad Font::Glyph(char32_t c, int pixelSize) {
 
 void Font::Flush() {
     if (!_dirty && _texture) return;
-    std::vector<std::uint8_t> rgba(_coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < _coverage.size(); ++i) rgba[i * 4 + 3] = _coverage[i];
+    // White glyphs, premultiplied: every channel is the coverage.
+    std::vector<std::uint8_t> rgba(_coverage.size() * 4);
+    for (std::size_t i = 0; i < _coverage.size(); ++i)
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = _coverage[i];
     if (_texture)
-        Textures::Update(*_texture, kAtlasSize, kAtlasSize, rgba.data());
-    else if ((_texture = Textures::Create("glyphs:" + _name, kAtlasSize, kAtlasSize, rgba.data())))
+        Textures::UpdatePremultiplied(*_texture, kAtlasSize, kAtlasSize, std::move(rgba));
+    else if ((_texture = Textures::CreatePremultiplied("glyphs:" + _name, kAtlasSize, kAtlasSize, std::move(rgba))))
         Textures::JoinArray(*_texture, Textures::kInterfaceArrayGroup);
     _dirty = false;
 }

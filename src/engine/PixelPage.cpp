@@ -8,7 +8,7 @@ namespace {
 constexpr char kMagic[4] = {'G', 'H', 'P', 'X'};
 constexpr std::uint32_t kVersion = 2;
 constexpr int kLargestSide = 8192;
-constexpr std::size_t kHeaderBytes = 24;  // magic, version, format, width, height, level count
+constexpr std::size_t kHeaderBytes = PixelPage::kHeaderBytes;  // magic, version, format, width, height, level count
 // A run of empty units shorter than this is copied with its neighbours: a new run costs eight
 // bytes of counts.
 constexpr std::size_t kShortestSkip = 3;

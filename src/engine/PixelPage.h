@@ -22,6 +22,8 @@ enum class PixelFormat : std::uint32_t {
 };
 
 struct PixelPage {
+    static constexpr std::size_t kHeaderBytes = 24;  // what ReadSize needs of a file
+
     struct Level {
         int width = 0, height = 0;
         std::vector<std::uint8_t> bytes;  // in the page's format, row 0 at the top

@@ -49,6 +49,20 @@ void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
     ++g_registryVersion;
 }
 
+void UpdatePremultiplied(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba) {
+    texture.mips.clear();
+    texture.format = PixelFormat::Rgba8;
+    SetPremultipliedPixels(texture, width, height, std::move(rgba));
+}
+
+Texture* CreatePremultiplied(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba) {
+    auto texture = std::make_unique<Texture>();
+    texture->name = name;
+    UpdatePremultiplied(*texture, width, height, std::move(rgba));
+    Registry().push_back(std::move(texture));
+    return Registry().back().get();
+}
+
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat) {
     auto texture = std::make_unique<Texture>();
     texture->name = name;
@@ -152,7 +166,9 @@ void EnsureSize(const Texture& texture) {
     for (auto& owned : Registry()) {
         if (owned.get() != &texture) continue;
         owned->sizeRead = true;
-        auto bytes = Resources::ReadAsset(owned->name);
+        // A pixel page's size stands in its header; a PNG's is read from the whole file.
+        auto bytes = IsPixelPage(owned->name) ? Resources::ReadAssetHead(owned->name, PixelPage::kHeaderBytes)
+                                              : Resources::ReadAsset(owned->name);
         int w = 0, h = 0, channels = 0;
         PixelFormat format = PixelFormat::Rgba8;
         const bool sized = bytes && (IsPixelPage(owned->name)

@@ -54,6 +54,10 @@ void EnsureSize(const Texture& texture);
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat = false);
 // Replaces a texture's pixels (same size rules as Create).
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba);
+// Create and Update for pixels that are premultiplied already, taken over without a copy (a glyph
+// atlas is 4 MB, and made anew whenever glyphs are added).
+Texture* CreatePremultiplied(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba);
+void UpdatePremultiplied(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba);
 Texture* Find(const std::string& name);
 // Makes the texture a member of array group `group` (non-zero, members of one width) and recomputes
 // every member's layer (in the order the textures were made) and height share; false (and no

@@ -24,11 +24,11 @@
 namespace engine {
 namespace {
 
-std::optional<std::string> ReadThroughRWops(const std::string& path) {
+std::optional<std::string> ReadThroughRWops(const std::string& path, std::size_t limit) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return std::nullopt;
     Sint64 size = SDL_RWsize(rw);
-    std::string data(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    std::string data(size > 0 ? std::min(static_cast<std::size_t>(size), limit) : 0, '\0');
     std::size_t read = data.empty() ? 0 : SDL_RWread(rw, data.data(), 1, data.size());
     SDL_RWclose(rw);
     if (read != data.size()) return std::nullopt;
