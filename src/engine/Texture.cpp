@@ -161,21 +161,39 @@ bool EnsurePixels(const Texture& texture) {
     return false;
 }
 
+namespace {
+// The size and format a picture's file gives; false when it is missing or no picture. A pixel
+// page's stand in its header; a PNG's are read from the whole file.
+bool ReadSizeOf(const std::string& assetPath, int& w, int& h, PixelFormat& format) {
+    auto bytes = IsPixelPage(assetPath) ? Resources::ReadAssetHead(assetPath, PixelPage::kHeaderBytes)
+                                        : Resources::ReadAsset(assetPath);
+    int channels = 0;
+    format = PixelFormat::Rgba8;
+    return bytes && (IsPixelPage(assetPath) ? PixelPage::ReadSize(*bytes, w, h, format)
+                                            : stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                                                    static_cast<int>(bytes->size()), &w, &h, &channels));
+}
+}  // namespace
+
+Texture* DeclareFound(const std::string& assetPath, bool repeat) {
+    if (Texture* known = Find(assetPath)) return known;
+    int w = 0, h = 0;
+    PixelFormat format = PixelFormat::Rgba8;
+    if (!ReadSizeOf(assetPath, w, h, format)) return nullptr;
+    Texture* texture = Declare(assetPath, w, h, repeat);
+    texture->format = format;
+    texture->sizeRead = true;
+    return texture;
+}
+
 void EnsureSize(const Texture& texture) {
     if (!texture.deferred || texture.version != 0 || texture.sizeRead) return;
     for (auto& owned : Registry()) {
         if (owned.get() != &texture) continue;
         owned->sizeRead = true;
-        // A pixel page's size stands in its header; a PNG's is read from the whole file.
-        auto bytes = IsPixelPage(owned->name) ? Resources::ReadAssetHead(owned->name, PixelPage::kHeaderBytes)
-                                              : Resources::ReadAsset(owned->name);
-        int w = 0, h = 0, channels = 0;
+        int w = 0, h = 0;
         PixelFormat format = PixelFormat::Rgba8;
-        const bool sized = bytes && (IsPixelPage(owned->name)
-                                         ? PixelPage::ReadSize(*bytes, w, h, format)
-                                         : stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                                                 static_cast<int>(bytes->size()), &w, &h, &channels));
-        if (!sized) return;  // EnsurePixels reports it
+        if (!ReadSizeOf(owned->name, w, h, format)) return;  // EnsurePixels reports it
         owned->format = format;
         if (w == owned->width && h == owned->height) return;
         owned->width = w;

@@ -44,6 +44,9 @@ Texture* Load(const std::string& assetPath, bool repeat = false);
 // size without reading it (once per path); its pixels are read by EnsurePixels when a drawing
 // backend first needs them, so headless runs never decode them.
 Texture* Declare(const std::string& assetPath, int width, int height, bool repeat = false);
+// Declares a picture of the asset folder with the size its file's header gives (once per path);
+// none when there is no such file or it is no picture.
+Texture* DeclareFound(const std::string& assetPath, bool repeat = false);
 // Reads the pixels of a declared texture (one attempt; a missing or unreadable file is logged);
 // true when the texture has its pixels.
 bool EnsurePixels(const Texture& texture);

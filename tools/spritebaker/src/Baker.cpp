@@ -482,6 +482,7 @@ bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outD
     namespace fs = std::filesystem;
     // Pages of an earlier bake (or format) must not stay beside the new ones: the web page packs the folder.
     fs::remove_all(fs::path(outDir) / "sprites");
+    fs::remove_all(fs::path(outDir) / "ground");
     fs::create_directories(fs::path(outDir) / "sprites");
     fs::create_directories(fs::path(outDir) / "ground");
 
@@ -511,8 +512,11 @@ bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outD
         }
     }
 
-    bool ok = PaintGrassTexture(manifest.grassSize, 7).SavePng(outDir + "/ground/grass.png") &&
-              PaintBorderTexture(manifest.grassSize, manifest.grassSize / 4, 7).SavePng(outDir + "/ground/border.png") &&
+    // The ground stays RGBA (blocks would show on its fine grass), as pixel pages: a start copies
+    // them and their mip chains instead of inflating PNGs and halving them.
+    bool ok = PaintGrassTexture(manifest.grassSize, 7).SavePixelPage(outDir + "/ground/grass.pixels", engine::PixelFormat::Rgba8) &&
+              PaintBorderTexture(manifest.grassSize, manifest.grassSize / 4, 7)
+                  .SavePixelPage(outDir + "/ground/border.pixels", engine::PixelFormat::Rgba8) &&
               WriteText(outDir + "/SpriteCollection.json", SpriteCollectionJson(plan, pages).dump(2) + "\n");
     if (!ok) std::fprintf(stderr, "cannot write into %s\n", outDir.c_str());
     return ok;
