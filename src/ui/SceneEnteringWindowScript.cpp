@@ -44,8 +44,8 @@ engine::Coroutine SceneEnteringWindowScript::Transition() {
     if (!_opensCovered) co_await Fade(Cover, 0, 1, kCoverSeconds);
     IntermediateAction();
     // After a change of mode the new scene is built and drawn once under the full cover, then shows
-    // as it fades. The opening's title card has had its frame: the village, built on this one,
-    // already shows through the cover's first step.
+    // as it fades. The opening starts covered with nothing behind it to hide: the village, built on
+    // this frame, already shows through the cover's first step.
     if (engine::CanvasGroup* cover = Cover.get()) cover->blocksRaycasts = false;
     co_await Fade(Cover, 1, 0, kUncoverSeconds, _opensCovered ? engine::Time::deltaTime() : 0);
     if (engine::CanvasGroup* cover = Cover.get()) cover->gameObject().SetActive(false);

@@ -97,7 +97,7 @@ TEST_F(WindowManagerTest, TheOpeningTransitionShowsOnlyTheCoverUntilTheSceneStan
     game.Frame();
     EXPECT_EQ(calls, 1) << "no fade-in: the scene is built on the first frame";
     EXPECT_TRUE(hiddenAtCall);
-    // The title card had the frame before; the frame that builds the scene is a step into the fade.
+    // Opened covered, with nothing behind it to hide: the frame that builds the scene is a step into the fade.
     EXPECT_FALSE(game.ui->WorldHiddenByTransition()) << "the frame that built the scene shows it through the fading cover";
     EXPECT_GT(window->Cover->alpha, 0.9f);
     EXPECT_LT(window->Cover->alpha, 1.0f);
