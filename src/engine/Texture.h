@@ -1,7 +1,7 @@
 // Pictures on the GPU: atlas pages and standalone textures. Pixels are read here through Resources
 // (a PNG, premultiplied by alpha here, or a baked pixel page that is premultiplied already and
-// carries its mip chain) and handed to the drawing backend, which uploads them with mipmaps; the
-// null backend keeps only the sizes.
+// carries its mip chain, in RGBA or BC3 blocks) and handed to the drawing backend, which uploads
+// them with mipmaps; the null backend keeps only the sizes.
 #pragma once
 
 #include <cstdint>
