@@ -29,13 +29,16 @@ FuzzGame::FuzzGame() {
     fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     _dataDir = (base / ("gridhold-fuzz-" + std::to_string(::getpid()))).string();
     engine::Log::SetSink([](const engine::LogLine&) {});
-    engine::Resources::SetReader([this](const std::string& full) -> std::optional<std::string> {
+    engine::Resources::SetReader([this](const std::string& full, std::size_t limit) -> std::optional<std::string> {
         const std::string& folder = engine::Resources::assetFolder();
+        std::optional<std::string> text;
         if (full.size() > folder.size() + 1) {
             auto it = replacedAssets.find(full.substr(folder.size() + 1));
-            if (it != replacedAssets.end()) return it->second;
+            if (it != replacedAssets.end()) text = it->second;
         }
-        return engine::Files::ReadAllText(full);
+        if (!text) text = engine::Files::ReadAllText(full);
+        if (text && text->size() > limit) text->resize(limit);
+        return text;
     });
 }
 

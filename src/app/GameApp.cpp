@@ -50,7 +50,7 @@ bool GameApp::Init(std::string& error) {
     if (_options.fixedDt) Time::SetRealtimeSource([] { return Time::timeAsDouble(); });
     Input::Reset();
     Resources::SetAssetFolder(_assetFolder);
-    if (!_platform->Init({"Gridhold", _options.width, _options.height})) {
+    if (!_platform->Init({"Gridhold", _options.width, _options.height, _options.decodeBlocks})) {
         error = "the platform could not start";
         return false;
     }

@@ -55,6 +55,7 @@ const char* Usage() {
            "  --screenshot FILE    at exit, write the last frame as a PNG\n"
            "  --stats              print per-frame draw statistics at exit\n"
            "  --unbatched          one draw call per quad (to measure what batching saves)\n"
+           "  --decode-blocks      decode the BC3 sprite pages to RGBA, as on a GPU without S3TC\n"
            "  --startup-report     print when the first frame showing the village was presented and the\n"
            "                       peak resident memory; quit there unless --frames asks for more\n"
            "  --village FILE       start with FILE as the saved village: a file that reads as a village\n"
@@ -97,6 +98,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.showNodes = true;
         } else if (a == "--unbatched") {
             o.unbatched = true;
+        } else if (a == "--decode-blocks") {
+            o.decodeBlocks = true;
         } else if (a == "--policy-agreed") {
             o.policyAgreed = true;
         } else if (a == "--no-ads") {

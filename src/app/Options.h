@@ -15,6 +15,7 @@ struct Options {
     bool fps = false;
     bool showNodes = false;
     bool unbatched = false;
+    bool decodeBlocks = false;  // as a GPU without S3TC draws: block pages decoded to RGBA
     bool policyAgreed = false;  // store the privacy acceptance before the first scene starts
     bool noAds = false;
     bool startupReport = false;

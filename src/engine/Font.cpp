@@ -1,6 +1,7 @@
 #include "engine/Font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -209,11 +210,16 @@ Font::GlyphQuad Font::Glyph(char32_t c, int pixelSize) {
 
 void Font::Flush() {
     if (!_dirty && _texture) return;
-    std::vector<std::uint8_t> rgba(_coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < _coverage.size(); ++i) rgba[i * 4 + 3] = _coverage[i];
+    // White glyphs, premultiplied: every channel is the coverage (one 32-bit store a pixel).
+    std::vector<std::uint8_t> rgba(_coverage.size() * 4);
+    std::uint8_t* out = rgba.data();
+    for (std::size_t i = 0; i < _coverage.size(); ++i) {
+        const std::uint32_t pixel = _coverage[i] * 0x01010101u;
+        std::memcpy(out + 4 * i, &pixel, 4);
+    }
     if (_texture)
-        Textures::Update(*_texture, kAtlasSize, kAtlasSize, rgba.data());
-    else if ((_texture = Textures::Create("glyphs:" + _name, kAtlasSize, kAtlasSize, rgba.data())))
+        Textures::UpdatePremultiplied(*_texture, kAtlasSize, kAtlasSize, std::move(rgba));
+    else if ((_texture = Textures::CreatePremultiplied("glyphs:" + _name, kAtlasSize, kAtlasSize, std::move(rgba))))
         Textures::JoinArray(*_texture, Textures::kInterfaceArrayGroup);
     _dirty = false;
 }

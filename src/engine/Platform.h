@@ -18,6 +18,7 @@ struct PlatformConfig {
     std::string title = "Gridhold";
     int width = 1280;
     int height = 720;
+    bool decodeBlockTextures = false;  // decode BC3 pages to RGBA even where the GPU samples them
 };
 
 class Platform {

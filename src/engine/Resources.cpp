@@ -2,6 +2,9 @@
 
 #include "engine/Files.h"
 
+#include <fstream>
+#include <limits>
+
 namespace engine::Resources {
 namespace {
 std::string g_folder = "assets";
@@ -17,7 +20,19 @@ bool IsSafeRelative(const std::string& path) {
 std::optional<std::string> ReadAsset(const std::string& relativePath) {
     if (!IsSafeRelative(relativePath)) return std::nullopt;
     const std::string full = g_folder + "/" + relativePath;
-    return g_reader ? g_reader(full) : Files::ReadAllText(full);
+    return g_reader ? g_reader(full, std::numeric_limits<std::size_t>::max()) : Files::ReadAllText(full);
+}
+
+std::optional<std::string> ReadAssetHead(const std::string& relativePath, std::size_t bytes) {
+    if (!IsSafeRelative(relativePath)) return std::nullopt;
+    const std::string full = g_folder + "/" + relativePath;
+    if (g_reader) return g_reader(full, bytes);
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string head(bytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(bytes));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
 }
 
 std::optional<std::string> LoadText(const std::string& name) {

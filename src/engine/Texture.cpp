@@ -43,9 +43,24 @@ void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
     texture.height = height;
     texture.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     texture.mips.clear();  // the backend makes them anew from these pixels
+    texture.format = PixelFormat::Rgba8;
     PremultiplyAlpha(texture.pixels);
     ++texture.version;
     ++g_registryVersion;
+}
+
+void UpdatePremultiplied(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba) {
+    texture.mips.clear();
+    texture.format = PixelFormat::Rgba8;
+    SetPremultipliedPixels(texture, width, height, std::move(rgba));
+}
+
+Texture* CreatePremultiplied(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba) {
+    auto texture = std::make_unique<Texture>();
+    texture->name = name;
+    UpdatePremultiplied(*texture, width, height, std::move(rgba));
+    Registry().push_back(std::move(texture));
+    return Registry().back().get();
 }
 
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat) {
@@ -89,15 +104,17 @@ bool ReadPicture(Texture& texture) {
             return false;
         }
         texture.mips.clear();
-        for (std::size_t l = 1; l < page->levels.size(); ++l) texture.mips.push_back(std::move(page->levels[l].rgba));
+        for (std::size_t l = 1; l < page->levels.size(); ++l) texture.mips.push_back(std::move(page->levels[l].bytes));
         PixelPage::Level& top = page->levels[0];
-        SetPremultipliedPixels(texture, top.width, top.height, std::move(top.rgba));
+        texture.format = page->format;
+        SetPremultipliedPixels(texture, top.width, top.height, std::move(top.bytes));
         return true;
     }
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba = DecodePng(texture.name, *bytes, w, h);
     if (rgba.empty()) return false;
     PremultiplyAlpha(rgba);
+    texture.format = PixelFormat::Rgba8;
     SetPremultipliedPixels(texture, w, h, std::move(rgba));
     return true;
 }
@@ -144,18 +161,40 @@ bool EnsurePixels(const Texture& texture) {
     return false;
 }
 
+namespace {
+// The size and format a picture's file gives; false when it is missing or no picture. A pixel
+// page's stand in its header; a PNG's are read from the whole file.
+bool ReadSizeOf(const std::string& assetPath, int& w, int& h, PixelFormat& format) {
+    auto bytes = IsPixelPage(assetPath) ? Resources::ReadAssetHead(assetPath, PixelPage::kHeaderBytes)
+                                        : Resources::ReadAsset(assetPath);
+    int channels = 0;
+    format = PixelFormat::Rgba8;
+    return bytes && (IsPixelPage(assetPath) ? PixelPage::ReadSize(*bytes, w, h, format)
+                                            : stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                                                    static_cast<int>(bytes->size()), &w, &h, &channels));
+}
+}  // namespace
+
+Texture* DeclareFound(const std::string& assetPath, bool repeat) {
+    if (Texture* known = Find(assetPath)) return known;
+    int w = 0, h = 0;
+    PixelFormat format = PixelFormat::Rgba8;
+    if (!ReadSizeOf(assetPath, w, h, format)) return nullptr;
+    Texture* texture = Declare(assetPath, w, h, repeat);
+    texture->format = format;
+    texture->sizeRead = true;
+    return texture;
+}
+
 void EnsureSize(const Texture& texture) {
     if (!texture.deferred || texture.version != 0 || texture.sizeRead) return;
     for (auto& owned : Registry()) {
         if (owned.get() != &texture) continue;
         owned->sizeRead = true;
-        auto bytes = Resources::ReadAsset(owned->name);
-        int w = 0, h = 0, channels = 0;
-        const bool sized = bytes && (IsPixelPage(owned->name)
-                                         ? PixelPage::ReadSize(*bytes, w, h)
-                                         : stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                                                 static_cast<int>(bytes->size()), &w, &h, &channels));
-        if (!sized) return;  // EnsurePixels reports it
+        int w = 0, h = 0;
+        PixelFormat format = PixelFormat::Rgba8;
+        if (!ReadSizeOf(owned->name, w, h, format)) return;  // EnsurePixels reports it
+        owned->format = format;
         if (w == owned->width && h == owned->height) return;
         owned->width = w;
         owned->height = h;

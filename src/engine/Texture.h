@@ -1,13 +1,15 @@
 // Pictures on the GPU: atlas pages and standalone textures. Pixels are read here through Resources
 // (a PNG, premultiplied by alpha here, or a baked pixel page that is premultiplied already and
-// carries its mip chain) and handed to the drawing backend, which uploads them with mipmaps; the
-// null backend keeps only the sizes.
+// carries its mip chain, in RGBA or BC3 blocks) and handed to the drawing backend, which uploads
+// them with mipmaps; the null backend keeps only the sizes.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/PixelPage.h"
 
 namespace engine {
 
@@ -18,10 +20,13 @@ struct Texture {
     bool repeat = false;          // tiles with wrap-around sampling (ground textures) instead of clamping
     std::uint32_t backendId = 0;  // the backend's handle; 0 until uploaded
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
-    std::vector<std::uint8_t> pixels;  // premultiplied RGBA, row 0 at the top; kept until uploaded
+    std::vector<std::uint8_t> pixels;  // premultiplied, row 0 at the top; kept until uploaded
     // Levels 1, 2, … of the mip chain when the file carried them (baked pixel pages); the backend
     // makes the missing ones. Kept until uploaded, like the pixels.
     std::vector<std::vector<std::uint8_t>> mips;
+    // What pixels and mips hold: RGBA, or BC3 blocks from a block page (which carries its whole chain).
+    // A declared page's format is known once its size has been read.
+    PixelFormat format = PixelFormat::Rgba8;
     bool deferred = false;             // declared: the pixels are still to be read from `name`
     bool fromAsset = false;            // `name` is a file of the asset folder, which can be read again
     bool sizeRead = false;             // a deferred texture's real size has been read from its file
@@ -39,6 +44,9 @@ Texture* Load(const std::string& assetPath, bool repeat = false);
 // size without reading it (once per path); its pixels are read by EnsurePixels when a drawing
 // backend first needs them, so headless runs never decode them.
 Texture* Declare(const std::string& assetPath, int width, int height, bool repeat = false);
+// Declares a picture of the asset folder with the size its file's header gives (once per path);
+// none when there is no such file or it is no picture.
+Texture* DeclareFound(const std::string& assetPath, bool repeat = false);
 // Reads the pixels of a declared texture (one attempt; a missing or unreadable file is logged);
 // true when the texture has its pixels.
 bool EnsurePixels(const Texture& texture);
@@ -49,6 +57,10 @@ void EnsureSize(const Texture& texture);
 Texture* Create(const std::string& name, int width, int height, const std::uint8_t* rgba, bool repeat = false);
 // Replaces a texture's pixels (same size rules as Create).
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba);
+// Create and Update for pixels that are premultiplied already, taken over without a copy (a glyph
+// atlas is 4 MB, and made anew whenever glyphs are added).
+Texture* CreatePremultiplied(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba);
+void UpdatePremultiplied(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba);
 Texture* Find(const std::string& name);
 // Makes the texture a member of array group `group` (non-zero, members of one width) and recomputes
 // every member's layer (in the order the textures were made) and height share; false (and no

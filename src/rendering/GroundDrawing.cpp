@@ -97,9 +97,7 @@ engine::Texture* CellLinesTexture() {
     });
 }
 
-engine::Texture* LoadOrNull(const std::string& path) {
-    return engine::Resources::ReadAsset(path) ? engine::Textures::Load(path, true) : nullptr;
-}
+engine::Texture* LoadOrNull(const std::string& path) { return engine::Textures::DeclareFound(path, true); }
 
 const engine::Picture* WholePicture(const engine::Texture& texture) {
     return engine::Pictures::Add(engine::Picture::Whole(texture.name, texture));
@@ -120,7 +118,7 @@ SpriteRenderer* FlatTiles(const char* name, GameObject* parent, const engine::Te
 }
 
 void AddBorder(GameObject* ground) {
-    engine::Texture* border = LoadOrNull("ground/border.png");
+    engine::Texture* border = LoadOrNull("ground/border.pixels");
     if (!border) return;
     // Each strip runs outside one edge of the grid with its field side against the edge; the
     // strips run past the corners so the paving closes around them.
@@ -142,7 +140,7 @@ void AddBorder(GameObject* ground) {
 }  // namespace
 
 GameObject* Create() {
-    engine::Texture* grass = LoadOrNull("ground/grass.png");
+    engine::Texture* grass = LoadOrNull("ground/grass.pixels");
     if (!grass) grass = FallbackGrass();
     GameObject* ground = GameObject::Create("Ground");
     const Vector3 centre = WorldView::kGridCentre;

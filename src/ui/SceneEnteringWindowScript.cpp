@@ -6,16 +6,15 @@
 
 namespace gridhold {
 namespace {
-// Fades the cover's alpha from one value to another over some game time: this frame is drawn at
-// `from`, each later one a step further.
-engine::Coroutine Fade(engine::Handle<engine::CanvasGroup> group, float from, float to, float seconds) {
-    if (engine::CanvasGroup* g = group.get()) g->alpha = from;
-    float elapsed = 0;
-    for (float t = 0; t < 1;) {
+// Fades the cover's alpha from one value to another over some game time: this frame is drawn
+// `elapsed` seconds into the fade (at `from` when 0), each later one a step further.
+engine::Coroutine Fade(engine::Handle<engine::CanvasGroup> group, float from, float to, float seconds, float elapsed = 0) {
+    while (true) {
+        const float t = seconds > 0 ? std::min(1.0f, elapsed / seconds) : 1.0f;
+        if (engine::CanvasGroup* g = group.get()) g->alpha = from + (to - from) * t;
+        if (t >= 1) break;
         co_await engine::NextFrame{};
         elapsed += engine::Time::deltaTime();
-        t = seconds > 0 ? std::min(1.0f, elapsed / seconds) : 1.0f;
-        if (engine::CanvasGroup* g = group.get()) g->alpha = from + (to - from) * t;
     }
 }
 }  // namespace
@@ -44,9 +43,11 @@ void SceneEnteringWindowScript::Start() { StartCoroutine(Transition()); }
 engine::Coroutine SceneEnteringWindowScript::Transition() {
     if (!_opensCovered) co_await Fade(Cover, 0, 1, kCoverSeconds);
     IntermediateAction();
-    // The new scene is built, laid out and drawn once under the full cover, then shows as it fades.
+    // After a change of mode the new scene is built and drawn once under the full cover, then shows
+    // as it fades. The opening starts covered with nothing behind it to hide: the village, built on
+    // this frame, already shows through the cover's first step.
     if (engine::CanvasGroup* cover = Cover.get()) cover->blocksRaycasts = false;
-    co_await Fade(Cover, 1, 0, kUncoverSeconds);
+    co_await Fade(Cover, 1, 0, kUncoverSeconds, _opensCovered ? engine::Time::deltaTime() : 0);
     if (engine::CanvasGroup* cover = Cover.get()) cover->gameObject().SetActive(false);
 }
 

@@ -253,6 +253,8 @@ def main():
         # 1. A first visit: the default village, seen and measured.
         first_frame, waited = wait_for_the_village(browser, url)
         print(first_frame, "(%.1f s until the village stood)" % waited)
+        # Which way the sprite pages went: sampled as BC3 blocks or decoded to RGBA.
+        print(next((line for line in browser.console if line.startswith("[info] GL:")), "no GL line"))
         errors = [line for line in browser.console if line.startswith("[error]")]
         check(not errors, "the game starts in the page without an error (pictures, sounds, font, store): %s" % errors)
         browser.screenshot("web_village.png")

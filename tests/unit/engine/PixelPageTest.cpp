@@ -41,22 +41,24 @@ TEST(PixelPageTest, APageAndItsMipChainReadBackAsWritten) {
     ASSERT_EQ(back->levels.size(), page.levels.size());
     for (std::size_t l = 0; l < page.levels.size(); ++l) {
         EXPECT_EQ(back->levels[l].width, page.levels[l].width) << "level " << l;
-        EXPECT_EQ(back->levels[l].rgba, page.levels[l].rgba) << "level " << l;
+        EXPECT_EQ(back->levels[l].bytes, page.levels[l].bytes) << "level " << l;
     }
     int w = 0, h = 0;
-    EXPECT_TRUE(PixelPage::ReadSize(page.Encode(), w, h));
+    PixelFormat format = PixelFormat::Bc3;
+    EXPECT_TRUE(PixelPage::ReadSize(page.Encode(), w, h, format));
+    EXPECT_EQ(format, PixelFormat::Rgba8);
     EXPECT_EQ(w, 5);
     EXPECT_EQ(h, 3);
 }
 
 TEST(PixelPageTest, TransparentStretchesTakeNoRoomInTheFile) {
     std::vector<std::uint8_t> empty(256 * 256 * 4, 0);
-    const std::string bytes = PixelPage{{{256, 256, empty}}}.Encode();
+    const std::string bytes = PixelPage{PixelFormat::Rgba8, {{256, 256, empty}}}.Encode();
     EXPECT_LT(bytes.size(), 64u) << "one run of counts, no pixels";
     std::string error;
     std::optional<PixelPage> back = PixelPage::Decode(bytes, error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->levels[0].rgba, empty);
+    EXPECT_EQ(back->levels[0].bytes, empty);
 }
 
 struct BrokenFile {
@@ -84,26 +86,38 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"Empty", [](const std::string&) { return std::string(); }, "not a pixel page"},
         BrokenFile{"APng", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n____________", 20); },
                    "not a pixel page"},
-        BrokenFile{"LaterVersion", [](const std::string& g) { std::string s = g; PutWord(s, 4, 2); return s; },
+        BrokenFile{"LaterVersion", [](const std::string& g) { std::string s = g; PutWord(s, 4, 3); return s; },
                    "not a pixel page"},
-        BrokenFile{"ZeroWidth", [](const std::string& g) { std::string s = g; PutWord(s, 8, 0); return s; },
+        BrokenFile{"UnknownFormat", [](const std::string& g) { std::string s = g; PutWord(s, 8, 2); return s; },
                    "not a pixel page"},
-        BrokenFile{"HugeHeight", [](const std::string& g) { std::string s = g; PutWord(s, 12, 1u << 20); return s; },
+        // 5 × 3 blocks: two 16-byte blocks of level 0 and one of each smaller level make sense, but
+        // without levels 1 and 2 a GPU would sample nothing there.
+        BrokenFile{"BlockPageWithoutItsWholeChain",
+                   [](const std::string& g) {
+                       std::string s = g;
+                       PutWord(s, 8, 1);
+                       PutWord(s, 20, 1);
+                       return s;
+                   },
+                   "mip chain of 1"},
+        BrokenFile{"ZeroWidth", [](const std::string& g) { std::string s = g; PutWord(s, 12, 0); return s; },
                    "not a pixel page"},
-        BrokenFile{"NoLevels", [](const std::string& g) { std::string s = g; PutWord(s, 16, 0); return s; },
+        BrokenFile{"HugeHeight", [](const std::string& g) { std::string s = g; PutWord(s, 16, 1u << 20); return s; },
+                   "not a pixel page"},
+        BrokenFile{"NoLevels", [](const std::string& g) { std::string s = g; PutWord(s, 20, 0); return s; },
                    "mip chain of 0"},
         BrokenFile{"MoreLevelsThanTheSizeHas",
-                   [](const std::string& g) { std::string s = g; PutWord(s, 16, 4); return s; }, "mip chain of 4"},
+                   [](const std::string& g) { std::string s = g; PutWord(s, 20, 4); return s; }, "mip chain of 4"},
         BrokenFile{"CutShort", [](const std::string& g) { return g.substr(0, g.size() - 6); }, "cut short"},
-        BrokenFile{"HeaderOnly", [](const std::string& g) { return g.substr(0, 20); }, "cut short"},
+        BrokenFile{"HeaderOnly", [](const std::string& g) { return g.substr(0, 24); }, "cut short"},
         BrokenFile{"SkipBeyondTheLevel",
-                   [](const std::string& g) { std::string s = g; PutWord(s, 20, 16); return s; }, "a run beyond"},
+                   [](const std::string& g) { std::string s = g; PutWord(s, 24, 16); return s; }, "a run beyond"},
         BrokenFile{"CopyBeyondTheFile",
-                   [](const std::string& g) { std::string s = g; PutWord(s, 24, 0xFFFFFFFFu); return s; },
+                   [](const std::string& g) { std::string s = g; PutWord(s, 28, 0xFFFFFFFFu); return s; },
                    "a run beyond"},
         BrokenFile{"EmptyRun",
                    [](const std::string& g) {
-                       std::string s = g.substr(0, 20);
+                       std::string s = g.substr(0, 24);
                        s.append(8, '\0');
                        return s;
                    },
@@ -162,9 +176,9 @@ TEST_F(DeclaredPixelPageTest, IsReadAsItIsWithItsMipsAndFreedWithThem) {
     EXPECT_EQ(texture->width, 5) << "the file's own size, from its header";
     EXPECT_EQ(texture->height, 3);
     ASSERT_TRUE(Textures::EnsurePixels(*texture));
-    EXPECT_EQ(texture->pixels, page.levels[0].rgba) << "premultiplied already: taken as it is";
+    EXPECT_EQ(texture->pixels, page.levels[0].bytes) << "premultiplied already: taken as it is";
     ASSERT_EQ(texture->mips.size(), 2u);
-    EXPECT_EQ(texture->mips[0], page.levels[1].rgba);
+    EXPECT_EQ(texture->mips[0], page.levels[1].bytes);
     Textures::ReleasePixels(*texture);
     EXPECT_TRUE(texture->pixels.empty());
     EXPECT_TRUE(texture->mips.empty());
@@ -172,7 +186,7 @@ TEST_F(DeclaredPixelPageTest, IsReadAsItIsWithItsMipsAndFreedWithThem) {
 }
 
 TEST_F(DeclaredPixelPageTest, ABrokenPageIsReportedWithItsReason) {
-    Write("pages/broken.pixels", SamplePage().Encode().substr(0, 30));
+    Write("pages/broken.pixels", SamplePage().Encode().substr(0, 34));
     Texture* texture = Textures::Declare("pages/broken.pixels", 5, 3);
     LogCapture log;
     EXPECT_FALSE(Textures::EnsurePixels(*texture));

@@ -166,6 +166,18 @@ TEST_F(FilesTest, ResourcesStayInsideTheAssetFolder) {
     Resources::SetAssetFolder(previous);
 }
 
+TEST_F(FilesTest, AHeadIsTheStartOfAnAssetOrAllOfAShorterOne) {
+    ASSERT_TRUE(Files::WriteAllText((dir / "a/page.pixels").string(), "GHPX and the rest of the page"));
+    ASSERT_TRUE(Files::WriteAllText((dir / "secret").string(), "x"));
+    std::string previous = Resources::assetFolder();
+    Resources::SetAssetFolder((dir / "a").string());
+    EXPECT_EQ(Resources::ReadAssetHead("page.pixels", 4).value_or(""), "GHPX");
+    EXPECT_EQ(Resources::ReadAssetHead("page.pixels", 1000).value_or(""), "GHPX and the rest of the page");
+    EXPECT_FALSE(Resources::ReadAssetHead("missing.pixels", 4));
+    EXPECT_FALSE(Resources::ReadAssetHead("../secret", 4));
+    Resources::SetAssetFolder(previous);
+}
+
 TEST(LogTest, CaptureSeesExactLinesAndLevels) {
     LogCapture capture;
     Log::Info("All builders are busy!");

@@ -97,10 +97,13 @@ TEST_F(WindowManagerTest, TheOpeningTransitionShowsOnlyTheCoverUntilTheSceneStan
     game.Frame();
     EXPECT_EQ(calls, 1) << "no fade-in: the scene is built on the first frame";
     EXPECT_TRUE(hiddenAtCall);
-    EXPECT_TRUE(game.ui->WorldHiddenByTransition()) << "the frame that built the scene is drawn fully covered";
-    game.Frame();
-    EXPECT_FALSE(game.ui->WorldHiddenByTransition()) << "the next frame shows the scene through the fading cover";
+    // Opened covered, with nothing behind it to hide: the frame that builds the scene is a step into the fade.
+    EXPECT_FALSE(game.ui->WorldHiddenByTransition()) << "the frame that built the scene shows it through the fading cover";
     EXPECT_GT(window->Cover->alpha, 0.9f);
+    EXPECT_LT(window->Cover->alpha, 1.0f);
+    const float firstStep = window->Cover->alpha;
+    game.Frame();
+    EXPECT_LT(window->Cover->alpha, firstStep) << "and fades on";
     game.RunFor(SceneEnteringWindowScript::kUncoverSeconds + 0.05f);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(window->covering());

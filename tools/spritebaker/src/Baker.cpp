@@ -482,12 +482,17 @@ bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outD
     namespace fs = std::filesystem;
     // Pages of an earlier bake (or format) must not stay beside the new ones: the web page packs the folder.
     fs::remove_all(fs::path(outDir) / "sprites");
+    fs::remove_all(fs::path(outDir) / "ground");
     fs::create_directories(fs::path(outDir) / "sprites");
     fs::create_directories(fs::path(outDir) / "ground");
 
-    std::vector<PageSize> used = Pack(plan, manifest);
-    std::vector<PageSize> pages;
-    for (const PageSize& u : used) pages.push_back({manifest.pageSize, std::min(manifest.pageSize, (u.height + 63) / 64 * 64)});
+    // Every page as tall as the tallest: a GPU takes each level of a block page whole, and the
+    // pages share one texture array, whose layers are that tall anyway. The empty rows below a
+    // shorter page's pictures cost nothing on disk.
+    const std::vector<PageSize> used = Pack(plan, manifest);
+    int tallest = 0;
+    for (const PageSize& u : used) tallest = std::max(tallest, std::min(manifest.pageSize, (u.height + 63) / 64 * 64));
+    const std::vector<PageSize> pages(used.size(), PageSize{manifest.pageSize, tallest});
 
     for (size_t page = 0; page < pages.size(); ++page) {
         Image image(pages[page].width, pages[page].height);
@@ -498,16 +503,20 @@ bool WriteBake(BakePlan& plan, const Manifest& manifest, const std::string& outD
                 image.Paste(s.paintCell(cell), s.rect.x + col * s.frame.width, s.rect.y + row * s.frame.height);
             }
         }
-        // Premultiplied, so transparent pixels carry no colour that filtering could bleed in.
+        // Premultiplied, so transparent pixels carry no colour that filtering could bleed in;
+        // BC3 blocks, a quarter of the memory of RGBA where the GPU samples them as they are.
         std::string path = outDir + "/sprites/page" + std::to_string(page) + ".pixels";
-        if (!image.SavePixelPage(path)) {
+        if (!image.SavePixelPage(path, engine::PixelFormat::Bc3)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return false;
         }
     }
 
-    bool ok = PaintGrassTexture(manifest.grassSize, 7).SavePng(outDir + "/ground/grass.png") &&
-              PaintBorderTexture(manifest.grassSize, manifest.grassSize / 4, 7).SavePng(outDir + "/ground/border.png") &&
+    // The ground stays RGBA (blocks would show on its fine grass), as pixel pages: a start copies
+    // them and their mip chains instead of inflating PNGs and halving them.
+    bool ok = PaintGrassTexture(manifest.grassSize, 7).SavePixelPage(outDir + "/ground/grass.pixels", engine::PixelFormat::Rgba8) &&
+              PaintBorderTexture(manifest.grassSize, manifest.grassSize / 4, 7)
+                  .SavePixelPage(outDir + "/ground/border.pixels", engine::PixelFormat::Rgba8) &&
               WriteText(outDir + "/SpriteCollection.json", SpriteCollectionJson(plan, pages).dump(2) + "\n");
     if (!ok) std::fprintf(stderr, "cannot write into %s\n", outDir.c_str());
     return ok;

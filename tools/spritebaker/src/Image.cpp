@@ -10,6 +10,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "Bc3Encoder.h"
+#include "engine/Bc3.h"
 #include "engine/PixelPage.h"
 
 namespace spritebaker {
@@ -65,10 +67,12 @@ bool Image::SavePng(const std::string& path) const {
     return stbi_write_png(path.c_str(), _width, _height, 4, _pixels.data(), _width * 4) != 0;
 }
 
-bool Image::SavePixelPage(const std::string& path) const {
+bool Image::SavePixelPage(const std::string& path, engine::PixelFormat format) const {
     std::vector<uint8_t> rgba = _pixels;
     engine::PixelPages::Premultiply(rgba);
-    std::string bytes = engine::PixelPage::WithMipChain(_width, _height, std::move(rgba)).Encode();
+    engine::PixelPage page = engine::PixelPage::WithMipChain(_width, _height, std::move(rgba));
+    if (format == engine::PixelFormat::Bc3) page = EncodeBc3Page(page);
+    std::string bytes = page.Encode();
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
@@ -81,7 +85,12 @@ Image Image::LoadPixelPage(const std::string& path) {
     std::optional<engine::PixelPage> page = engine::PixelPage::Decode(bytes, error);
     if (!page) return {};
     Image out(page->width(), page->height());
-    const std::vector<uint8_t>& px = page->levels[0].rgba;
+    std::vector<uint8_t> px = std::move(page->levels[0].bytes);
+    if (page->format == engine::PixelFormat::Bc3) {
+        std::vector<uint8_t> blocks = std::move(px);
+        px.resize(static_cast<size_t>(out._width) * out._height * 4);
+        engine::Bc3::DecodeLevel(blocks.data(), out._width, out._height, px.data());
+    }
     for (size_t i = 0; i + 3 < px.size(); i += 4) {
         const unsigned a = px[i + 3];
         for (int c = 0; c < 3; ++c) out._pixels[i + c] = a ? static_cast<uint8_t>(std::min(255u, (px[i + c] * 255 + a / 2) / a)) : 0;

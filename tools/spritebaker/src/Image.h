@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/PixelPage.h"
+
 namespace spritebaker {
 
 struct Rgb {
@@ -40,9 +42,9 @@ public:
 
     bool SavePng(const std::string& path) const;
     static Image LoadPng(const std::string& path);
-    // Premultiplied, with the whole mip chain, in the game's pixel page format.
-    bool SavePixelPage(const std::string& path) const;
-    // Level 0 of a pixel page, back to straight alpha; empty when the file is no pixel page.
+    // Premultiplied, with the whole mip chain, in the game's pixel page format: RGBA or BC3 blocks.
+    bool SavePixelPage(const std::string& path, engine::PixelFormat format) const;
+    // Level 0 of a pixel page (blocks decoded), back to straight alpha; empty when the file is no pixel page.
     static Image LoadPixelPage(const std::string& path);
 
 private:

@@ -102,11 +102,11 @@ bool WriteScenePreview(const BakePlan& plan, const Manifest& manifest, const std
                        const std::string& outPath, bool ruins) {
     std::vector<Image> pages;
     for (int i = 0;; ++i) {
-        Image page = Image::LoadPng(bakedDir + "/sprites/page" + std::to_string(i) + ".png");
+        Image page = Image::LoadPixelPage(bakedDir + "/sprites/page" + std::to_string(i) + ".pixels");
         if (page.Empty()) break;
         pages.push_back(std::move(page));
     }
-    Image grass = Image::LoadPng(bakedDir + "/ground/grass.png");
+    Image grass = Image::LoadPixelPage(bakedDir + "/ground/grass.pixels");
     if (pages.empty() || grass.Empty()) {
         std::fprintf(stderr, "no baked atlas in %s\n", bakedDir.c_str());
         return false;

@@ -14,6 +14,7 @@
 
 #include "Baker.h"
 #include "CatalogueLinker.h"
+#include "engine/PixelPage.h"
 
 namespace spritebaker {
 namespace {
@@ -245,6 +246,21 @@ TEST_F(BakeOutput, TwoBakesAreByteIdentical) {
         if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), a));
     ASSERT_GE(files.size(), 4u);  // at least a page, the catalogue and both ground textures
     for (const fs::path& f : files) EXPECT_EQ(ReadBytes(a / f), ReadBytes(b / f)) << f;
+}
+
+TEST_F(BakeOutput, PagesAreBlockPagesOfOneSizeWithTheirWholeChain) {
+    fs::path out = Bake("e");
+    json doc = ReadJson((out / "SpriteCollection.json").string());
+    for (const json& page : doc.at("pages")) {
+        std::string why;
+        std::optional<engine::PixelPage> file = engine::PixelPage::Decode(ReadBytes(out / page.at("file").get<std::string>()), why);
+        ASSERT_TRUE(file) << why;
+        EXPECT_EQ(file->format, engine::PixelFormat::Bc3);
+        EXPECT_EQ(file->width(), page.at("width").get<int>());
+        EXPECT_EQ(file->height(), page.at("height").get<int>());
+        EXPECT_EQ(file->height(), doc["pages"][0]["height"].get<int>()) << "one texture array takes each level whole";
+        EXPECT_EQ(file->levels.size(), static_cast<size_t>(engine::PixelPages::LevelCount(file->width(), file->height())));
+    }
 }
 
 TEST_F(BakeOutput, PicturesLieInsideTheirPagesWithoutOverlap) {

@@ -206,9 +206,9 @@ TEST(UiAtlas, PageIsWrittenPremultipliedWithItsMipChain) {
     engine::PixelPages::Premultiply(premultiplied);
     ASSERT_EQ(page->width(), Baked().width);
     ASSERT_EQ(page->height(), Baked().height);
-    EXPECT_TRUE(page->levels[0].rgba == premultiplied);
+    EXPECT_TRUE(page->levels[0].bytes == premultiplied);
     ASSERT_EQ(static_cast<int>(page->levels.size()), engine::PixelPages::LevelCount(Baked().width, Baked().height));
-    EXPECT_TRUE(page->levels[1].rgba == engine::PixelPages::HalfSize(premultiplied, Baked().width, Baked().height));
+    EXPECT_TRUE(page->levels[1].bytes == engine::PixelPages::HalfSize(premultiplied, Baked().width, Baked().height));
     EXPECT_EQ(page->levels.back().width * page->levels.back().height, 1);
 }
 

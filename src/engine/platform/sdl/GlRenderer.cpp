@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Bc3.h"
 #include "engine/Log.h"
 #include "engine/PixelPage.h"
 #include "engine/Texture.h"
@@ -83,6 +85,21 @@ void SetSampling(bool repeat) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrap);
 }
+// Where the extension is there, BC3 pages are sampled as they are (GL_COMPRESSED_RGBA_S3TC_DXT5_EXT).
+constexpr GLenum kBc3Format = 0x83F3;
+
+// S3TC for desktop and phone GL, and its WebGL name (browsers' GL layers add the "GL_" prefix).
+bool HasBlockTextures() {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        const std::string_view extension = name ? name : "";
+        if (extension.ends_with("EXT_texture_compression_s3tc") || extension.ends_with("WEBGL_compressed_texture_s3tc"))
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -94,7 +111,7 @@ GlRenderer::~GlRenderer() {
     if (_program) glDeleteProgram(_program);
 }
 
-bool GlRenderer::Init() {
+bool GlRenderer::Init(bool keepBlocks) {
     GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vertex || !fragment) return false;
@@ -123,6 +140,7 @@ bool GlRenderer::Init() {
     _whitePixel.width = _whitePixel.height = 1;
     _whitePixel.pixels = {255, 255, 255, 255};
     _whitePixel.version = 1;
+    _blockTextures = keepBlocks && HasBlockTextures();
     return true;
 }
 
@@ -146,43 +164,71 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
 }
 
 namespace {
-// Uploads one layer level by level: the levels the texture carries (a baked pixel page), the
-// others halved from the level above on the CPU, which costs less than the driver building the
-// chain (under a software renderer, a compiled blit per level). Rows below a page shorter than
-// the array are cleared on its first upload, so that no level samples what the storage held.
-void UploadLayer(const Texture& t, GLint layer, int arrayWidth, int arrayHeight, int levels, bool firstUpload) {
-    std::vector<std::uint8_t> made;  // the last level halved here
-    const std::vector<std::uint8_t>* level = &t.pixels;
+const std::vector<std::uint8_t>& LevelBytes(const Texture& t, int level) {
+    return level == 0 ? t.pixels : t.mips[static_cast<std::size_t>(level) - 1];
+}
+}  // namespace
+
+bool GlRenderer::KeepsBlocks(const std::vector<const Texture*>& members) const {
+    if (!_blockTextures || members.empty()) return false;
+    for (const Texture* t : members)
+        if (t->format != PixelFormat::Bc3 || t->width != members[0]->width || t->height != members[0]->height) return false;
+    return true;
+}
+
+// Uploads one layer of a block array: every level as the page carries it.
+void GlRenderer::UploadBlocks(const Texture& t, GLint layer, int levels) {
+    for (int l = 0; l < levels && static_cast<std::size_t>(l) <= t.mips.size(); ++l) {
+        const std::vector<std::uint8_t>& blocks = LevelBytes(t, l);
+        glCompressedTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, std::max(1, t.width >> l),
+                                  std::max(1, t.height >> l), 1, kBc3Format, static_cast<GLsizei>(blocks.size()),
+                                  blocks.data());
+    }
+}
+
+// Uploads one layer of an RGBA array level by level: the levels the texture carries (a baked pixel
+// page; blocks decoded here), the others halved from the level above on the CPU, which costs less
+// than the driver building the chain (under a software renderer, a compiled blit per level). Rows
+// below a page shorter than the array are cleared on its first upload, so that no level samples
+// what the storage held. The buffers are kept for the next layer and level.
+void GlRenderer::UploadRgba(const Texture& t, GLint layer, int arrayWidth, int arrayHeight, int levels, bool firstUpload) {
+    const std::vector<std::uint8_t>* level = nullptr;
     int w = t.width, h = t.height;
     for (int l = 0; l < levels; ++l) {
+        const bool carried = static_cast<std::size_t>(l) <= t.mips.size();
+        if (carried && t.format == PixelFormat::Bc3) {
+            _decoded.resize(static_cast<std::size_t>(w) * h * 4);
+            Bc3::DecodeLevel(LevelBytes(t, l).data(), w, h, _decoded.data());
+            level = &_decoded;
+        } else if (carried) {
+            level = &LevelBytes(t, l);
+        } else {
+            // Halved from the level before, which may itself be one of the two halving buffers.
+            std::vector<std::uint8_t>& into = level == &_halved[0] ? _halved[1] : _halved[0];
+            PixelPages::HalfSize(level->data(), std::max(1, t.width >> (l - 1)), std::max(1, t.height >> (l - 1)), into);
+            level = &into;
+        }
         const int layerHeight = std::max(1, arrayHeight >> l);
         if (firstUpload && h < layerHeight) {
             const int width = std::max(1, arrayWidth >> l);
-            std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * (layerHeight - h) * 4, 0);
+            _zeros.resize(std::max(_zeros.size(), static_cast<std::size_t>(width) * (layerHeight - h) * 4), 0);
             glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, h, layer, width, layerHeight - h, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            clear.data());
+                            _zeros.data());
         }
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, level->data());
-        if (l + 1 == levels) break;
-        if (static_cast<std::size_t>(l) < t.mips.size()) {
-            level = &t.mips[l];
-        } else {
-            made = PixelPages::HalfSize(*level, w, h);
-            level = &made;
-        }
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
     }
 }
-}  // namespace
 
 void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat) {
     bool changed = array.layers != members;
     for (const Texture* t : members) {
-        Textures::EnsureSize(*t);  // a declared page's real size, without decoding it yet
+        Textures::EnsureSize(*t);  // a declared page's real size and format, without decoding it yet
         changed = changed || t->width != array.width || t->height > array.height;
     }
-    if (changed) {
+    const bool blocks = KeepsBlocks(members);
+    if (changed || blocks != array.blocks) {
         int width = 1, height = 1;
         for (const Texture* t : members) {
             width = std::max(width, t->width);
@@ -194,10 +240,12 @@ void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& me
         glGenTextures(1, &array.id);
         glBindTexture(GL_TEXTURE_2D_ARRAY, array.id);
         array.levels = PixelPages::LevelCount(width, height);
-        glTexStorage3D(GL_TEXTURE_2D_ARRAY, array.levels, GL_RGBA8, width, height, static_cast<GLsizei>(members.size()));
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, array.levels, blocks ? kBc3Format : GL_RGBA8, width, height,
+                       static_cast<GLsizei>(members.size()));
         SetSampling(repeat);
         array.width = width;
         array.height = height;
+        array.blocks = blocks;
         array.layers = members;
         array.versions.assign(members.size(), 0);
     }
@@ -210,7 +258,10 @@ void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& me
         // asset if the array had to be made anew after their pixels were released).
         if (t->pixels.empty() && t->deferred) Textures::EnsurePixels(*t);
         if (t->pixels.empty()) continue;
-        UploadLayer(*t, static_cast<GLint>(layer), array.width, array.height, array.levels, array.versions[layer] == 0);
+        if (array.blocks)
+            UploadBlocks(*t, static_cast<GLint>(layer), array.levels);
+        else
+            UploadRgba(*t, static_cast<GLint>(layer), array.width, array.height, array.levels, array.versions[layer] == 0);
         array.versions[layer] = t->version;
         // The GL driver holds its own copy now.
         if (t != &_whitePixel) Textures::ReleasePixels(*t);

@@ -1,11 +1,13 @@
-// The OpenGL ES 3.0 half of drawing: uploads textures (premultiplied, mipmapped, trilinear) when
-// they first appear or change, writes a built RenderFrame into one dynamic vertex buffer and draws
+// The OpenGL ES 3.0 half of drawing: uploads textures (premultiplied, mipmapped, trilinear; BC3
+// block pages as they are where the GL samples them, decoded to RGBA elsewhere) when they first
+// appear or change, writes a built RenderFrame into one dynamic vertex buffer and draws
 // it with one draw call per batch and premultiplied-alpha blending. Every texture is a texture
 // array: the pages of an atlas group are the layers of one, any other texture has one layer.
 #pragma once
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -23,7 +25,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Needs a current GL context; false (with a logged reason) if the shader cannot be built.
-    bool Init();
+    // Block pages stay compressed where the GL samples them, unless `keepBlocks` is false.
+    bool Init(bool keepBlocks = true);
+    // Whether BC3 block pages stay compressed on the GPU (S3TC), rather than decoded to RGBA.
+    bool samplesBlocks() const { return _blockTextures; }
     // Draws the frame into the bound framebuffer (viewport already set).
     void Draw(const RenderFrame& frame);
 
@@ -32,6 +37,7 @@ private:
         GLuint id = 0;
         int width = 0, height = 0;
         int levels = 0;  // of the mip chain, down to 1 × 1
+        bool blocks = false;  // BC3 storage instead of RGBA
         std::vector<const Texture*> layers;
         std::vector<std::uint64_t> versions;  // of each layer's pixels when uploaded
         std::uint64_t syncedRegistry = 0;     // the texture registry's version when last synced
@@ -40,6 +46,11 @@ private:
     // Brings an array in line with its member textures: makes it anew when the members or their
     // sizes changed, and uploads every level of the layers whose pixels changed.
     void Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat);
+    // Whether an array of these members keeps their BC3 blocks as they are: the GL samples them,
+    // and every member is a block page of one size (a level is uploaded whole).
+    bool KeepsBlocks(const std::vector<const Texture*>& members) const;
+    void UploadBlocks(const Texture& t, GLint layer, int levels);
+    void UploadRgba(const Texture& t, GLint layer, int arrayWidth, int arrayHeight, int levels, bool firstUpload);
     void EnsureIndices(std::size_t quads);
 
     GLuint _program = 0;
@@ -48,6 +59,12 @@ private:
     GLuint _indexBuffer = 0;
     std::size_t _indexedQuads = 0;
     Texture _whitePixel;  // what quads without a texture sample
+    bool _blockTextures = false;  // the GL samples BC3 (S3TC DXT5) textures
+    // Upload buffers kept from page to page and level to level: a level decoded from blocks, two
+    // for halving level after level, and zeros for the rows below a short page.
+    std::vector<std::uint8_t> _decoded;
+    std::array<std::vector<std::uint8_t>, 2> _halved;
+    std::vector<std::uint8_t> _zeros;
     std::map<const Texture*, ArrayTexture> _single;
     std::map<int, ArrayTexture> _groups;
 };

@@ -24,11 +24,11 @@
 namespace engine {
 namespace {
 
-std::optional<std::string> ReadThroughRWops(const std::string& path) {
+std::optional<std::string> ReadThroughRWops(const std::string& path, std::size_t limit) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return std::nullopt;
     Sint64 size = SDL_RWsize(rw);
-    std::string data(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    std::string data(size > 0 ? std::min(static_cast<std::size_t>(size), limit) : 0, '\0');
     std::size_t read = data.empty() ? 0 : SDL_RWread(rw, data.data(), 1, data.size());
     SDL_RWclose(rw);
     if (read != data.size()) return std::nullopt;
@@ -96,12 +96,13 @@ public:
         }
         SDL_GL_SetSwapInterval(1);
         _gl = std::make_unique<GlRenderer>();
-        if (!_gl->Init()) return false;
+        if (!_gl->Init(!config.decodeBlockTextures)) return false;
         SDL_SetEventFilter(LifecycleFilter, &_paused);
         Resources::SetReader(ReadThroughRWops);
         UpdateScreenSize();
         Application::SetUrlOpener(OpenInBrowser);
-        Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                  (_gl->samplesBlocks() ? ", BC3 textures sampled as they are" : ", BC3 textures decoded to RGBA"));
         SdlHost::Start();
         return true;
     }
