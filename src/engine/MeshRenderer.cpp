@@ -25,10 +25,26 @@ MeshRenderer::Sources MeshRenderer::SourcesNow() const {
     return now;
 }
 
+bool MeshRenderer::SourcesHold() const {
+    const Sources& kept = _keptSources;
+    const Material* material = sharedMaterial;
+    const MeshFilter* filter = _filter.get();
+    // A renderer that had nothing to draw, or lost its filter, compares in full.
+    if (!material || material != kept.material || !filter) return SourcesNow() == kept;
+    if (filter != kept.filter || filter->mesh.version() != kept.meshVersion ||
+        transform().matrixVersion() != kept.matrixVersion)
+        return false;
+    const Picture* picture = material->mainTexture;
+    if (picture != kept.picture || material->renderQueue != kept.renderQueue || !(material->color == kept.color))
+        return false;
+    // Without a picture the kept page and rectangle are the empty ones, as now.
+    return !picture || (picture->page == kept.page && picture->uvMin == kept.uvMin && picture->uvMax == kept.uvMax);
+}
+
 KeptQuad* MeshRenderer::KeepQuad() const {
-    const Sources now = SourcesNow();
     // A fresh renderer has never made its quad, whatever its sources.
-    if (_kept.version != 0 && now == _keptSources) return &_kept;
+    if (_kept.version != 0 && SourcesHold()) return &_kept;
+    const Sources now = SourcesNow();
     MakeQuad(now);
     _keptSources = now;
     ++_kept.version;
