@@ -1,5 +1,7 @@
 #include "engine/MeshRenderer.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 
@@ -25,6 +27,15 @@ MeshRenderer::Sources MeshRenderer::SourcesNow() const {
     return now;
 }
 
+namespace {
+// Bits, not values: equal bits make the same quad, and values that merely compare equal (0 and -0)
+// only cost a rebuild.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 bool MeshRenderer::SourcesHold() const {
     const Sources& kept = _keptSources;
     const Material* material = sharedMaterial;
@@ -35,10 +46,11 @@ bool MeshRenderer::SourcesHold() const {
         transform().matrixVersion() != kept.matrixVersion)
         return false;
     const Picture* picture = material->mainTexture;
-    if (picture != kept.picture || material->renderQueue != kept.renderQueue || !(material->color == kept.color))
+    if (picture != kept.picture || material->renderQueue != kept.renderQueue || !SameBits(material->color, kept.color))
         return false;
     // Without a picture the kept page and rectangle are the empty ones, as now.
-    return !picture || (picture->page == kept.page && picture->uvMin == kept.uvMin && picture->uvMax == kept.uvMax);
+    return !picture || (picture->page == kept.page && SameBits(picture->uvMin, kept.uvMin) &&
+                        SameBits(picture->uvMax, kept.uvMax));
 }
 
 KeptQuad* MeshRenderer::KeepQuad() const {

@@ -125,7 +125,10 @@ bool SameBatchTexture(const Texture* a, const Texture* b) {
 
 Renderer::Renderer() : _creationOrder(g_nextCreationOrder++) {}
 
-void Renderer::OnEnable() { Enabled().push_back(this); }
+void Renderer::OnEnable() {
+    _world = &gameObject().world();
+    Enabled().push_back(this);
+}
 void Renderer::OnDisable() { std::erase(Enabled(), this); }
 const std::vector<Renderer*>& Renderer::enabledRenderers() { return Enabled(); }
 
@@ -182,7 +185,8 @@ QuadProjection RenderFrame::Project(const WorldQuad& quad) const {
 void RenderFrame::AddVisible(const WorldQuad* quad, const QuadProjection& projection, std::uint64_t order) {
     if (projection.outside) return;
     _entries.push_back({order, quad->renderQueue, projection.depth, static_cast<std::uint32_t>(_visible.size())});
-    _visible.push_back({quad, &projection, quad->texture, projection.box});
+    _visible.push_back({quad, &projection, quad->texture, quad->material, quad->texture ? quad->texture->arrayGroup : 0,
+                        projection.box});
 }
 
 void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
@@ -194,7 +198,7 @@ void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
     // A kept quad is projected again only when it or the view changed. Quads outside the view are
     // dropped before ordering, so only what is seen is sorted.
     for (const Renderer* renderer : Enabled()) {
-        if (&renderer->gameObject().world() != &world) continue;
+        if (renderer->_world != &world) continue;
         if (KeptQuad* kept = renderer->KeepQuad()) {
             if (!kept->drawn) continue;
             if (kept->projectedView != _viewStamp || kept->projectedVersion != kept->version) {
@@ -268,8 +272,11 @@ void RenderFrame::AppendWorld() {
                             _batchStarts[b + 1] - _batchStarts[b], UIClip{}, false});
         for (std::uint32_t k = _batchStarts[b]; k < _batchStarts[b + 1]; ++k) {
             const VisibleQuad& v = _visible[_batchOrder[k]];
-            for (const RenderVertex& vertex : v.projection->vertices) _vertices.push_back(vertex);
+            _vertices.insert(_vertices.end(), v.projection->vertices.begin(), v.projection->vertices.end());
             _drawn.push_back(v.quad);
+            // Counted in batch order, where neighbours mostly share them.
+            if (v.material) _seenMaterials.Add(v.material);
+            _seenPages.Add(v.texture);  // colour-only quads count as one page
         }
     }
 }
@@ -284,22 +291,21 @@ void RenderFrame::BatchWorld() {
         const VisibleQuad& v = _visible[_entries[e].visible];
         if (e == 0 || v.texture != previousPage) ++_stats.pageRuns;
         previousPage = v.texture;
-        // How many materials and pages the frame uses does not depend on the order they are met in.
-        if (v.quad->material) _seenMaterials.Add(v.quad->material);
-        _seenPages.Add(v.texture);  // colour-only quads count as one page
         std::size_t target = _worldBatches.size();
         if (batchMode == BatchMode::SharedPage) {
             std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
             for (std::size_t i = _worldBatches.size(); i-- > stop;) {
-                if (SameBatchTexture(_worldBatches[i].texture, v.texture)) {
+                const WorldBatch& batch = _worldBatches[i];
+                // As SameBatchTexture, from the groups read once per quad.
+                if (batch.texture == v.texture || (v.arrayGroup != 0 && batch.arrayGroup == v.arrayGroup)) {
                     target = i;
                     break;
                 }
                 // This quad may not move below anything it overlaps.
-                if (_worldBatches[i].box.Overlaps(v.box)) break;
+                if (batch.box.Overlaps(v.box)) break;
             }
         }
-        if (target == _worldBatches.size()) _worldBatches.push_back({v.texture, v.box});
+        if (target == _worldBatches.size()) _worldBatches.push_back({v.texture, v.arrayGroup, v.box});
         _worldBatches[target].box.Grow(v.box);
         _batchOfEntry.push_back(static_cast<std::uint32_t>(target));
     }

@@ -103,6 +103,8 @@ public:
 
 private:
     std::uint64_t _creationOrder;
+    const World* _world = nullptr;  // its object's, kept so that the frame need not look
+    friend class RenderFrame;
 };
 
 struct DrawBatch {
@@ -194,6 +196,8 @@ private:
         const WorldQuad* quad;
         const QuadProjection* projection;
         const Texture* texture;
+        const Material* material;
+        int arrayGroup;  // the texture's, or 0 without one
         ScreenBox box;
     };
     // A visible quad of a renderer that keeps none: its quad and projection are found by index
@@ -204,6 +208,7 @@ private:
     };
     struct WorldBatch {
         const Texture* texture;
+        int arrayGroup;
         ScreenBox box;
     };
     // The view the projections are made for; a new view gets a new stamp.
