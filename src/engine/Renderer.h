@@ -189,7 +189,6 @@ private:
         float depth;
         std::uint32_t visible;  // index into _visible
     };
-    // A quad as collected: kept by its renderer, or else the index of a quad in _quads.
     // What the ordering and batching passes read of a visible quad, side by side (the kept quads
     // lie scattered over their renderers); the vertices are read once, where they were made.
     struct VisibleQuad {
