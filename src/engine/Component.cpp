@@ -25,7 +25,13 @@ void Component::SetEnabled(bool enabled) {
 void Component::WakeUpdates() {
     if (_wantsUpdate) return;
     _wantsUpdate = true;
-    _gameObject->world().WakeUpdates(this);
+    _gameObject->world().WakeUpdates(this, false);
+}
+
+void Component::WakeUpdatesInOrder() {
+    if (_wantsUpdate) return;
+    _wantsUpdate = true;
+    _gameObject->world().WakeUpdates(this, true);
 }
 
 bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }

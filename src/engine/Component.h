@@ -69,6 +69,10 @@ protected:
     // frame on, in creation order as before.
     void SleepUpdates() { _wantsUpdate = false; }
     void WakeUpdates();
+    // Puts it back as though it had never slept: woken during the update phase before its place
+    // in the order has come, it updates in this very frame, at its place. For a component whose
+    // Update did nothing while it slept, so that sleeping changes nothing the game does.
+    void WakeUpdatesInOrder();
 
 private:
     friend class GameObject;
@@ -81,6 +85,7 @@ private:
     bool _wantsUpdate = true;
     bool _wantsLateUpdate = true;
     bool _waking = false;  // waiting to go back into the update list
+    bool _listed = true;   // in the world's update list (perhaps asleep and about to be dropped)
     std::size_t _worldIndex = 0;
     std::size_t _updateSlot = 0;      // its place in the world's list of components that update
     std::size_t _lateUpdateSlot = 0;  // and in the list of those with a late update

@@ -2,8 +2,10 @@
 // Objects are created in the current World and destroyed through it at the end of a frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,6 +15,33 @@
 namespace engine {
 
 class World;
+
+// Casts a component to kind T, remembering the answer for the component's class: the interface
+// walks ask for components thousands of times a frame, and each dynamic_cast compares class names
+// along the class chain. The answer depends only on the class, so a small table keyed by the
+// class's type_info holds it; a class whose slot another one took is simply asked again.
+template <typename T>
+class ComponentKind {
+public:
+    static T* Cast(Component* component) {
+        const std::type_info* type = &typeid(*component);
+        Slot& slot = s_slots[SlotOf(type)];
+        if (slot.type != type) slot = {type, dynamic_cast<T*>(component) != nullptr};
+        return slot.isKind ? static_cast<T*>(component) : nullptr;
+    }
+
+private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool isKind = false;
+    };
+    static constexpr int kSlotBits = 6;
+    static std::size_t SlotOf(const std::type_info* type) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >>
+                                        (64 - kSlotBits));
+    }
+    static inline Slot s_slots[1 << kSlotBits];
+};
 
 class GameObject : public Object {
 public:
@@ -43,7 +72,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) return t;
+            if (auto* t = ComponentKind<T>::Cast(c.get()); t && !t->destroyRequested()) return t;
         return nullptr;
     }
     template <typename T>
@@ -57,14 +86,14 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+            if (auto* t = ComponentKind<T>::Cast(c.get()); t && !t->destroyRequested()) out.push_back(t);
         return out;
     }
     // Calls f for each live component of type T, in order, without gathering them into a list.
     template <typename T, typename F>
     void ForEachComponent(F&& f) const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) f(t);
+            if (auto* t = ComponentKind<T>::Cast(c.get()); t && !t->destroyRequested()) f(t);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 

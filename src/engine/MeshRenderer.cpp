@@ -1,5 +1,7 @@
 #include "engine/MeshRenderer.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 
@@ -25,10 +27,36 @@ MeshRenderer::Sources MeshRenderer::SourcesNow() const {
     return now;
 }
 
+namespace {
+// Bits, not values: equal bits make the same quad, and values that merely compare equal (0 and -0)
+// only cost a rebuild.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool MeshRenderer::SourcesHold() const {
+    const Sources& kept = _keptSources;
+    const Material* material = sharedMaterial;
+    const MeshFilter* filter = _filter.get();
+    // A renderer that had nothing to draw, or lost its filter, compares in full.
+    if (!material || material != kept.material || !filter) return SourcesNow() == kept;
+    if (filter != kept.filter || filter->mesh.version() != kept.meshVersion ||
+        transform().matrixVersion() != kept.matrixVersion)
+        return false;
+    const Picture* picture = material->mainTexture;
+    if (picture != kept.picture || material->renderQueue != kept.renderQueue || !SameBits(material->color, kept.color))
+        return false;
+    // Without a picture the kept page and rectangle are the empty ones, as now.
+    return !picture || (picture->page == kept.page && SameBits(picture->uvMin, kept.uvMin) &&
+                        SameBits(picture->uvMax, kept.uvMax));
+}
+
 KeptQuad* MeshRenderer::KeepQuad() const {
-    const Sources now = SourcesNow();
     // A fresh renderer has never made its quad, whatever its sources.
-    if (_kept.version != 0 && now == _keptSources) return &_kept;
+    if (_kept.version != 0 && SourcesHold()) return &_kept;
+    const Sources now = SourcesNow();
     MakeQuad(now);
     _keptSources = now;
     ++_kept.version;

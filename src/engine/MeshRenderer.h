@@ -37,6 +37,9 @@ private:
         bool operator==(const Sources&) const = default;
     };
     Sources SourcesNow() const;
+    // Whether SourcesNow() would equal the kept sources, compared in place: nearly every quad
+    // holds in nearly every frame, and gathering its sources costs more than comparing them.
+    bool SourcesHold() const;
     void MakeQuad(const Sources& sources) const;
 
     mutable Handle<MeshFilter> _filter;

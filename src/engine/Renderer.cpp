@@ -21,6 +21,13 @@ std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(v
 
 std::uint64_t g_nextViewStamp = 0;
 
+// What the vertices of one quad share: its page's layer and height share in its texture array,
+// and its colour as premultiplied bytes.
+struct QuadLook {
+    float layer, share;
+    std::uint8_t r, g, b, a;
+};
+
 QuadLook LookOf(const Texture* texture, const Color& c) {
     // The blend function expects premultiplied colours.
     return {texture ? static_cast<float>(texture->arrayLayer) : 0.0f, texture ? texture->arrayHeightShare : 1.0f,
@@ -28,6 +35,16 @@ QuadLook LookOf(const Texture* texture, const Color& c) {
 }
 RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const QuadLook& look) {
     return {clip.x, clip.y, clip.z, uv.x, uv.y, look.layer, look.share, look.r, look.g, look.b, look.a};
+}
+void SetLook(std::array<RenderVertex, 4>& vertices, const QuadLook& look) {
+    for (RenderVertex& v : vertices) {
+        v.layer = look.layer;
+        v.heightShare = look.share;
+        v.r = look.r;
+        v.g = look.g;
+        v.b = look.b;
+        v.a = look.a;
+    }
 }
 
 // Sorts a nearly sorted list in place by insertion, giving up (false, the list still a permutation)
@@ -48,8 +65,9 @@ bool InsertionSorted(std::vector<T>& list, Less less, std::size_t budget) {
 }
 
 // A kept look still holds while its page keeps its place in its array (its colour is the quad's own).
-bool LookHolds(const QuadLook& look, const Texture* texture) {
-    return !texture || (look.layer == static_cast<float>(texture->arrayLayer) && look.share == texture->arrayHeightShare);
+bool LookHolds(const RenderVertex& vertex, const Texture* texture) {
+    return !texture ||
+           (vertex.layer == static_cast<float>(texture->arrayLayer) && vertex.heightShare == texture->arrayHeightShare);
 }
 
 bool SameBits(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
@@ -107,7 +125,10 @@ bool SameBatchTexture(const Texture* a, const Texture* b) {
 
 Renderer::Renderer() : _creationOrder(g_nextCreationOrder++) {}
 
-void Renderer::OnEnable() { Enabled().push_back(this); }
+void Renderer::OnEnable() {
+    _world = &gameObject().world();
+    Enabled().push_back(this);
+}
 void Renderer::OnDisable() { std::erase(Enabled(), this); }
 const std::vector<Renderer*>& Renderer::enabledRenderers() { return Enabled(); }
 
@@ -150,50 +171,64 @@ void RenderFrame::SeeFrom(const Camera& camera) {
 
 QuadProjection RenderFrame::Project(const WorldQuad& quad) const {
     QuadProjection p;
-    for (int c = 0; c < 4; ++c) p.clip[c] = _viewProjection.MultiplyPoint(quad.corners[c]);
-    p.outside = OutsideView(p.clip);
-    p.box = {p.clip[0].x, p.clip[0].y, p.clip[0].x, p.clip[0].y};
-    for (const Vector3& c : p.clip) p.box.Grow({c.x, c.y, c.x, c.y});
+    std::array<Vector3, 4> clip;
+    for (int c = 0; c < 4; ++c) clip[c] = _viewProjection.MultiplyPoint(quad.corners[c]);
+    p.outside = OutsideView(clip);
+    p.box = {clip[0].x, clip[0].y, clip[0].x, clip[0].y};
+    for (const Vector3& c : clip) p.box.Grow({c.x, c.y, c.x, c.y});
     p.depth = Vector3::Dot(quad.pivot - _eye, _forward);
-    p.look = LookOf(quad.texture, quad.color);
+    const QuadLook look = LookOf(quad.texture, quad.color);
+    for (int c = 0; c < 4; ++c) p.vertices[c] = MakeVertex(clip[c], quad.uv[c], look);
     return p;
+}
+
+void RenderFrame::AddVisible(const WorldQuad* quad, const QuadProjection& projection, std::uint64_t order) {
+    if (projection.outside) return;
+    _entries.push_back({order, quad->renderQueue, projection.depth, static_cast<std::uint32_t>(_visible.size())});
+    _visible.push_back({quad, &projection, quad->texture, quad->material, quad->texture ? quad->texture->arrayGroup : 0,
+                        projection.box});
 }
 
 void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
     SeeFrom(camera);
-    _collected.clear();
     _quads.clear();
-    for (const Renderer* renderer : Enabled()) {
-        if (&renderer->gameObject().world() != &world) continue;
-        if (KeptQuad* kept = renderer->KeepQuad()) {
-            if (kept->drawn) _collected.push_back({kept, 0, renderer->creationOrder()});
-            continue;
-        }
-        const std::size_t first = _quads.size();
-        renderer->CollectQuads(camera, _quads);
-        for (std::size_t i = first; i < _quads.size(); ++i)
-            _collected.push_back({nullptr, static_cast<std::uint32_t>(i), renderer->creationOrder()});
-    }
+    _projections.clear();
+    _fresh.clear();
+    _visible.clear();
     // A kept quad is projected again only when it or the view changed. Quads outside the view are
     // dropped before ordering, so only what is seen is sorted.
-    _projections.resize(_quads.size());
-    _visible.clear();
-    for (const Collected& c : _collected) {
-        const WorldQuad* quad = c.kept ? &c.kept->quad : &_quads[c.quad];
-        QuadProjection* projection = c.kept ? &c.kept->projection : &_projections[c.quad];
-        if (!c.kept) {
-            *projection = Project(*quad);
-        } else if (c.kept->projectedView != _viewStamp || c.kept->projectedVersion != c.kept->version) {
-            *projection = Project(*quad);
-            c.kept->projectedView = _viewStamp;
-            c.kept->projectedVersion = c.kept->version;
-        } else if (!LookHolds(projection->look, quad->texture)) {
-            projection->look = LookOf(quad->texture, quad->color);
+    for (const Renderer* renderer : Enabled()) {
+        if (renderer->_world != &world) continue;
+        if (KeptQuad* kept = renderer->KeepQuad()) {
+            if (!kept->drawn) continue;
+            if (kept->projectedView != _viewStamp || kept->projectedVersion != kept->version) {
+                kept->projection = Project(kept->quad);
+                kept->projectedView = _viewStamp;
+                kept->projectedVersion = kept->version;
+            } else if (!LookHolds(kept->projection.vertices[0], kept->quad.texture)) {
+                SetLook(kept->projection.vertices, LookOf(kept->quad.texture, kept->quad.color));
+            }
+            AddVisible(&kept->quad, kept->projection, renderer->creationOrder());
+            continue;
         }
-        if (projection->outside) continue;
-        _entries.push_back({c.order, quad->renderQueue, projection->depth, static_cast<std::uint32_t>(_visible.size())});
-        _visible.push_back({quad, *projection, quad->uv, quad->texture, quad->material});
+        // These quads and projections are looked up by index below: their lists may still move.
+        const std::size_t first = _quads.size();
+        renderer->CollectQuads(camera, _quads);
+        for (std::size_t i = first; i < _quads.size(); ++i) {
+            _projections.push_back(Project(_quads[i]));
+            if (_projections.back().outside) continue;
+            _fresh.push_back({static_cast<std::uint32_t>(_visible.size()), static_cast<std::uint32_t>(i)});
+            AddVisible(&_quads[i], _projections.back(), renderer->creationOrder());
+        }
     }
+    for (const FreshQuad& fresh : _fresh) {
+        _visible[fresh.visible].quad = &_quads[fresh.quad];
+        _visible[fresh.visible].projection = &_projections[fresh.quad];
+    }
+    OrderVisible();
+}
+
+void RenderFrame::OrderVisible() {
     // Lower queues first; within a queue the farthest first, so nearer quads cover it.
     auto drawsFirst = [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -223,12 +258,6 @@ void RenderFrame::RememberOrder() {
 }
 
 void RenderFrame::AppendWorld() {
-    const Texture* previousPage = nullptr;
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        const Texture* page = _visible[_entries[i].visible].texture;
-        if (i == 0 || page != previousPage) ++_stats.pageRuns;
-        previousPage = page;
-    }
     BatchWorld();
     // Each batch's quads in drawing order, laid out batch after batch (a counting sort by batch).
     _batchStarts.assign(_worldBatches.size() + 1, 0);
@@ -243,9 +272,9 @@ void RenderFrame::AppendWorld() {
                             _batchStarts[b + 1] - _batchStarts[b], UIClip{}, false});
         for (std::uint32_t k = _batchStarts[b]; k < _batchStarts[b + 1]; ++k) {
             const VisibleQuad& v = _visible[_batchOrder[k]];
-            const QuadProjection& p = v.projection;
-            for (int c = 0; c < 4; ++c) _vertices.push_back(MakeVertex(p.clip[c], v.uv[c], p.look));
+            _vertices.insert(_vertices.end(), v.projection->vertices.begin(), v.projection->vertices.end());
             _drawn.push_back(v.quad);
+            // Counted in batch order, where neighbours mostly share them.
             if (v.material) _seenMaterials.Add(v.material);
             _seenPages.Add(v.texture);  // colour-only quads count as one page
         }
@@ -257,23 +286,27 @@ void RenderFrame::BatchWorld() {
     constexpr std::size_t kLookBack = 32;
     _worldBatches.clear();
     _batchOfEntry.clear();
-    for (const Entry& entry : _entries) {
-        const VisibleQuad& v = _visible[entry.visible];
-        const ScreenBox& box = v.projection.box;
+    const Texture* previousPage = nullptr;
+    for (std::size_t e = 0; e < _entries.size(); ++e) {
+        const VisibleQuad& v = _visible[_entries[e].visible];
+        if (e == 0 || v.texture != previousPage) ++_stats.pageRuns;
+        previousPage = v.texture;
         std::size_t target = _worldBatches.size();
         if (batchMode == BatchMode::SharedPage) {
             std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
             for (std::size_t i = _worldBatches.size(); i-- > stop;) {
-                if (SameBatchTexture(_worldBatches[i].texture, v.texture)) {
+                const WorldBatch& batch = _worldBatches[i];
+                // As SameBatchTexture, from the groups read once per quad.
+                if (batch.texture == v.texture || (v.arrayGroup != 0 && batch.arrayGroup == v.arrayGroup)) {
                     target = i;
                     break;
                 }
                 // This quad may not move below anything it overlaps.
-                if (_worldBatches[i].box.Overlaps(box)) break;
+                if (batch.box.Overlaps(v.box)) break;
             }
         }
-        if (target == _worldBatches.size()) _worldBatches.push_back({v.texture, box});
-        _worldBatches[target].box.Grow(box);
+        if (target == _worldBatches.size()) _worldBatches.push_back({v.texture, v.arrayGroup, v.box});
+        _worldBatches[target].box.Grow(v.box);
         _batchOfEntry.push_back(static_cast<std::uint32_t>(target));
     }
 }
@@ -283,9 +316,16 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
     float sy = 2.0f / static_cast<float>(height > 0 ? height : 1);
     for (const UIQuad& quad : ui.quads()) {
         auto first = static_cast<std::uint32_t>(_vertices.size() / 4);
+        // Corners mostly share one colour: its bytes are worked out once.
+        const Color* lookColor = nullptr;
+        QuadLook look{};
         for (const UIVertex& corner : quad.corners) {
+            if (!lookColor || !(corner.color == *lookColor)) {
+                look = LookOf(quad.texture, corner.color);
+                lookColor = &corner.color;
+            }
             Vector3 clip{corner.position.x * sx - 1.0f, corner.position.y * sy - 1.0f, 0};
-            _vertices.push_back(MakeVertex(clip, corner.uv, LookOf(quad.texture, corner.color)));
+            _vertices.push_back(MakeVertex(clip, corner.uv, look));
         }
         // The interface is drawn in list order: only neighbours on one texture and clip share a call.
         DrawBatch* open = _batches.empty() ? nullptr : &_batches.back();

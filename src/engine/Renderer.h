@@ -51,21 +51,23 @@ struct ScreenBox {
     }
 };
 
-// What the four vertices of one quad share: its page's layer and height share in its texture
-// array, and its colour as premultiplied bytes.
-struct QuadLook {
-    float layer, share;
+// A vertex as the backend receives it: clip-space position, texture coordinates on the page
+// (bottom-left origin), the page's layer and height share in its texture array, and a
+// premultiplied colour.
+struct RenderVertex {
+    float x, y, z;
+    float u, v;
+    float layer, heightShare;
     std::uint8_t r, g, b, a;
 };
 
-// What the frame makes of a world quad for one view: its corners in clip space, whether it lies
-// outside the view, its box on screen, its distance along the view and its look.
+// What the frame makes of a world quad for one view: its four vertices as the backend receives
+// them, whether it lies outside the view, its box on screen and its distance along the view.
 struct QuadProjection {
-    std::array<Vector3, 4> clip;
-    bool outside = false;
+    std::array<RenderVertex, 4> vertices;
     ScreenBox box;
     float depth = 0;
-    QuadLook look;
+    bool outside = false;
 };
 
 // The quad of a renderer that draws at most one, kept from frame to frame together with what the
@@ -101,16 +103,8 @@ public:
 
 private:
     std::uint64_t _creationOrder;
-};
-
-// A vertex as the backend receives it: clip-space position, texture coordinates on the page
-// (bottom-left origin), the page's layer and height share in its texture array, and a
-// premultiplied colour.
-struct RenderVertex {
-    float x, y, z;
-    float u, v;
-    float layer, heightShare;
-    std::uint8_t r, g, b, a;
+    const World* _world = nullptr;  // its object's, kept so that the frame need not look
+    friend class RenderFrame;
 };
 
 struct DrawBatch {
@@ -178,6 +172,9 @@ private:
     void CollectWorld(const World& world, const Camera& camera);
     void SeeFrom(const Camera& camera);
     QuadProjection Project(const WorldQuad& quad) const;
+    // Takes a projected quad into the frame unless it lies outside the view.
+    void AddVisible(const WorldQuad* quad, const QuadProjection& projection, std::uint64_t order);
+    void OrderVisible();
     void AppendWorld();
     void BatchWorld();
     void RememberOrder();
@@ -192,32 +189,34 @@ private:
         float depth;
         std::uint32_t visible;  // index into _visible
     };
-    // A quad as collected: kept by its renderer, or else the index of a quad in _quads.
-    struct Collected {
-        KeptQuad* kept;
-        std::uint32_t quad;
-        std::uint64_t order;
-    };
-    // What the later passes read of a visible quad, copied side by side: the kept quads lie
-    // scattered over their renderers, and three passes over them would wait on memory.
+    // What the ordering and batching passes read of a visible quad, side by side (the kept quads
+    // lie scattered over their renderers); the vertices are read once, where they were made.
     struct VisibleQuad {
         const WorldQuad* quad;
-        QuadProjection projection;
-        std::array<Vector2, 4> uv;
+        const QuadProjection* projection;
         const Texture* texture;
         const Material* material;
+        int arrayGroup;  // the texture's, or 0 without one
+        ScreenBox box;
+    };
+    // A visible quad of a renderer that keeps none: its quad and projection are found by index
+    // once the frame's list of them has stopped growing.
+    struct FreshQuad {
+        std::uint32_t visible;
+        std::uint32_t quad;
     };
     struct WorldBatch {
         const Texture* texture;
+        int arrayGroup;
         ScreenBox box;
     };
     // The view the projections are made for; a new view gets a new stamp.
     Matrix4x4 _viewProjection;
     Vector3 _eye, _forward;
     std::uint64_t _viewStamp = 0;
-    std::vector<Collected> _collected;
     std::vector<WorldQuad> _quads;  // the quads of renderers that keep none, this frame
     std::vector<QuadProjection> _projections;  // and their projections
+    std::vector<FreshQuad> _fresh;
     std::vector<Entry> _entries;
     std::vector<Entry> _reordered;
     std::vector<std::uint32_t> _previousOrder;  // the collection index of each entry, in last frame's drawing order

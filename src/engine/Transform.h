@@ -38,7 +38,7 @@ public:
     // Counts the times the world placement was worked out anew: what was made from the matrix is
     // still good while this number stays the same.
     std::uint64_t matrixVersion() const {
-        localToWorldMatrix();
+        if (_dirty) localToWorldMatrix();
         return _matrixVersion;
     }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }

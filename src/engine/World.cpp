@@ -129,17 +129,25 @@ void World::RunPhase(std::vector<Component*>& list) {
     list.resize(kept);
 }
 
-void World::WakeUpdates(Component* c) {
-    // Asleep but not dropped yet (it slept during this frame): it simply stays.
-    if (c->_waking || (c->_updateSlot < _updaters.size() && _updaters[c->_updateSlot] == c)) return;
+void World::WakeUpdates(Component* c, bool inOrder) {
+    // Asleep but not dropped yet: it simply stays.
+    if (c->_waking || c->_listed) return;
     c->_waking = true;
-    _woken.emplace_back(c);
+    if (!inOrder || !_updating || c->_worldIndex < _updateCursor) {
+        _woken.emplace_back(c);
+        return;
+    }
+    auto byCreation = [](const Component* a, const Component* b) { return a->_worldIndex < b->_worldIndex; };
+    _wokenInPhase.insert(std::upper_bound(_wokenInPhase.begin(), _wokenInPhase.end(), c, byCreation), c);
 }
 
 void World::MergeWoken() {
     std::erase_if(_woken, [](const Handle<Component>& h) { return !h; });
     if (_woken.empty()) return;
-    for (auto& handle : _woken) handle->_waking = false;
+    for (auto& handle : _woken) {
+        handle->_waking = false;
+        handle->_listed = true;
+    }
     // Creation order is the order in _components, and the update list follows it.
     std::sort(_woken.begin(), _woken.end(),
               [](const Handle<Component>& a, const Handle<Component>& b) { return a->_worldIndex < b->_worldIndex; });
@@ -162,7 +170,47 @@ void World::MergeWoken() {
 
 void World::RunUpdates() {
     MergeWoken();
-    RunPhase<&Component::_wantsUpdate, &Component::_updateSlot, &Component::Update>(_updaters);
+    // Components made during the phase are appended beyond count and wait for the next frame.
+    const std::size_t count = _updaters.size();
+    _nextUpdaters.clear();
+    _updating = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _updaters[i];
+        if (!c) continue;
+        UpdateWokenBefore(c->_worldIndex);
+        UpdateInPhase(c);
+    }
+    UpdateWokenBefore(_components.size());
+    _updating = false;
+    for (std::size_t i = count; i < _updaters.size(); ++i) {
+        if (Component* c = _updaters[i]) {
+            c->_updateSlot = _nextUpdaters.size();
+            _nextUpdaters.push_back(c);
+        }
+    }
+    _updaters.swap(_nextUpdaters);
+}
+
+void World::UpdateInPhase(Component* c) {
+    _updateCursor = c->_worldIndex;
+    if (!c->_wantsUpdate) {
+        c->_listed = false;
+        return;
+    }
+    if (c->_started && c->isActiveAndEnabled()) c->Update();
+    c->_updateSlot = _nextUpdaters.size();
+    _nextUpdaters.push_back(c);
+}
+
+void World::UpdateWokenBefore(std::size_t worldIndex) {
+    // One woken here may wake others further on; they join the queue in creation order.
+    while (!_wokenInPhase.empty() && _wokenInPhase.front()->_worldIndex < worldIndex) {
+        Component* c = _wokenInPhase.front();
+        _wokenInPhase.erase(_wokenInPhase.begin());
+        c->_waking = false;
+        c->_listed = true;
+        UpdateInPhase(c);
+    }
 }
 
 void World::RunLateUpdates() {
@@ -172,6 +220,7 @@ void World::RunLateUpdates() {
 void World::Unlist(Component* c) {
     _components[c->_worldIndex] = nullptr;
     ++_componentHoles;
+    c->_listed = false;
     if (c->_updateSlot < _updaters.size() && _updaters[c->_updateSlot] == c) _updaters[c->_updateSlot] = nullptr;
     if (c->_lateUpdateSlot < _lateUpdaters.size() && _lateUpdaters[c->_lateUpdateSlot] == c)
         _lateUpdaters[c->_lateUpdateSlot] = nullptr;

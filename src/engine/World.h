@@ -81,11 +81,16 @@ private:
     void QueueEnable(Component* component);
     void EnableComponent(Component* component);
     void DisableComponent(Component* component);
-    void WakeUpdates(Component* component);
+    // inOrder: during the update phase, a component whose place is still to come updates this frame.
+    void WakeUpdates(Component* component, bool inOrder);
     // Puts the woken components back into the update list, in creation order.
     void MergeWoken();
     void StartPending();
     void RunUpdates();
+    // Updates one component of the update phase (or drops it from the list when it sleeps).
+    void UpdateInPhase(Component* component);
+    // Updates the components woken in order during this phase that come before worldIndex.
+    void UpdateWokenBefore(std::size_t worldIndex);
     // Calls update on every component of list that wants it, dropping those that no longer do.
     template <bool Component::*Wants, std::size_t Component::*Slot, void (Component::*Call)()>
     static void RunPhase(std::vector<Component*>& list);
@@ -107,6 +112,12 @@ private:
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     std::vector<Handle<Component>> _woken;  // to go back into _updaters before the next update phase
+    // The update phase builds the next update list here, then the two swap.
+    std::vector<Component*> _nextUpdaters;
+    // Woken in order during the update phase, their places still to come, in creation order.
+    std::vector<Component*> _wokenInPhase;
+    bool _updating = false;
+    std::size_t _updateCursor = 0;  // the creation index of the component the update phase is at
     std::vector<Handle<Component>> _pendingStart;
     std::vector<Handle<Object>> _destroyQueue;
     std::vector<std::unique_ptr<RunningSequence>> _sequences;

@@ -46,6 +46,7 @@ const std::string& BaseItemScript::nameKey() const { return itemData ? itemData-
 
 void BaseItemScript::SetItemData(int itemId, int posX, int posZ) {
     itemData = Items::GetItem(itemId);
+    WakeUpdatesInOrder();
     if (!itemData) {
         engine::Log::Error("Item id " + std::to_string(itemId) + " is not in the catalogue");
         return;
@@ -70,11 +71,20 @@ void BaseItemScript::SetItemData(int itemId, int posX, int posZ) {
     UpdateConnectedItems();
 }
 
+bool BaseItemScript::RendererBehind() const {
+    return Renderer && (state != Renderer->_oldState || direction != Renderer->_oldDirection);
+}
+
+// An item that neither produces nor waits for its renderer to catch up sleeps out of the update
+// list until it is given its kind, turns or changes state.
 void BaseItemScript::Update() {
-    if (!itemData) return;
+    if (!itemData) return SleepUpdates();
     // Most items neither turn nor change state in a frame: the renderer is only asked when they did.
-    if (Renderer && (state != Renderer->_oldState || direction != Renderer->_oldDirection)) Renderer->Refresh();
-    if (itemData->configuration.productionRate <= 0 || !Production) return;
+    if (RendererBehind()) Renderer->Refresh();
+    if (itemData->configuration.productionRate <= 0 || !Production) {
+        if (!RendererBehind()) SleepUpdates();
+        return;
+    }
     // Production stands still during a raid.
     SceneManager* scene = SceneManager::instance.get();
     if (scene && scene->gameMode == Common::GameMode::NORMAL) Production->UpdateProduction();
@@ -153,11 +163,13 @@ Vector3 BaseItemScript::GetRandomWaitingCellPosition() const { return RandomCell
 void BaseItemScript::SetState(State newState) {
     if (newState == state) return;
     state = newState;
+    WakeUpdatesInOrder();
     UpdateConnectedItems();
 }
 
 void BaseItemScript::SetDirection(Direction newDirection) {
     direction = newDirection;
+    WakeUpdatesInOrder();
     UpdateConnectedItems();
 }
 
@@ -176,6 +188,7 @@ Direction BaseItemScript::DirectionForAngle(const std::vector<std::pair<float, D
 
 void BaseItemScript::SetAngle(float angle) {
     direction = DirectionForAngle(_angleToDirectionMap, angle);
+    WakeUpdatesInOrder();
     UpdateConnectedItems();
 }
 

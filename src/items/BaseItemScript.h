@@ -144,6 +144,8 @@ public:
     // Cells that carry the item's own instance id count as free.
     bool _IsInPlacablePosition() const;
 
+    // Whether the item turned or changed state since its renderer last showed it.
+    bool RendererBehind() const;
     bool isCharacter() const { return itemData && itemData->configuration.isCharacter; }
     // False from the moment the item is taken out of the world (its object goes at the end of the
     // frame): such an item neither fights nor is fought.

@@ -35,9 +35,10 @@ BaseItemScript* WalkerScript::baseItem() const { return _baseItem.get(); }
 
 // The full speed every frame, never beyond the point; a point reached in a frame uses up the rest
 // of that frame, and the walk toward the next one starts in the next frame.
+// A walker that stands sleeps out of the update list until its next walk begins.
 void WalkerScript::Update() {
     BaseItemScript* item = _baseItem.get();
-    if (!_isWalking || !item) return;
+    if (!_isWalking || !item) return SleepUpdates();
     Vector3 position = item->GetPosition();
     float distance = Vector3::Distance(position, _targetPosition);
     float fraction = distance > 0 ? std::clamp(_speed * engine::Time::deltaTime() / distance, 0.0f, 1.0f) : 1.0f;
@@ -86,6 +87,7 @@ void WalkerScript::WalkThePath(const GroundManager::Path& path) {
 
 void WalkerScript::MoveToPosition(Vector3 position) {
     _isWalking = true;
+    WakeUpdatesInOrder();
     _targetPosition = position;
     _baseItem->LookAt(position);
 }

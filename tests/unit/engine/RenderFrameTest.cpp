@@ -189,6 +189,18 @@ TEST_F(RenderFrameTest, OrdersByQueueThenFarthestFirstThenCreation) {
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"ground", "far", "tie1", "tie2", "near"}));
 }
 
+// The sprite catalogue moves a shared material to another queue when a later item asks for it on
+// another layer: kept quads must take their new place in the drawing order.
+TEST_F(RenderFrameTest, KeptQuadsFollowTheirMaterialToAnotherQueue) {
+    AddQuad("low", kTarget, 3000);
+    AddQuad("high", kTarget, 3100);
+    Build();
+    ASSERT_EQ(Drawn(), (std::vector<std::string>{"low", "high"}));
+    materials.front()->renderQueue = 3200;
+    Build();
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"high", "low"}));
+}
+
 TEST_F(RenderFrameTest, SkipsQuadsOutsideTheViewAndInactiveOrDestroyedRenderers) {
     AddQuad("seen", kTarget, 3000);
     AddQuad("offscreen", kTarget + camera->transform().right() * 500.0f, 3000);
@@ -303,6 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         KeptQuadCase{"material_tinted",
                      [](RenderFrameTest& t, MeshRenderer&) { t.materials.front()->color = {1, 0.5f, 0.25f, 0.5f}; }},
+        KeptQuadCase{"material_shows_another_picture",
+                     [](RenderFrameTest& t, MeshRenderer&) {
+                         t.pictures.push_back(std::make_unique<Picture>(
+                             Picture::InPage("kept", TestPage("kept"), 48, 16, 16, 32)));
+                         t.materials.front()->mainTexture = t.pictures.back().get();
+                     }},
         KeptQuadCase{"picture_replaced_in_place",
                      [](RenderFrameTest& t, MeshRenderer&) {
                          *t.pictures.front() = Picture::InPage("kept", TestPage("kept"), 32, 32, 32, 16);

@@ -148,6 +148,83 @@ TEST_F(SceneGraphTest, ASleepingComponentIsWokenBackIntoItsPlaceInTheUpdateOrder
     EXPECT_EQ(g_calls, (std::vector<std::string>{"waker.Update", "first.Update"}));
 }
 
+// Woken in order, a sleeper behaves as though it had never slept: a component before it in the
+// update order wakes it in time for this frame's update, at its place; one after it, or a timed
+// sequence (which runs after every update), wakes it for the next frame.
+struct InOrderSleeper : Component {
+    void Update() override {
+        g_calls.push_back("sleeper.Update");
+        if (--updatesLeft <= 0) SleepUpdates();
+    }
+    void Wake() {
+        updatesLeft = 2;
+        WakeUpdatesInOrder();
+    }
+    int updatesLeft = 1;
+};
+
+struct InOrderWaker : Component {
+    void Update() override {
+        g_calls.push_back("waker.Update");
+        if (wake) target->Wake();
+        wake = false;
+    }
+    InOrderSleeper* target = nullptr;
+    bool wake = false;
+};
+
+Coroutine WakeAfterTheNextUpdates(InOrderSleeper* sleeper) {
+    co_await NextFrame();
+    sleeper->Wake();
+}
+
+struct InOrderWakeCase {
+    const char* name;
+    bool wakerFirst;    // the waker was created before the sleeper
+    bool fromSequence;  // the sleeper is woken by a timed sequence instead of the waker's update
+    std::vector<std::string> frame;  // the calls of the frame in which it is woken
+};
+
+void PrintTo(const InOrderWakeCase& c, std::ostream* out) { *out << c.name; }
+
+class InOrderWakeTest : public SceneGraphTest, public ::testing::WithParamInterface<InOrderWakeCase> {};
+
+TEST_P(InOrderWakeTest, UpdatesWhereItWouldHaveHadItNeverSlept) {
+    GameObject* object = GameObject::Create("A");
+    InOrderWaker* waker = nullptr;
+    InOrderSleeper* sleeper = nullptr;
+    if (GetParam().wakerFirst) {
+        waker = object->AddComponent<InOrderWaker>();
+        sleeper = object->AddComponent<InOrderSleeper>();
+    } else {
+        sleeper = object->AddComponent<InOrderSleeper>();
+        waker = object->AddComponent<InOrderWaker>();
+    }
+    waker->target = sleeper;
+    Frame();  // the sleeper updates once and falls asleep
+    Frame();
+    g_calls.clear();
+    if (GetParam().fromSequence)
+        waker->StartCoroutine(WakeAfterTheNextUpdates(sleeper));
+    else
+        waker->wake = true;
+    Frame();
+    EXPECT_EQ(g_calls, GetParam().frame);
+    g_calls.clear();
+    Frame();
+    const std::vector<std::string> inCreationOrder =
+        GetParam().wakerFirst ? std::vector<std::string>{"waker.Update", "sleeper.Update"}
+                              : std::vector<std::string>{"sleeper.Update", "waker.Update"};
+    EXPECT_EQ(g_calls, inCreationOrder) << "awake from then on, in its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakers, InOrderWakeTest,
+    ::testing::Values(InOrderWakeCase{"earlier_update", true, false, {"waker.Update", "sleeper.Update"}},
+                      InOrderWakeCase{"later_update", false, false, {"waker.Update"}},
+                      InOrderWakeCase{"sequence_after_the_updates", true, true, {"waker.Update"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SceneGraphTest, DestructionHappensAtTheEndOfTheFrameWithChildren) {
     GameObject* parent = GameObject::Create("P");
     GameObject* child = GameObject::Create("C", &parent->transform());
