@@ -174,7 +174,8 @@ bool GameApp::StepFrame() {
     // A frame that ends by building the next scene would show the old scene's interface over the
     // new one's unstarted objects: it is not drawn, and the screen keeps the last picture until the
     // new scene's first frame (for a returning player, who passes straight on, that is the first
-    // picture of the run). A picture asked for on it is taken on the next one drawn.
+    // picture of the run). A picture asked for on it is taken on the next one drawn; a run's last
+    // frame is drawn whatever it did, so that its picture is written.
     if (!sceneSwitched || lastFrame) _platform->Present(*_world);
     ++_frames;
     if (Application::quitRequested()) return false;
