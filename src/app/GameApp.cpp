@@ -167,11 +167,16 @@ bool GameApp::StepFrame() {
         lastFrame = _script.quitRequested();
     }
     Time::BeginFrame(NextDelta());
-    _world->Step();
+    const bool sceneSwitched = _world->Step();
     if (SceneManager* scene = SceneManager::instance.get()) _recorder->AfterFrame(*scene);
     BuyOnceTheVillageStands();
     ReplayOnceTheVillageStands();
-    _platform->Present(*_world);
+    // A frame that ends by building the next scene would show the old scene's interface over the
+    // new one's unstarted objects: it is not drawn, and the screen keeps the last picture until the
+    // new scene's first frame (for a returning player, who passes straight on, that is the first
+    // picture of the run). A picture asked for on it is taken on the next one drawn; a run's last
+    // frame is drawn whatever it did, so that its picture is written.
+    if (!sceneSwitched || lastFrame) _platform->Present(*_world);
     ++_frames;
     if (Application::quitRequested()) return false;
     if (_options.startupReport && ReportTheVillageShown() && !_options.frames) return false;

@@ -102,15 +102,20 @@ std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxB
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Fail(error, "it is not a regular file");
     const auto tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Fail(error, tooLarge);
+    // Read once into a buffer of the file's size; a file that grew since is read on in small steps,
+    // one byte past the limit being enough to refuse it.
     std::string text(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t length = 0;
-    // The file may grow while it is read: one byte past the limit is enough to refuse it.
+    char probe[4096];
     while (true) {
-        if (length == text.size()) text.resize(std::min(maxBytes + 1, std::max<std::size_t>(text.size() * 2, 4096)));
-        ssize_t got = ::read(file.fd, text.data() + length, text.size() - length);
+        const bool intoText = length < text.size();
+        char* into = intoText ? text.data() + length : probe;
+        const std::size_t room = intoText ? text.size() - length : sizeof probe;
+        ssize_t got = ::read(file.fd, into, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return Fail(error, std::string("it cannot be read: ") + std::strerror(errno));
         if (got == 0) break;
+        if (!intoText) text.append(probe, static_cast<std::size_t>(got));
         length += static_cast<std::size_t>(got);
         if (length > maxBytes) return Fail(error, tooLarge);
     }

@@ -159,7 +159,7 @@ std::optional<PixelPage> PixelPage::Decode(std::string_view bytes, std::string& 
     for (std::uint32_t l = 0; l < levelCount; ++l) {
         Level level{std::max(1, width >> l), std::max(1, height >> l), {}};
         const std::size_t count = PixelPages::LevelBytes(page.format, level.width, level.height) / unit;
-        level.bytes.assign(count * unit, 0);  // what the skipped runs leave
+        level.bytes.reserve(count * unit);  // each byte written once: zeros for a skipped run, or the file's
         for (std::size_t filled = 0; filled < count;) {
             std::uint32_t skip = 0, copy = 0;
             if (!TakeWord(bytes, at, skip) || !TakeWord(bytes, at, copy)) {
@@ -174,10 +174,11 @@ std::optional<PixelPage> PixelPage::Decode(std::string_view bytes, std::string& 
                 error = "an empty run in level " + std::to_string(l);
                 return std::nullopt;
             }
-            filled += skip;
-            if (copy) std::memcpy(&level.bytes[unit * filled], bytes.data() + at, unit * std::size_t{copy});
+            level.bytes.insert(level.bytes.end(), unit * std::size_t{skip}, 0);
+            const auto* from = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
+            level.bytes.insert(level.bytes.end(), from, from + unit * std::size_t{copy});
             at += unit * std::size_t{copy};
-            filled += copy;
+            filled += skip + copy;
         }
         page.levels.push_back(std::move(level));
     }

@@ -40,7 +40,8 @@ public:
     // The CPU half of drawing that Present builds every frame, the same on every backend: its
     // batches and counters are what the window would draw.
     RenderFrame& renderFrame() { return _renderFrame; }
-    // The next Present also writes its picture to path as a PNG (the null backend has no picture).
+    // The next Present also writes its picture to path as a PNG (the null backend has no picture);
+    // every path asked for before it gets that picture.
     virtual void RequestScreenshot(const std::string& path) = 0;
     // True while the app is in the background: the loop neither updates nor draws.
     virtual bool paused() const { return false; }

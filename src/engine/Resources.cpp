@@ -35,6 +35,8 @@ std::optional<std::string> ReadAssetHead(const std::string& relativePath, std::s
     return head;
 }
 
+bool AssetExists(const std::string& relativePath) { return ReadAssetHead(relativePath, 0).has_value(); }
+
 std::optional<std::string> LoadText(const std::string& name) {
     for (const char* extension : {"", ".json", ".txt"})
         if (auto text = ReadAsset(name + extension)) return text;

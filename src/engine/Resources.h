@@ -12,6 +12,8 @@ namespace engine::Resources {
 std::optional<std::string> ReadAsset(const std::string& relativePath);
 // Its first `bytes` bytes (all of a shorter file), e.g. a picture's header.
 std::optional<std::string> ReadAssetHead(const std::string& relativePath, std::size_t bytes);
+// Whether the asset folder holds the file, without reading it.
+bool AssetExists(const std::string& relativePath);
 // A text resource by name: the first of name, name + ".json", name + ".txt" that exists.
 std::optional<std::string> LoadText(const std::string& name);
 

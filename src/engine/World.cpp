@@ -49,17 +49,16 @@ World::~World() {
 World& World::current() { return *g_current; }
 bool World::exists() { return g_current != nullptr; }
 
-void World::Step() {
+bool World::Step() {
     StartPending();
     RunUpdates();
     RunSequences();
     RunLateUpdates();
     DestroyPending();
-    if (!_pendingScene.empty()) {
-        std::string name = std::exchange(_pendingScene, {});
-        LoadSceneNow(name);
-    }
+    const bool switching = !_pendingScene.empty();
+    if (switching) LoadSceneNow(std::exchange(_pendingScene, {}));
     Compact();
+    return switching;
 }
 
 void World::Register(GameObject* object) {

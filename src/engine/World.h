@@ -40,7 +40,9 @@ public:
     static World& current();
     static bool exists();
 
-    void Step();
+    // One frame; true when it ended by building the scene asked for with LoadScene, so that what
+    // the frame laid out for the screen belongs to the scene that is gone.
+    bool Step();
 
     // Asks for destruction at the end of the frame; a destroyed object takes its children along.
     static void Destroy(GameObject* object);

@@ -1,7 +1,7 @@
 // The consent screen's content: a backdrop, the start-policy panel with its tick box, hint arrows
 // and accept button, the policy window with its links, opt-out switch, agree and quit buttons, and
 // the small banner that opens the window again; a returning player, who passes straight on, gets
-// the backdrop alone.
+// none of it.
 #include "publisher/StartScene.h"
 
 #include "engine/Font.h"
@@ -173,10 +173,11 @@ void BuildStartScene() {
     GameObject* canvas = MakePublisherCanvas("PolicyCanvas", PublisherLayer::kConsent);
     auto* policy = canvas->AddComponent<PrivacyPolicy>();
     policy->_canvas = canvas->GetComponent<engine::Canvas>();
-    BuildBackdrop(canvas);
-    // A returning player passes straight on to the village on the first frame: the consent
-    // panels are built only for a player who has still to answer.
+    // A returning player passes straight on to the village at the end of the first frame, which
+    // is not drawn: the backdrop and the consent panels are built only for a player who has still
+    // to answer (laying out and lettering a backdrop nobody sees took longer than building the village).
     if (PrivacyPolicy::AgreedStartPolicy()) return;
+    BuildBackdrop(canvas);
     BuildStartPanel(*policy, canvas);
     BuildPolicyWindow(*policy, canvas);
     BuildPolicyBanner(*policy, canvas);

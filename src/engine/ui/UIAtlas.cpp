@@ -48,7 +48,7 @@ void UIAtlas::ParsePictures(const nlohmann::json& doc, const std::string& folder
         const Texture* texture = Textures::Find(folder + file);
         const float width = p.value("width", 1.0f), height = p.value("height", 1.0f);
         if (!texture) {
-            const std::string path = Resources::ReadAsset(folder + file) ? folder + file : file;
+            const std::string path = Resources::AssetExists(folder + file) ? folder + file : file;
             // A pixel page is read when a backend first draws it, so a headless game never reads it.
             Texture* page = path.ends_with(".pixels")
                                 ? Textures::Declare(path, static_cast<int>(width), static_cast<int>(height))

@@ -178,6 +178,27 @@ TEST_F(FilesTest, AHeadIsTheStartOfAnAssetOrAllOfAShorterOne) {
     Resources::SetAssetFolder(previous);
 }
 
+// Whether an atlas's page sits beside it is asked before the page is read, if ever: asking reads none of it.
+TEST_F(FilesTest, AnAssetIsFoundWithoutReadingIt) {
+    ASSERT_TRUE(Files::WriteAllText((dir / "a/page.pixels").string(), "GHPX and the rest of the page"));
+    std::string previous = Resources::assetFolder();
+    Resources::SetAssetFolder((dir / "a").string());
+    EXPECT_TRUE(Resources::AssetExists("page.pixels"));
+    EXPECT_FALSE(Resources::AssetExists("missing.pixels"));
+    std::vector<std::size_t> asked;
+    Resources::SetReader([&](const std::string& path, std::size_t limit) -> std::optional<std::string> {
+        asked.push_back(limit);
+        if (!path.ends_with("page.pixels")) return std::nullopt;
+        return std::string("GHPX and the rest of the page").substr(0, limit);
+    });
+    EXPECT_TRUE(Resources::AssetExists("page.pixels"));
+    EXPECT_FALSE(Resources::AssetExists("missing.pixels"));
+    EXPECT_FALSE(Resources::AssetExists("../page.pixels"));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 0})) << "two files asked after, for none of their bytes";
+    Resources::SetReader({});
+    Resources::SetAssetFolder(previous);
+}
+
 TEST(LogTest, CaptureSeesExactLinesAndLevels) {
     LogCapture capture;
     Log::Info("All builders are busy!");

@@ -350,3 +350,27 @@ TEST(TransformTest, ReparentingCanKeepTheWorldPosition) {
 }
 
 }  // namespace
+
+// The game loop leaves unpainted the frame that swaps scenes: Step tells it which frame that is.
+TEST_F(SceneGraphTest, OnlyTheFrameThatBuildsTheAskedForSceneSaysItSwitched) {
+    struct Leaver : Component {
+        void Update() override {
+            if (++frames == 2) World::current().LoadScene("Next");
+        }
+        int frames = 0;
+    };
+    world.RegisterScene("First", [] { GameObject::Create("Old")->AddComponent<Leaver>(); });
+    world.RegisterScene("Next", [] { GameObject::Create("New")->AddComponent<Recorder>("new"); });
+    ASSERT_TRUE(world.LoadSceneNow("First"));
+    std::vector<bool> switched;
+    for (int frame = 0; frame < 4; ++frame) {
+        Time::BeginFrame(0.1f);
+        switched.push_back(world.Step());
+    }
+    EXPECT_EQ(switched, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(world.sceneName(), "Next");
+    EXPECT_FALSE(world.Find("Old"));
+    // The new scene was built at the end of the switching frame and starts on the one after it.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"new.Awake", "new.OnEnable", "new.Start", "new.Update",
+                                                 "new.LateUpdate", "new.Update", "new.LateUpdate"}));
+}

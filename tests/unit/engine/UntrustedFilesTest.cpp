@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,26 @@ TEST(FilesLimitTest, AFileOfExactlyTheLimitIsReadWhole) {
     TempDir dir;
     WriteRaw(dir / "f", std::string(16, 'y'));
     EXPECT_EQ(Files::ReadAllText(dir / "f", 16).value_or(""), std::string(16, 'y'));
+}
+
+TEST(FilesLimitTest, AFileIsReadWholeAndExactly) {
+    TempDir dir;
+    std::string text(100'003, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+    WriteRaw(dir / "f", text);
+    EXPECT_EQ(Files::ReadAllText(dir / "f").value_or(""), text);
+}
+
+// A file holding more than its stated size, as /proc's files do (they say 0 bytes), is read on to
+// its end, and refused once it passes the limit.
+TEST(FilesLimitTest, AFileLargerThanItsStatedSizeIsReadToItsEndWithinTheLimit) {
+    const std::optional<std::string> maps = Files::ReadAllText("/proc/self/maps");
+    ASSERT_TRUE(maps);
+    EXPECT_NE(maps->find("[stack]"), std::string::npos);
+    EXPECT_EQ(maps->back(), '\n');
+    std::string error;
+    EXPECT_FALSE(Files::ReadAllText("/proc/self/maps", 16, &error));
+    EXPECT_EQ(error, "it is larger than 16 bytes");
 }
 
 TEST(FilesLimitTest, ASaveThatCannotBeRenamedLeavesNoTemporaryFile) {

@@ -68,15 +68,15 @@ TEST_F(PrivacyConsentTest, TheTickBoxArmsAcceptWhichStoresTheAgreementAndLoadsTh
     EXPECT_NE(game.world.Find("VillageMarker"), nullptr);
 }
 
-// A returning player's start builds no consent panel it would never show, and still passes on
-// opted out whatever was stored.
+// A returning player's start builds neither the consent panel nor the backdrop, which it would
+// never show (its only frame is not drawn), and still passes on opted out whatever was stored.
 TEST_F(PrivacyConsentTest, ALaterRunPassesStraightOnToTheGame) {
     engine::Settings::SetInt("AGREED_START_POLICY", 1);
     engine::Settings::SetInt("OPT_OUT_TOGGLE", 0);
     Start();
     EXPECT_EQ(game.world.Find("StartPolicy"), nullptr);
     EXPECT_EQ(game.world.Find("PolicyWindow"), nullptr);
-    EXPECT_TRUE(Shown("GameTitle"));
+    EXPECT_EQ(game.world.Find("GameTitle"), nullptr);
     game.Frame();
     EXPECT_EQ(game.world.sceneName(), "MainScene");
     EXPECT_EQ(engine::Settings::GetInt("OPT_OUT_TOGGLE"), 1);

@@ -126,11 +126,11 @@ public:
         _gl->Draw(_renderFrame);
         _renderFrame.Finish(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         // Read back before the swap, while the back buffer still holds this frame.
-        if (!_screenshotPath.empty()) WriteScreenshot(std::exchange(_screenshotPath, {}));
+        for (const std::string& path : std::exchange(_screenshotPaths, {})) WriteScreenshot(path);
         SDL_GL_SwapWindow(_window);
     }
 
-    void RequestScreenshot(const std::string& path) override { _screenshotPath = path; }
+    void RequestScreenshot(const std::string& path) override { _screenshotPaths.push_back(path); }
     bool paused() const override { return _paused; }
 
     std::string PrefPath() override { return SdlHost::PrefPath(); }
@@ -217,7 +217,7 @@ private:
     std::unique_ptr<GlRenderer> _gl;
     float _density = 1;
     bool _paused = false;
-    std::string _screenshotPath;
+    std::vector<std::string> _screenshotPaths;  // asked for since the last frame drawn
 };
 }  // namespace
 
