@@ -14,15 +14,19 @@ struct Result {
     std::map<std::string, double> counters;
 };
 
-// Keeps each run's time and counters by name while the console shows them as usual.
+// Keeps each benchmark's time and counters by name while the console shows them as usual. Of
+// repeated runs (--benchmark_repetitions) the fastest counts: on a shared machine another
+// program's burst can only slow a run down, never speed it up.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            Result& r = results[run.benchmark_name()];
-            r.micros = run.GetAdjustedRealTime() * ToMicros(run.time_unit);
-            for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
+            const double micros = run.GetAdjustedRealTime() * ToMicros(run.time_unit);
+            auto [it, first] = results.try_emplace(run.benchmark_name());
+            if (!first && it->second.micros <= micros) continue;
+            it->second.micros = micros;
+            for (const auto& [name, counter] : run.counters) it->second.counters[name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
