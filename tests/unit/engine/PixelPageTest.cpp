@@ -10,7 +10,7 @@
 #include "engine/PixelPage.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
-#include "unit/common/TempDir.h"
+#include "unit/common/TempAssetFolder.h"
 
 using namespace engine;
 
@@ -154,18 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DeclaredPixelPageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous = Resources::assetFolder();
-        Resources::SetAssetFolder(assets.path());
-        std::filesystem::create_directories(assets / "pages");
-    }
-    void TearDown() override { Resources::SetAssetFolder(previous); }
     void Write(const std::string& relative, const std::string& bytes) {
         std::ofstream(assets / relative, std::ios::binary) << bytes;
     }
 
-    gridhold::test::TempDir assets;
-    std::string previous;
+    gridhold::test::TempAssetFolder assets;
 };
 
 TEST_F(DeclaredPixelPageTest, IsReadAsItIsWithItsMipsAndFreedWithThem) {

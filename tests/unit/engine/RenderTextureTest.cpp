@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
-#include "unit/common/TempDir.h"
+#include "unit/common/TempAssetFolder.h"
 
 using namespace engine;
 
@@ -17,20 +17,13 @@ namespace {
 
 class DeclaredTextureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous = Resources::assetFolder();
-        Resources::SetAssetFolder(assets.path());
-        std::filesystem::create_directories(assets / "pages");
-    }
-    void TearDown() override { Resources::SetAssetFolder(previous); }
     // A 2 x 1 picture: an opaque red pixel and a half-transparent white one.
     void WritePage(const std::string& relative) {
         const std::uint8_t rgba[] = {255, 0, 0, 255, 255, 255, 255, 128};
         ASSERT_TRUE(stbi_write_png((assets / relative).c_str(), 2, 1, 4, rgba, 8));
     }
 
-    gridhold::test::TempDir assets;
-    std::string previous;
+    gridhold::test::TempAssetFolder assets;
 };
 
 TEST_F(DeclaredTextureTest, PixelsAreReadOnlyWhenAskedFor) {
