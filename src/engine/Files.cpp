@@ -92,14 +92,44 @@ void RemoveTemporary(const std::string& temporary) {
     std::error_code ec;
     fs::remove(temporary, ec);
 }
+
+// Opens a regular file for reading, its size in info; -1 for anything else (closed again).
+int OpenRegular(const std::string& path, struct stat& info, std::string* error) {
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(error, std::string("it cannot be opened: ") + std::strerror(errno));
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Fail(error, "it is not a regular file");
+        return -1;
+    }
+    return fd;
+}
 }  // namespace
 
-std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes, std::string* error) {
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) return Fail(error, std::string("it cannot be opened: ") + std::strerror(errno));
+std::optional<std::string> ReadHead(const std::string& path, std::size_t bytes) {
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Fail(error, "it is not a regular file");
+    Descriptor file{OpenRegular(path, info, nullptr)};
+    if (file.fd < 0) return std::nullopt;
+    std::string head(std::min(bytes, static_cast<std::size_t>(info.st_size)), '\0');
+    std::size_t length = 0;
+    while (length < head.size()) {
+        ssize_t got = ::read(file.fd, head.data() + length, head.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    head.resize(length);
+    return head;
+}
+
+std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes, std::string* error) {
+    struct stat info {};
+    Descriptor file{OpenRegular(path, info, error)};
+    if (file.fd < 0) return std::nullopt;
     const auto tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Fail(error, tooLarge);
     // Read once into a buffer of the file's size; a file that grew since is read on in small steps,

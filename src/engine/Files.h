@@ -20,6 +20,9 @@ bool CreateDirectory(const std::string& path);
 // when given, says why ("it is not a regular file", "it is larger than N bytes", ...).
 std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes = kMaxReadBytes,
                                        std::string* error = nullptr);
+// The first bytes of a regular file (all of a shorter one); nullopt for a missing file, a folder,
+// FIFO or device.
+std::optional<std::string> ReadHead(const std::string& path, std::size_t bytes);
 // Durable replacement: writes a temporary file beside the target, syncs it to disk, closes it
 // (checked), renames it over the target and syncs the folder. A symbolic link is written through:
 // its target gets the new text and the link stays. On any failure before the rename the old file

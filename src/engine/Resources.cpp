@@ -2,7 +2,6 @@
 
 #include "engine/Files.h"
 
-#include <fstream>
 #include <limits>
 
 namespace engine::Resources {
@@ -26,13 +25,7 @@ std::optional<std::string> ReadAsset(const std::string& relativePath) {
 std::optional<std::string> ReadAssetHead(const std::string& relativePath, std::size_t bytes) {
     if (!IsSafeRelative(relativePath)) return std::nullopt;
     const std::string full = g_folder + "/" + relativePath;
-    if (g_reader) return g_reader(full, bytes);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string head(bytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(bytes));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return head;
+    return g_reader ? g_reader(full, bytes) : Files::ReadHead(full, bytes);
 }
 
 bool AssetExists(const std::string& relativePath) { return ReadAssetHead(relativePath, 0).has_value(); }

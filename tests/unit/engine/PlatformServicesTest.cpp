@@ -185,6 +185,8 @@ TEST_F(FilesTest, AnAssetIsFoundWithoutReadingIt) {
     Resources::SetAssetFolder((dir / "a").string());
     EXPECT_TRUE(Resources::AssetExists("page.pixels"));
     EXPECT_FALSE(Resources::AssetExists("missing.pixels"));
+    std::filesystem::create_directories(dir / "a/folder.pixels");
+    EXPECT_FALSE(Resources::AssetExists("folder.pixels")) << "a folder is no page";
     std::vector<std::size_t> asked;
     Resources::SetReader([&](const std::string& path, std::size_t limit) -> std::optional<std::string> {
         asked.push_back(limit);
