@@ -153,17 +153,21 @@ bool GameApp::StepFrame() {
     bool lastFrame = false;
     if (_inputSource) _inputSource();
     if (_hasScript) {
-        bool pictureAsked = false;
-        _script.RunFrame([&](const std::string& file) {
-            _platform->RequestScreenshot(file);
-            pictureAsked = true;
-        });
+        bool outputAsked = false;
+        _script.RunFrame({[&](const std::string& file) {
+                              _platform->RequestScreenshot(file);
+                              outputAsked = true;
+                          },
+                          [&](const std::string& file) {
+                              _dumpsThisFrame.push_back(file);
+                              outputAsked = true;
+                          }});
         if (_script.failed()) {
             Log::Error("gridhold: " + _options.script + " " + _script.error());
             _exitStatus = 1;
         }
-        // A picture asked for just before the quit is of this frame, so the frame still runs and is drawn.
-        if (_script.quitRequested() && !pictureAsked) return false;
+        // A picture or dump asked for just before the quit is of this frame, so the frame still runs and is drawn.
+        if (_script.quitRequested() && !outputAsked) return false;
         lastFrame = _script.quitRequested();
     }
     Time::BeginFrame(NextDelta());
@@ -177,6 +181,7 @@ bool GameApp::StepFrame() {
     // picture of the run). A picture asked for on it is taken on the next one drawn; a run's last
     // frame is drawn whatever it did, so that its picture is written.
     if (!sceneSwitched || lastFrame) _platform->Present(*_world);
+    WriteDumpsAskedThisFrame();
     ++_frames;
     if (Application::quitRequested()) return false;
     if (_options.startupReport && ReportTheVillageShown() && !_options.frames) return false;
@@ -214,7 +219,7 @@ bool GameApp::Shutdown() {
     }
     // A test reads the dump: a run that could not write it has failed.
     std::string why;
-    const bool dumped = _options.dumpState.empty() || WriteStateDump(why);
+    const bool dumped = _options.dumpState.empty() || WriteStateDump(_options.dumpState, why);
     if (!dumped) Log::Error("Cannot write the state dump " + _options.dumpState + " (" + why + ")");
     if (_options.stats) PrintRenderStats();
     if (_options.startupReport) std::printf("peak resident memory %.1f MB\n", PeakResidentMegabytes());
@@ -244,7 +249,16 @@ void GameApp::BuyOnceTheVillageStands() {
     if (DataBaseManager* database = DataBaseManager::instance.get()) database->UpdateItemData(*item);
 }
 
-bool GameApp::WriteStateDump(std::string& error) const {
+void GameApp::WriteDumpsAskedThisFrame() {
+    for (const std::string& file : std::exchange(_dumpsThisFrame, {})) {
+        std::string why;
+        if (WriteStateDump(file, why)) continue;
+        Log::Error("Cannot write the state dump " + file + " (" + why + ")");
+        _exitStatus = 1;
+    }
+}
+
+bool GameApp::WriteStateDump(const std::string& file, std::string& error) const {
     nlohmann::ordered_json dump;
     dump["frame"] = Time::frameCount();
     dump["time"] = Time::time();
@@ -253,7 +267,7 @@ bool GameApp::WriteStateDump(std::string& error) const {
     nlohmann::ordered_json sections = StateDump::Collect();
     for (auto& [key, value] : sections.items()) dump[key] = value;
     dump["sceneGraph"] = _world->DumpSceneGraph();
-    return Files::WriteAllText(_options.dumpState, dump.dump(1) + "\n", &error);
+    return Files::WriteAllText(file, dump.dump(1) + "\n", &error);
 }
 
 int GameApp::Run() {

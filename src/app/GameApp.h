@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/RaidRecorder.h"
@@ -42,7 +43,9 @@ private:
     float NextDelta();
     // Reads a raid record and checks that its enemy base is the recorded one.
     bool LoadReplay(const std::string& file, std::string& error);
-    bool WriteStateDump(std::string& error) const;
+    bool WriteStateDump(const std::string& file, std::string& error) const;
+    // The dumps the script asked for on this frame, written once it has been updated and drawn.
+    void WriteDumpsAskedThisFrame();
     void PrintRenderStats() const;
     // The --buy purchase, made in the first frame in which the village stands.
     void BuyOnceTheVillageStands();
@@ -61,6 +64,7 @@ private:
     bool _bought = false;
     long long _frames = 0;
     int _exitStatus = 0;  // 1 once the script has failed
+    std::vector<std::string> _dumpsThisFrame;
     double _lastRealTime = 0;
     std::chrono::steady_clock::time_point _created = std::chrono::steady_clock::now();
     bool _villageShown = false;

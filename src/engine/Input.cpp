@@ -24,6 +24,7 @@ struct State {
     bool back = false;
     std::vector<Touch> touches;
     int primaryFinger = -1;  // the finger that drives the primary button, if any
+    long long primaryReleases = 0;
     // Pointer events that reached the game after this frame's press, for the frames that follow:
     // on a slow frame a whole tap or drag can arrive between two frames, and the game must still
     // see the press where it happened, then the pointer moving while held, then the release.
@@ -45,7 +46,10 @@ void Apply(const PointerEvent& e) {
         if (!g.primary.held) g.primary.down = true;
         g.primary.held = true;
     } else if (e.kind == PointerEvent::Kind::Release) {
-        if (g.primary.held) g.primary.up = true;
+        if (g.primary.held) {
+            g.primary.up = true;
+            ++g.primaryReleases;
+        }
         g.primary.held = false;
     }
 }
@@ -83,6 +87,7 @@ bool GetMouseButtonUp(int button) { return button == 0 && g.primary.up; }
 Vector3 mousePosition() { return {g.pointer.x, g.pointer.y, 0}; }
 float GetAxis(std::string_view name) { return name == "Mouse ScrollWheel" ? g.wheel : 0.0f; }
 bool GetBackButtonDown() { return g.back; }
+long long primaryReleases() { return g.primaryReleases; }
 
 void BeginFrame() {
     g.primary.down = false;

@@ -32,6 +32,8 @@ Vector3 mousePosition();
 float GetAxis(std::string_view name);
 // The Escape key on a desktop or the back button of a phone, pressed this frame.
 bool GetBackButtonDown();
+// How many times the game has seen the primary button released since the input was reset.
+long long primaryReleases();
 
 void BeginFrame();
 void Reset();

@@ -146,7 +146,19 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         } else if (verb == "frames") {
             c.verb = "wait-frames";
             ok = ReadWholeNumber(in, c.id) && c.id >= 0;
-        } else if (verb == "screenshot") {
+        } else if (verb == "until") {
+            std::string what;
+            ok = static_cast<bool>(in >> what);
+            if (ok && what == "ui") {
+                c.verb = "until-ui";
+                ok = static_cast<bool>(in >> c.point.name);
+            } else if (ok && what == "released") {
+                c.verb = "until-released";
+                ok = ReadWholeNumber(in, c.id) && c.id >= 0;
+            } else {
+                ok = false;
+            }
+        } else if (verb == "screenshot" || verb == "dump") {
             c.verb = verb;
             ok = static_cast<bool>(in >> c.text);
         } else if (verb == "quit" || verb == "back") {
@@ -171,71 +183,81 @@ InputScript::Command InputScript::TakeNext() {
     return c;
 }
 
-void InputScript::RunFrame(const std::function<void(const std::string&)>& screenshot) {
-    if (_waitFrames > 0 && --_waitFrames > 0) return;
+bool InputScript::StillWaiting() {
+    if (_waitFrames > 0 && --_waitFrames > 0) return true;
     if (_waitUntil >= 0) {
-        if (Time::timeAsDouble() + kTimeTolerance < _waitUntil) return;
+        if (Time::timeAsDouble() + kTimeTolerance < _waitUntil) return true;
         _waitUntil = -1;
     }
-    while ((!_expanded.empty() || _next < _commands.size()) && !failed()) {
-        const Command c = TakeNext();
-        std::optional<Vector2> point = ToWindow(c.point);
-        if (!point) {
-            _error = "line " + std::to_string(c.line) + ": no UI object named '" + c.point.name + "' is on screen";
+    if (_until) {
+        const bool met = _until->verb == "until-ui" ? FindShownUIObject(_until->point.name).has_value()
+                                                    : Input::primaryReleases() >= _until->id;
+        if (!met) return true;
+        _until.reset();
+    }
+    return false;
+}
+
+void InputScript::FeedPointer(const Command& c, Vector2 at) {
+    if (c.verb == "press") {
+        InputFeed::MouseMove(at.x, at.y);
+        InputFeed::MouseDown(at.x, at.y);
+    } else if (c.verb == "move") {
+        InputFeed::MouseMove(at.x, at.y);
+    } else if (c.verb == "release") {
+        InputFeed::MouseMove(at.x, at.y);
+        InputFeed::MouseUp(at.x, at.y);
+    } else if (c.verb == "tap") {
+        InputFeed::MouseMove(at.x, at.y);
+        InputFeed::MouseDown(at.x, at.y);
+        Command release = c;
+        release.verb = "release";
+        Command pause = c;
+        pause.verb = "wait-frames";
+        pause.id = 1;
+        _expanded.push_back(pause);
+        _expanded.push_back(release);
+    } else if (c.verb == "drag") {
+        // Expands into pixel moves now that the camera can place both ends.
+        const Command to = _commands.at(_next++);
+        std::optional<Vector2> end = ToWindow(to.point);
+        if (!end) {
+            _error = "line " + std::to_string(c.line) + ": no UI object named '" + to.point.name + "' is on screen";
             return;
         }
-        Vector2 at = *point;
-        if (c.verb == "press") {
-            InputFeed::MouseMove(at.x, at.y);
-            InputFeed::MouseDown(at.x, at.y);
-        } else if (c.verb == "move") {
-            InputFeed::MouseMove(at.x, at.y);
-        } else if (c.verb == "release") {
-            InputFeed::MouseMove(at.x, at.y);
-            InputFeed::MouseUp(at.x, at.y);
-        } else if (c.verb == "tap") {
-            InputFeed::MouseMove(at.x, at.y);
-            InputFeed::MouseDown(at.x, at.y);
-            Command release = c;
-            release.verb = "release";
-            Command pause = c;
+        InputFeed::MouseMove(at.x, at.y);
+        InputFeed::MouseDown(at.x, at.y);
+        for (int i = 1; i <= c.id; ++i) {
+            Command pause = c, move = c;
             pause.verb = "wait-frames";
             pause.id = 1;
+            move.verb = i == c.id ? "release" : "move";
+            Vector2 p = at + (*end - at) * (static_cast<float>(i) / c.id);
+            move.point = {Point::Kind::Pixels, {p.x, p.y, 0}, {}};
             _expanded.push_back(pause);
-            _expanded.push_back(release);
-        } else if (c.verb == "drag") {
-            // Expands into pixel moves now that the camera can place both ends.
-            const Command to = _commands.at(_next++);
-            std::optional<Vector2> end = ToWindow(to.point);
-            if (!end) {
-                _error = "line " + std::to_string(c.line) + ": no UI object named '" + to.point.name + "' is on screen";
-                return;
-            }
-            Vector2 from = at;
-            InputFeed::MouseMove(from.x, from.y);
-            InputFeed::MouseDown(from.x, from.y);
-            for (int i = 1; i <= c.id; ++i) {
-                Command pause = c, move = c;
-                pause.verb = "wait-frames";
-                pause.id = 1;
-                move.verb = i == c.id ? "release" : "move";
-                Vector2 p = from + (*end - from) * (static_cast<float>(i) / c.id);
-                move.point = {Point::Kind::Pixels, {p.x, p.y, 0}, {}};
-                _expanded.push_back(pause);
-                _expanded.push_back(move);
-            }
-        } else if (c.verb == "wheel") {
+            _expanded.push_back(move);
+        }
+    } else if (c.verb == "touch-down") {
+        InputFeed::FingerDown(c.id, at.x, at.y);
+    } else if (c.verb == "touch-move") {
+        InputFeed::FingerMove(c.id, at.x, at.y);
+    } else if (c.verb == "touch-up") {
+        InputFeed::FingerUp(c.id, at.x, at.y);
+    }
+}
+
+void InputScript::RunFrame(const Outputs& outputs) {
+    if (StillWaiting()) return;
+    while ((!_expanded.empty() || _next < _commands.size()) && !failed()) {
+        const Command c = TakeNext();
+        if (c.verb == "wheel") {
             InputFeed::Wheel(c.number);
         } else if (c.verb == "back") {
             InputFeed::Back();
-        } else if (c.verb == "touch-down") {
-            InputFeed::FingerDown(c.id, at.x, at.y);
-        } else if (c.verb == "touch-move") {
-            InputFeed::FingerMove(c.id, at.x, at.y);
-        } else if (c.verb == "touch-up") {
-            InputFeed::FingerUp(c.id, at.x, at.y);
         } else if (c.verb == "screenshot") {
-            screenshot(c.text);
+            outputs.screenshot(c.text);
+        } else if (c.verb == "dump") {
+            outputs.dump(c.text);
         } else if (c.verb == "quit") {
             _quit = true;
             return;
@@ -245,6 +267,16 @@ void InputScript::RunFrame(const std::function<void(const std::string&)>& screen
         } else if (c.verb == "wait-time") {
             _waitUntil = Time::timeAsDouble() + c.number;
             return;
+        } else if (c.verb == "until-ui" || c.verb == "until-released") {
+            _until = c;
+            if (StillWaiting()) return;
+        } else {
+            std::optional<Vector2> point = ToWindow(c.point);
+            if (!point) {
+                _error = "line " + std::to_string(c.line) + ": no UI object named '" + c.point.name + "' is on screen";
+                return;
+            }
+            FeedPointer(c, *point);
         }
     }
 }

@@ -13,10 +13,19 @@
 //   back                                       the Escape key / the phone's back button
 //   touch down|move|up ID POINT                a finger of a touch screen
 //   wait SECONDS | frames N                    let game time pass before the next command
+//   until ui NAME                              wait until that UI object is on screen
+//   until released N                           wait until the primary button has been released N
+//                                              times since the run began (by the window's pointer
+//                                              or by this script)
 //   screenshot FILE                            save the picture of the current frame
-//   quit                                       end the run (a screenshot just before it is still taken)
+//   dump FILE                                  write the state dump of the current frame
+//   quit                                       end the run (a picture or dump just before it is
+//                                              still written)
 // Commands run at the start of a frame, before the game updates; all commands up to the next
-// wait happen in the same frame.
+// wait happen in the same frame. A screenshot and a dump are written once that frame has been
+// updated and drawn, each file whole at once (a program waiting for the file never sees half of it):
+// a test that drives the real pointer waits for them before its next click, and the script's
+// "until" waits for what the game has seen of that click, so neither side counts real seconds.
 #pragma once
 
 #include <deque>
@@ -37,7 +46,8 @@ public:
         std::string name;  // of the UI object
     };
     struct Command {
-        std::string verb;  // press, move, release, wheel, touch-down, ..., wait-frames, wait-time, screenshot, quit
+        std::string verb;  // press, move, release, wheel, touch-down, ..., wait-frames, wait-time, until-ui,
+                           // until-released, screenshot, dump, quit
         Point point;
         float number = 0;
         int id = 0;
@@ -54,8 +64,14 @@ public:
     // decimals.
     bool Parse(const std::string& text, std::string& error);
 
-    // Runs the commands due this frame. screenshot receives the file names asked for.
-    void RunFrame(const std::function<void(const std::string&)>& screenshot);
+    // What the script asks the game to write at the end of the frame.
+    struct Outputs {
+        std::function<void(const std::string&)> screenshot;
+        std::function<void(const std::string&)> dump;
+    };
+
+    // Runs the commands due this frame, handing the files asked for to outputs.
+    void RunFrame(const Outputs& outputs);
     bool finished() const { return _expanded.empty() && _next >= _commands.size() && _waitFrames <= 0; }
     bool quitRequested() const { return _quit || failed(); }
     // A command could not be carried out (a UI object that is not there); the run should end.
@@ -70,12 +86,17 @@ public:
 private:
     // The command after the current one: the steps a tap or drag expanded into come first.
     Command TakeNext();
+    // Whether a wait begun earlier still holds this frame.
+    bool StillWaiting();
+    // Feeds a pointer command (press, move, release, tap, drag, touch) at its window point.
+    void FeedPointer(const Command& c, Vector2 at);
 
     std::vector<Command> _commands;
     std::deque<Command> _expanded;
     std::size_t _next = 0;
     int _waitFrames = 0;
     double _waitUntil = -1;
+    std::optional<Command> _until;  // an "until" command waiting for its condition
     bool _quit = false;
     std::string _error;
 };

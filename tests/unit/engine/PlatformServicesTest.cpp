@@ -220,11 +220,12 @@ protected:
     // One frame as the game loop runs it: input reset, script events, then game time advances.
     void Frame() {
         Input::BeginFrame();
-        script.RunFrame([this](const std::string& f) { shots.push_back(f); });
+        script.RunFrame({[this](const std::string& f) { shots.push_back(f); },
+                         [this](const std::string& f) { dumps.push_back(f); }});
         Time::BeginFrame(0.5f);
     }
     InputScript script;
-    std::vector<std::string> shots;
+    std::vector<std::string> shots, dumps;
 };
 
 TEST_F(ScriptInputTest, PressHoldAndReleaseArriveOnTheirFrames) {
@@ -293,6 +294,33 @@ TEST_F(ScriptInputTest, ADragMovesOneStepAFrameAndWhatFollowsRunsInTheFrameOfIts
     EXPECT_TRUE(script.finished());
 }
 
+// The window's pointer and the script take turns: the script waits for the clicks a test makes
+// with the real pointer, however long they take, and then goes on from the frame that saw them.
+TEST_F(ScriptInputTest, UntilReleasedWaitsForClicksFromOutsideTheScript) {
+    std::string error;
+    ASSERT_TRUE(script.Parse("dump village.json\nuntil released 2\nscreenshot after.png\n", error)) << error;
+    Frame();
+    EXPECT_EQ(dumps, (std::vector<std::string>{"village.json"}));
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_TRUE(shots.empty()) << "no click yet";
+    std::vector<int> releasedOn;
+    for (int frame = 1; frame <= 6 && shots.empty(); ++frame) {
+        Input::BeginFrame();
+        if (frame == 1) {  // the window's two clicks, both reaching the game on one slow frame
+            InputFeed::MouseDown(10, 10);
+            InputFeed::MouseUp(10, 10);
+            InputFeed::MouseDown(20, 10);
+            InputFeed::MouseUp(20, 10);
+        }
+        script.RunFrame({[this](const std::string& f) { shots.push_back(f); }, [](const std::string&) {}});
+        Time::BeginFrame(0.5f);
+        if (Input::GetMouseButtonUp(0)) releasedOn.push_back(frame);
+    }
+    EXPECT_EQ(releasedOn, (std::vector<int>{2, 4})) << "each press and release on a frame of its own";
+    EXPECT_EQ(shots, (std::vector<std::string>{"after.png"})) << "taken on the frame of the second release";
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(ScriptInputTest, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -316,6 +344,10 @@ TEST_F(ScriptInputTest, BadLinesAreReportedWithTheirNumber) {
         // Once allocated until it ran out of memory.
         {"drag 1 1 2 2 2000000000\n", "line 1: a drag takes at most 36000 steps, not 2000000000"},
         {"drag 1 1 2 2 99999999999\n", "line 1: bad arguments for 'drag'"},
+        {"until released -1\n", "line 1: bad arguments for 'until'"},
+        {"until dawn\n", "line 1: bad arguments for 'until'"},
+        {"until ui\n", "line 1: bad arguments for 'until'"},
+        {"dump\n", "line 1: bad arguments for 'dump'"},
     };
     for (const auto& c : cases) {
         InputScript s;

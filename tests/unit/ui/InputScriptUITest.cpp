@@ -56,12 +56,12 @@ TEST_F(InputScriptUITest, TapsTheObjectAndStopsAtANameThatIsNotThere) {
     std::string error;
     ASSERT_TRUE(script.Parse("tap ui Shop\nframes 1\ntap ui Nowhere\nframes 1\nquit\n", error)) << error;
     Input::BeginFrame();
-    script.RunFrame([](const std::string&) {});
+    script.RunFrame({[](const std::string&) {}, [](const std::string&) {}});
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::mousePosition(), (Vector3{1050, 70, 0}));
     for (int i = 0; i < 3 && !script.quitRequested(); ++i) {
         Input::BeginFrame();
-        script.RunFrame([](const std::string&) {});
+        script.RunFrame({[](const std::string&) {}, [](const std::string&) {}});
     }
     EXPECT_TRUE(script.failed());
     EXPECT_TRUE(script.quitRequested()) << "the run ends";
@@ -77,6 +77,25 @@ TEST_F(InputScriptUITest, ParsesUIPointsEverywhereAPointGoes) {
     EXPECT_EQ(script.commands()[4].point.name, "B") << "the drag's end";
     EXPECT_FALSE(script.Parse("tap ui\n", error));
     EXPECT_EQ(error, "line 1: bad arguments for 'tap'");
+}
+
+TEST_F(InputScriptUITest, UntilUIWaitsWhileTheObjectIsHiddenThenGoesOn) {
+    RectTransform* shop = ui.Box("Shop", nullptr, {0, 0}, {0, 0}, {0, 0}, {1000, 20}, {100, 100});
+    shop->gameObject().SetActive(false);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("until ui Shop\ntap ui Shop\n", error)) << error;
+    auto frame = [&] {
+        Input::BeginFrame();
+        script.RunFrame({[](const std::string&) {}, [](const std::string&) {}});
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "the shop is not shown yet";
+    EXPECT_FALSE(script.failed()) << "waiting for an object is not an error";
+    shop->gameObject().SetActive(true);
+    frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "tapped on the frame it showed";
+    EXPECT_EQ(Input::mousePosition(), (Vector3{1050, 70, 0}));
 }
 
 }  // namespace

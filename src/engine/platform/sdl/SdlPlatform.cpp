@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -198,6 +199,8 @@ private:
         }
     }
 
+    // The picture is encoded in memory and written whole, so that a test waiting for the file never
+    // reads half of it.
     void WriteScreenshot(const std::string& path) {
         int w = Screen::width(), h = Screen::height();
         std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
@@ -205,10 +208,15 @@ private:
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         for (auto i = 3u; i < pixels.size(); i += 4) pixels[i] = 255;
         stbi_flip_vertically_on_write(1);
-        if (stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4))
+        std::string png;
+        auto append = [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        };
+        std::string why;
+        if (stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4) && Files::WriteAllText(path, png, &why))
             Log::Info("Screenshot written to " + path);
         else
-            Log::Error("Cannot write screenshot " + path);
+            Log::Error("Cannot write screenshot " + path + (why.empty() ? "" : " (" + why + ")"));
     }
 
     SDL_Window* _window = nullptr;
