@@ -25,6 +25,7 @@ struct State {
     std::vector<Touch> touches;
     int primaryFinger = -1;  // the finger that drives the primary button, if any
     long long primaryReleases = 0;
+    long long backPresses = 0;
     // Pointer events that reached the game after this frame's press, for the frames that follow:
     // on a slow frame a whole tap or drag can arrive between two frames, and the game must still
     // see the press where it happened, then the pointer moving while held, then the release.
@@ -88,6 +89,7 @@ Vector3 mousePosition() { return {g.pointer.x, g.pointer.y, 0}; }
 float GetAxis(std::string_view name) { return name == "Mouse ScrollWheel" ? g.wheel : 0.0f; }
 bool GetBackButtonDown() { return g.back; }
 long long primaryReleases() { return g.primaryReleases; }
+long long backPresses() { return g.backPresses; }
 
 void BeginFrame() {
     g.primary.down = false;
@@ -112,7 +114,10 @@ void MouseDown(float x, float y) { Feed(PointerEvent::Kind::Press, FromWindow(x,
 void MouseMove(float x, float y) { Feed(PointerEvent::Kind::Move, FromWindow(x, y)); }
 void MouseUp(float x, float y) { Feed(PointerEvent::Kind::Release, FromWindow(x, y)); }
 void Wheel(float notches) { g.wheel += 0.1f * notches; }
-void Back() { g.back = true; }
+void Back() {
+    g.back = true;
+    ++g.backPresses;
+}
 
 void FingerDown(int fingerId, float x, float y) {
     Vector2 at = FromWindow(x, y);

@@ -32,8 +32,10 @@ Vector3 mousePosition();
 float GetAxis(std::string_view name);
 // The Escape key on a desktop or the back button of a phone, pressed this frame.
 bool GetBackButtonDown();
-// How many times the game has seen the primary button released since the input was reset.
+// How many times the game has seen the primary button released, and the back button pressed,
+// since the input was reset.
 long long primaryReleases();
+long long backPresses();
 
 void BeginFrame();
 void Reset();

@@ -152,8 +152,11 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             if (ok && what == "ui") {
                 c.verb = "until-ui";
                 ok = static_cast<bool>(in >> c.point.name);
-            } else if (ok && what == "released") {
-                c.verb = "until-released";
+            } else if (ok && what == "pointer") {
+                c.verb = "until-pointer";
+                ok = ReadPoint(in, c.point);
+            } else if (ok && (what == "released" || what == "back")) {
+                c.verb = "until-" + what;
                 ok = ReadWholeNumber(in, c.id) && c.id >= 0;
             } else {
                 ok = false;
@@ -190,12 +193,21 @@ bool InputScript::StillWaiting() {
         _waitUntil = -1;
     }
     if (_until) {
-        const bool met = _until->verb == "until-ui" ? FindShownUIObject(_until->point.name).has_value()
-                                                    : Input::primaryReleases() >= _until->id;
-        if (!met) return true;
+        if (!Met(*_until)) return true;
         _until.reset();
     }
     return false;
+}
+
+bool InputScript::Met(const Command& until) {
+    if (until.verb == "until-released") return Input::primaryReleases() >= until.id;
+    if (until.verb == "until-back") return Input::backPresses() >= until.id;
+    if (until.verb == "until-ui") return FindShownUIObject(until.point.name).has_value();
+    // The pointer in window pixels with a top-left origin, as points are given.
+    std::optional<Vector2> wanted = ToWindow(until.point);
+    const Vector3 at = Input::mousePosition();
+    return wanted && std::fabs(wanted->x - at.x) <= 1 &&
+           std::fabs(wanted->y - (static_cast<float>(Screen::height()) - at.y)) <= 1;
 }
 
 void InputScript::FeedPointer(const Command& c, Vector2 at) {
@@ -267,7 +279,7 @@ void InputScript::RunFrame(const Outputs& outputs) {
         } else if (c.verb == "wait-time") {
             _waitUntil = Time::timeAsDouble() + c.number;
             return;
-        } else if (c.verb == "until-ui" || c.verb == "until-released") {
+        } else if (c.verb.starts_with("until-")) {
             _until = c;
             if (StillWaiting()) return;
         } else {

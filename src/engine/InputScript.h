@@ -14,9 +14,10 @@
 //   touch down|move|up ID POINT                a finger of a touch screen
 //   wait SECONDS | frames N                    let game time pass before the next command
 //   until ui NAME                              wait until that UI object is on screen
-//   until released N                           wait until the primary button has been released N
-//                                              times since the run began (by the window's pointer
-//                                              or by this script)
+//   until pointer POINT                        wait until the pointer stands there (within a pixel)
+//   until released N | until back N            wait until the primary button has been released, or
+//                                              the back button pressed, N times since the run began
+//                                              (by the window's pointer and keys, or this script)
 //   screenshot FILE                            save the picture of the current frame
 //   dump FILE                                  write the state dump of the current frame
 //   quit                                       end the run (a picture or dump just before it is
@@ -47,7 +48,7 @@ public:
     };
     struct Command {
         std::string verb;  // press, move, release, wheel, touch-down, ..., wait-frames, wait-time, until-ui,
-                           // until-released, screenshot, dump, quit
+                           // until-pointer, until-released, until-back, screenshot, dump, quit
         Point point;
         float number = 0;
         int id = 0;
@@ -88,6 +89,8 @@ private:
     Command TakeNext();
     // Whether a wait begun earlier still holds this frame.
     bool StillWaiting();
+    // Whether the condition of an "until" command holds.
+    static bool Met(const Command& until);
     // Feeds a pointer command (press, move, release, tap, drag, touch) at its window point.
     void FeedPointer(const Command& c, Vector2 at);
 

@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
 # The publisher's screens in the real window under Xvfb. A first run on a fresh folder, played with
 # real X clicks (xdotool): the consent panel, the tick box, ACCEPT, then the village with the test
-# banner along the top. A second run on a fast fixed clock waits for the advert timer and shows the
-# full-screen interstitial. Screenshots go to <build>/screenshots/.
+# banner along the top, each picture taken by the game once it has seen the click before. A second
+# run on a fast fixed clock waits for the advert timer and shows the full-screen interstitial.
+# Screenshots go to <build>/screenshots/.
 source "$(dirname "$0")/lib/common.sh"
 game=$build/bin/gridhold   # the bare game: the consent screen is what this test is about
-start_display 1280 720
-shot() { DISPLAY=$display import -window root "$out/$1"; }
-
-DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --seed 5 --data-dir "$work/data" --dump-state "$work/first.json" \
-    >"$work/first.log" 2>&1 &
-gpid=$!
-for _ in $(seq 200); do x search --name Gridhold >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 1.5
-shot consent_start.png
-x mousemove 350 430 click 1     # the tick box
-sleep 0.5
-shot consent_ticked.png
-x mousemove 902 539 click 1     # ACCEPT
-sleep 5                         # the village, then the banner two seconds in
-shot consent_village_banner.png
-stop_game
+cat >"$work/consent.txt" <<SCRIPT
+wait 1.5
+screenshot $out/consent_start.png
+until released 1
+wait 0.5
+screenshot $out/consent_ticked.png
+until released 2
+wait 5                   # the village, then the banner two seconds in
+screenshot $out/consent_village_banner.png
+quit
+SCRIPT
+rm -f "$out"/consent_*.png
+play 1280 720 "$work/first.log" --seed 5 --fixed-dt 0.05 --data-dir "$work/data" --script "$work/consent.txt" \
+    --dump-state "$work/first.json"
+wait_for_file "$out/consent_start.png" "$work/first.log"
+click 350 430            # the tick box
+wait_for_file "$out/consent_ticked.png" "$work/first.log"
+click 902 539            # ACCEPT
+end_game "$work/first.log"
 
 cat >"$work/interstitial.txt" <<'SCRIPT'
 wait 101                 # the advert timer asks within 50 to 99 seconds of game time
@@ -29,8 +33,9 @@ wait 0.5
 quit
 SCRIPT
 sed -i "s|INTERSTITIAL|$out/advert_interstitial.png|" "$work/interstitial.txt"
-DISPLAY=$display SDL_AUDIODRIVER=dummy timeout 120 "$game" --seed 5 --data-dir "$work/data" --fixed-dt 0.5 \
-    --script "$work/interstitial.txt" --dump-state "$work/advert.json" >"$work/advert.log" 2>&1
+on_display 1280 720 "$game" --seed 5 --data-dir "$work/data" --fixed-dt 0.5 \
+    --script "$work/interstitial.txt" --dump-state "$work/advert.json" >"$work/advert.log" 2>&1 ||
+    { cat "$work/advert.log"; exit 1; }
 
 python3 - "$work" "$out" <<'PY'
 import json, os, subprocess, sys

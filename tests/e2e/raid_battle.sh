@@ -37,32 +37,41 @@ base "$work/victory.json" 3265,20,24 2090,24,20 4764,26,25 1712,24,28 5341,29,18
 printf 'wait 2\ntap 112 612\nwait 2\nquit\n' > "$work/view.txt"
 "$game" --headless --fixed-dt 0.05 --data-dir "$work/data-view" --seed 2 --enemy-base "$work/victory.json" \
     --script "$work/view.txt" --dump-state "$work/view.json" > /dev/null 2>&1
-# The clicks wait for the village, seen 5 s into the game; on a loaded machine the window may take
-# longer than that to come up.
-{
-  echo "wait 5";  echo "screenshot $work/village.png"
-  echo "wait 11"; echo "screenshot $out/raid_walking.png"
-  echo "wait 4";  echo "screenshot $out/raid_shooting.png"
-  echo "wait 4";  echo "screenshot $out/raid_wall_breaking.png"
-  echo "wait 5";  echo "screenshot $out/raid_rubble.png"
-  echo "wait 21"; echo "screenshot $out/raid_victory.png"
-  echo "wait 0.2"; echo "quit"
-} > "$work/watch.txt"
-start_display 1280 720
-DISPLAY=$display SDL_AUDIODRIVER=dummy timeout 180 "$game" --data-dir "$work/data" --seed 2 --enemy-base "$work/victory.json" \
-    --script "$work/watch.txt" --dump-state "$work/victory-state.json" > "$work/victory.log" 2>&1 &
-gpid=$!
-click() { x mousemove "$1" "$2" click 1; sleep 0.15; }
-wait_for_file "$work/village.png" || { cat "$work/victory.log"; exit 1; }
+# The game's side, on a step of 1/20 s: it shows the village, waits for the attack click, shows the
+# raid, waits for the 22 clicks that drop the army, then takes its pictures on its own clock from
+# the last drop, until the result window is up.
+cat > "$work/watch.txt" <<SCRIPT
+wait 2
+dump $work/village.json
+until released 1
+wait 2
+dump $work/raid.json
+until released 23
+wait 11
+screenshot $out/raid_walking.png
+wait 4
+screenshot $out/raid_shooting.png
+wait 4
+screenshot $out/raid_wall_breaking.png
+wait 5
+screenshot $out/raid_rubble.png
+until ui ReturnHomeButton
+wait 3
+screenshot $out/raid_victory.png
+quit
+SCRIPT
+rm -f "$out"/raid_{walking,shooting,wall_breaking,rubble,victory}.png
+play 1280 720 "$work/victory.log" --fixed-dt 0.05 --data-dir "$work/data" --seed 2 --enemy-base "$work/victory.json" \
+    --script "$work/watch.txt" --dump-state "$work/victory-state.json"
+wait_for_file "$work/village.json" "$work/victory.log"
 click 112 612                       # the attack button
-sleep 3
+wait_for_file "$work/raid.json" "$work/victory.log"
 click 548 592                       # sword men
 for z in 23.5 24.5 25.5; do click $(pixel 12.5 $z); done   # three before the wall
 for i in 3 4 5 6 7 8 9; do click $(pixel 3$((i % 3)).5 1$((1 + i % 2)).$i); done
 click 732 592                       # archers
 for i in 0 1 2 3 4 5 6 7 8 9; do click $(pixel 3$((i % 3)).5 1$((3 + i % 2)).$i); done
-wait "$gpid" || { cat "$work/victory.log"; exit 1; }
-gpid=
+end_game "$work/victory.log"
 for shot in walking shooting wall_breaking rubble victory; do [ -f "$out/raid_$shot.png" ] || { echo "no raid_$shot.png"; exit 1; }; done
 
 # --- Defeat, scripted on a fixed clock: twenty troops trickle into eight defences ---
@@ -73,11 +82,11 @@ base "$work/defeat.json" 2496,20,20 1712,14,20 1712,26,20 1712,20,14 1712,20,26 
     if [ $((i % 2)) -eq 0 ]; then echo "tap 548 592"; else echo "tap 732 592"; fi
     echo "wait 0.1"; echo "tap world 18.5 0 21"; echo "wait 2"
   done
-  echo "wait 12"; echo "screenshot $out/raid_defeat.png"; echo "wait 0.2"; echo "quit"
+  echo "until ui ReturnHomeButton"; echo "wait 3"; echo "screenshot $out/raid_defeat.png"; echo "quit"
 } > "$work/defeat.txt"
-SDL_AUDIODRIVER=dummy timeout 180 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data-defeat" --seed 4 \
-    --fixed-dt 0.1 --enemy-base "$work/defeat.json" --script "$work/defeat.txt" --dump-state "$work/defeat-state.json" \
-    > "$work/defeat.log" 2>&1 || { cat "$work/defeat.log"; exit 1; }
+on_display 1280 720 "$game" --data-dir "$work/data-defeat" --seed 4 --fixed-dt 0.1 --enemy-base "$work/defeat.json" \
+    --script "$work/defeat.txt" --dump-state "$work/defeat-state.json" > "$work/defeat.log" 2>&1 ||
+    { cat "$work/defeat.log"; exit 1; }
 
 python3 - "$work" "$out" <<'PY'
 import json, subprocess, sys

@@ -3,10 +3,9 @@
 # at 2400 x 1080 (a phone): the shop's categories, the RESOURCES kinds, a gold mine bought, the
 # training window of the barrack with three archers queued, the busy notice when the only builder
 # is at work, and on a fixed clock a gold mine whose collect note shows, collected with a click.
-# Screenshots go to <build>/screenshots/; the state dumps (SIGTERM makes the game quit) are checked.
+# Each click waits for the picture or dump the game writes once it has seen the click before.
+# Screenshots go to <build>/screenshots/; the state dumps are checked.
 source "$(dirname "$0")/lib/common.sh"
-wait_for_window() { for _ in $(seq 200); do x search --name Gridhold >/dev/null 2>&1 && return; sleep 0.1; done; }
-shot() { DISPLAY=$display import -window root "$out/$1.png"; }
 # Window pixels of a point given in UI units from the top-left (the UI is 720 units tall).
 ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }
 # Window pixels (top-left origin) of a placement's centre on the first view, which frames the
@@ -21,7 +20,8 @@ import json, sys
 item = next(i for i in json.load(open(sys.argv[1]))['render']['items'] if i['instanceId'] == int(sys.argv[2]))
 print(round(item['screenCentre'][0]), round($H - item['screenCentre'][1]))" "$work/probe.json" "$id"
 }
-click() { read -r cx cy; x mousemove "$cx" "$cy" click 1; sleep "${1:-0.6}"; }
+# One step of the click list: the click's window pixels, then the game seconds and file after it.
+step() { echo "$1 $2 $3"; }
 
 for size in "1280 720" "2400 1080"; do
     set -- $size
@@ -31,29 +31,24 @@ for size in "1280 720" "2400 1080"; do
         >"$work/village.json"
     rm -rf "$work/data"
     barrack=$(on_screen 2)
-    start_display "$W" "$H"
-    DISPLAY=$display "$game" --width "$W" --height "$H" --seed 5 --data-dir "$work/data" --village "$work/village.json" \
-        --dump-state "$work/shop.json" >"$work/shop.log" 2>&1 &
-    gpid=$!
-    wait_for_window
-    sleep 3                                                       # behind the opening transition
-    ui "$(python3 -c "print($Wu - 112)")" 614 | click 0.8         # the shop button
-    shot "economy_shop_$tag"
-    ui 1170 396 | click 0.8                                       # RESOURCES, the fifth tile
-    shot "economy_resources_$tag"
-    ui 727 396 | click                                            # GOLD MINE: bought, the shop closes
-    echo "$barrack" | click 0.8                                   # the barrack: its options pop in
-    ui "$(python3 -c "print($Wu / 2 + 65)")" 640 | click 0.8      # Train
-    for _ in 1 2 3; do ui "$(python3 -c "print($Wu / 2 - 132)")" 400 | click 0.3; done   # three archers
-    sleep 0.5
-    shot "economy_training_$tag"
-    ui "$(python3 -c "print($Wu / 2 + 436)")" 114 | click 0.5     # close the training window
-    ui "$(python3 -c "print($Wu - 112)")" 614 | click             # the shop again: RESOURCES, GOLD STORAGE
-    ui 1170 396 | click
-    ui 993 396 | click 0.8                                        # the only builder is at work
-    shot "economy_busy_$tag"
-    stop_game
-    stop_display
+    {
+        echo "wait 2 $work/village-up.json"                               # behind the opening transition
+        step "$(ui "$(python3 -c "print($Wu - 112)")" 614)" 0.5 "$out/economy_shop_$tag.png"   # the shop button
+        step "$(ui 1170 396)" 0.5 "$out/economy_resources_$tag.png"       # RESOURCES, the fifth tile
+        step "$(ui 727 396)" 0.6 "$work/bought.json"                      # GOLD MINE: bought, the shop closes
+        step "$barrack" 0.5 "$work/options.json"                          # the barrack: its options pop in
+        step "$(ui "$(python3 -c "print($Wu / 2 + 65)")" 640)" 0.5 "$work/train.json"         # Train
+        for n in 1 2 3; do                                                # three archers
+            step "$(ui "$(python3 -c "print($Wu / 2 - 132)")" 400)" 0.3 "$work/archer-$n.json"
+        done
+        echo "wait 0.5 $out/economy_training_$tag.png"
+        step "$(ui "$(python3 -c "print($Wu / 2 + 436)")" 114)" 0.5 "$work/closed.json"        # close the training window
+        step "$(ui "$(python3 -c "print($Wu - 112)")" 614)" 0.6 "$work/shop-again.json"        # the shop again: RESOURCES, GOLD STORAGE
+        step "$(ui 1170 396)" 0.6 "$work/resources-again.json"
+        step "$(ui 993 396)" 0.5 "$out/economy_busy_$tag.png"             # the only builder is at work
+    } >"$work/shop-steps.txt"
+    click_through "$W" "$H" "$work/shop.log" "$work/shop-steps.txt" --seed 5 --fixed-dt 0.1 --data-dir "$work/data" \
+        --village "$work/village.json" --dump-state "$work/shop.json"
     python3 - "$work/shop.json" "$work/data/StreamingAssets/db.json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
@@ -70,19 +65,14 @@ PY
     # A mine on a fixed clock (real time follows game time): its note after 75 s, then a real click.
     echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":28,"posZ":14},{"instanceId":5,"itemId":3265,"posX":20,"posZ":20}]}}' \
         >"$work/village.json"
-    rm -rf "$work/data" "$work/ready.png"
+    rm -rf "$work/data"
     read -r mine_x mine_y < <(on_screen 5 --fixed-dt 1)
-    printf 'wait 80\nscreenshot %s\n' "$work/ready.png" >"$work/ready.txt"
-    start_display "$W" "$H"
-    DISPLAY=$display "$game" --width "$W" --height "$H" --seed 5 --fixed-dt 1 --data-dir "$work/data" \
-        --village "$work/village.json" --script "$work/ready.txt" --dump-state "$work/ready.json" >"$work/ready.log" 2>&1 &
-    gpid=$!
-    wait_for_file "$work/ready.png" || { cat "$work/ready.log"; exit 1; }
-    cp "$work/ready.png" "$out/economy_ready_mine_$tag.png"
-    echo "$mine_x $mine_y" | click 0.8                            # collects: the gold flies, the note goes
-    shot "economy_collected_$tag"
-    stop_game
-    stop_display
+    {
+        echo "wait 80 $out/economy_ready_mine_$tag.png"
+        step "$mine_x $mine_y" 1 "$out/economy_collected_$tag.png"        # collects: the gold flies, the note goes
+    } >"$work/mine-steps.txt"
+    click_through "$W" "$H" "$work/ready.log" "$work/mine-steps.txt" --seed 5 --fixed-dt 1 --data-dir "$work/data" \
+        --village "$work/village.json" --dump-state "$work/ready.json"
     python3 - "$work/ready.json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))

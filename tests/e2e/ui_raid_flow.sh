@@ -6,17 +6,14 @@ source "$(dirname "$0")/lib/common.sh"
 
 state() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(d['world']['mode'], ' '.join(d['ui']['windows']), d['ui']['musicPlaying'])" "$1"; }
 
-# A click of the real pointer: the game runs on its own clock until its script quits.
-# The click waits for the village, seen 5 s into the game.
-printf 'wait 5\nscreenshot %s\nwait 4\nquit\n' "$work/village.png" > "$work/idle.txt"
-start_display 1280 720
-DISPLAY=$display timeout 120 "$game" --data-dir "$work/data" --script "$work/idle.txt" --dump-state "$work/click.json" \
-    > "$work/click.log" 2>&1 &
-gpid=$!
-wait_for_file "$work/village.png" || { cat "$work/click.log"; exit 1; }
-x mousemove 112 612 click 1
-wait "$gpid"
-gpid=
+# A click of the real pointer on a fixed step: the game shows the village, waits for the click, then
+# for the raid's opening transition, and quits.
+printf 'wait 2\ndump %s\nuntil released 1\nwait 2\nquit\n' "$work/village.json" > "$work/idle.txt"
+play 1280 720 "$work/click.log" --fixed-dt 0.05 --data-dir "$work/data" --script "$work/idle.txt" \
+    --dump-state "$work/click.json"
+wait_for_file "$work/village.json" "$work/click.log"
+click 112 612
+end_game "$work/click.log"
 got=$(state "$work/click.json")
 [ "$got" = "ATTACK SceneEnteringWindow AttackOverlayWindow False" ] || { echo "after the attack click: $got"; exit 1; }
 
@@ -24,9 +21,8 @@ got=$(state "$work/click.json")
 # audio driver stands in for a sound card, so the mixer really opens, decodes and plays every clip.
 run() {
     printf '%s\n' "wait 2" "$@" "wait 2" "quit" > "$work/flow.txt"
-    SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" \
-        --seed 3 --script "$work/flow.txt" --dump-state "$work/flow.json" > "$work/flow.log" 2>&1 ||
-        { cat "$work/flow.log"; exit 1; }
+    on_display 1280 720 "$game" --fixed-dt 0.05 --data-dir "$work/data" --seed 3 --script "$work/flow.txt" \
+        --dump-state "$work/flow.json" > "$work/flow.log" 2>&1 || { cat "$work/flow.log"; exit 1; }
     if grep -E "audio device|Cannot decode sound|Missing sound" "$work/flow.log"; then exit 1; fi
     state "$work/flow.json"
 }

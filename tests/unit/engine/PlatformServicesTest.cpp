@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -321,6 +322,37 @@ TEST_F(ScriptInputTest, UntilReleasedWaitsForClicksFromOutsideTheScript) {
     EXPECT_TRUE(script.finished());
 }
 
+// Each real event the game is told of lets the script go on at the frame that saw it, never before.
+TEST_F(ScriptInputTest, UntilPointerAndUntilBackWaitForTheWindowsEvents) {
+    struct Case {
+        const char* until;
+        std::function<void()> window;
+    } cases[] = {
+        {"until pointer 300 200", [] { InputFeed::MouseMove(300.4f, 199.6f); }},
+        {"until back 2", [] { InputFeed::Back(); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        script = InputScript{};
+        shots.clear();
+        std::string error;
+        ASSERT_TRUE(script.Parse(std::string(c.until) + "\nscreenshot done.png\n", error)) << error;
+        InputFeed::MouseMove(10, 10);
+        Frame();
+        Frame();
+        EXPECT_TRUE(shots.empty()) << c.until;
+        int frames = 0;
+        while (shots.empty() && frames < 4) {
+            Input::BeginFrame();
+            c.window();
+            script.RunFrame({[this](const std::string& f) { shots.push_back(f); }, [](const std::string&) {}});
+            Time::BeginFrame(0.5f);
+            ++frames;
+        }
+        EXPECT_EQ(frames, std::string(c.until).starts_with("until back") ? 2 : 1) << c.until;
+    }
+}
+
 TEST_F(ScriptInputTest, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -347,6 +379,8 @@ TEST_F(ScriptInputTest, BadLinesAreReportedWithTheirNumber) {
         {"until released -1\n", "line 1: bad arguments for 'until'"},
         {"until dawn\n", "line 1: bad arguments for 'until'"},
         {"until ui\n", "line 1: bad arguments for 'until'"},
+        {"until pointer 3\n", "line 1: bad arguments for 'until'"},
+        {"until back x\n", "line 1: bad arguments for 'until'"},
         {"dump\n", "line 1: bad arguments for 'dump'"},
     };
     for (const auto& c : cases) {

@@ -208,6 +208,10 @@ private:
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         for (auto i = 3u; i < pixels.size(); i += 4) pixels[i] = 255;
         stbi_flip_vertically_on_write(1);
+        // Fast over small (a screenshot is a moment the game pauses for): one row filter instead of
+        // trying all five on every row, and the quickest compression.
+        stbi_write_force_png_filter = 1;
+        stbi_write_png_compression_level = 1;
         std::string png;
         auto append = [](void* context, void* data, int size) {
             static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
