@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/common.sh"
 # run NAME WIDTH HEIGHT SCRIPT: the default village on a fresh data folder, the script, the dump.
 run() {
     local name=$1 w=$2 h=$3
-    timeout 120 xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$game" --width "$w" --height "$h" --fixed-dt 0.0166667 \
+    on_display "$w" "$h" "$game" --width "$w" --height "$h" --fixed-dt 0.05 \
         --seed 5 --data-dir "$work/$name" --script "$work/$name.txt" --dump-state "$work/$name.json" \
         >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
 }
@@ -44,24 +44,23 @@ PY
 for size in "1280 720" "2400 1080"; do
     set -- $size
     name="first_view_${1}x${2}"
-    printf 'wait 3\nscreenshot %s\nwait 0.1\nquit\n' "$out/$name.png" >"$work/$name.txt"
+    printf 'wait 3\nscreenshot %s\nquit\n' "$out/$name.png" >"$work/$name.txt"
     run "$name" "$1" "$2"
     [ -f "$out/$name.png" ] || { echo "no screenshot for $name"; exit 1; }
     check "$name" "$out/$name.png" "$work/$name.json"
 done
 
-# Pan well away, raid (the attack button, bottom left), come home (the home button, same corner).
+# Pan well away, raid (the attack button, bottom left), come home (the home button, same corner):
+# one run, its dump in the raid and its picture and dump at home.
 {
     echo "wait 3"
     echo "press 640 360"
     for x in 600 560 520 480 440 400 360 320; do printf 'frames 1\nmove %d 300\n' $x; done
     printf 'frames 1\nrelease 320 300\nwait 2\n'
     printf 'tap 110 620\nwait 3\n'
-} >"$work/to_raid.txt"
-{ cat "$work/to_raid.txt"; printf 'screenshot %s\nwait 0.1\nquit\n' "$out/first_view_raid.png"; } >"$work/in_raid.txt"
-{ cat "$work/to_raid.txt"; printf 'tap 110 620\nwait 3\nscreenshot %s\nwait 0.1\nquit\n' \
-    "$out/first_view_after_raid.png"; } >"$work/back_home.txt"
-run in_raid 1280 720
+    printf 'screenshot %s\ndump %s\n' "$out/first_view_raid.png" "$work/in_raid.json"
+    printf 'tap 110 620\nwait 3\nscreenshot %s\nquit\n' "$out/first_view_after_raid.png"
+} >"$work/back_home.txt"
 run back_home 1280 720
 check back_home "$out/first_view_after_raid.png" "$work/back_home.json"
 python3 - "$work/first_view_1280x720.json" "$work/in_raid.json" "$work/back_home.json" <<'PY'

@@ -2,21 +2,29 @@
 # A short recording under Xvfb of a builder at work: a village of one builder hut buys spikes (10 s to
 # build) with --buy as the village stands (on the second frame); screenshots at 1.25 s (walking out),
 # 5.75 s (working), 7.25 s (moving to another spot), 8.25 s (working again), 14.25 s (walking home),
-# 17.75 s (home) and 18.05 s (home, a breath later). Each
-# moment is its own run of the same seed and time step, so its state dump tells what the builder does
-# in that picture: the builder must be in the state of that phase, and be drawn where it stands (its
-# on-screen box differs from the same box in the picture taken once it is home). At home it waits on
-# the side of its hut the player sees, turned to the player, in plain sight, and breathes: its box
-# changes between the two pictures at home. Screenshots land in <build>/screenshots/.
+# 17.75 s (home) and 18.05 s (home, a breath later). At each moment the run writes its picture and
+# its state dump, which tells what the builder does in that picture: the builder must be in the
+# state of that phase, and be drawn where it stands (its on-screen box differs from the same box in
+# the picture taken once it is home). At home it waits on the side of its hut the player sees,
+# turned to the player, in plain sight, and breathes: its box changes between the two pictures at
+# home. Screenshots land in <build>/screenshots/.
 source "$(dirname "$0")/lib/common.sh"
 
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":19,"posZ":20}]}}' > "$work/village.json"
 moments="1_walking_out:25 2_working:115 3_moving_on:145 4_working_again:165 5_walking_home:285 6_home:355 7_home_breathing:361"
+# One run; at each moment (a frame count) its script writes the picture and the state dump.
+done_frames=0 wait_frames=-1
 for moment in $moments; do
     name=walk_builder_${moment%%:*}; frames=${moment##*:}
-    xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames "$frames" --fixed-dt 0.05 --seed 5 \
-        --data-dir "$work/data-$name" --village "$work/village.json" --buy 5007@25,23 \
-        --screenshot "$out/$name.png" --dump-state "$work/$name.json" > "$work/$name.out" 2>&1
+    # A command after "frames N" runs on the frame N frames on, before it updates.
+    printf 'frames %d\nscreenshot %s\ndump %s\n' $((frames - done_frames + wait_frames)) "$out/$name.png" "$work/$name.json"
+    done_frames=$frames wait_frames=0
+done >"$work/moments.txt"
+echo quit >>"$work/moments.txt"
+on_display 1280 720 "$game" --fixed-dt 0.05 --seed 5 --data-dir "$work/data" --village "$work/village.json" \
+    --buy 5007@25,23 --script "$work/moments.txt" >"$work/run.log" 2>&1 || { cat "$work/run.log"; exit 1; }
+for moment in $moments; do
+    name=walk_builder_${moment%%:*}
     convert "$out/$name.png" -depth 8 "rgb:$work/$name.rgb"
 done
 
