@@ -26,7 +26,7 @@ struct State {
     int primaryFinger = -1;  // the finger that drives the primary button, if any
     long long primaryReleases = 0;
     long long backPresses = 0;
-    // Pointer events that reached the game after this frame's press, for the frames that follow:
+    // Pointer events that reached the game after this frame's press or release, for the frames that follow:
     // on a slow frame a whole tap or drag can arrive between two frames, and the game must still
     // see the press where it happened, then the pointer moving while held, then the release.
     std::vector<PointerEvent> held;
@@ -55,8 +55,10 @@ void Apply(const PointerEvent& e) {
     }
 }
 
+// What comes after this frame's press or release waits for the frames after it, so that the frame
+// sees the button change where it happened and only once.
 void Feed(PointerEvent::Kind kind, Vector2 at) {
-    if (g.primary.down || !g.held.empty()) {
+    if (g.primary.down || g.primary.up || !g.held.empty()) {
         g.held.push_back({kind, at});
         return;
     }

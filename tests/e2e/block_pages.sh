@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The sprite pages are BC3 blocks: under Xvfb the GL samples them as they are, and with
 # --decode-blocks the game decodes them to RGBA as it does on a GPU without S3TC. The two pictures
 # of the same village must agree to within the rounding of the colours between a block's ends
@@ -8,7 +9,7 @@ source "$(dirname "$0")/lib/common.sh"
 
 shoot() {  # name, extra options...
     local name=$1; shift
-    xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames 60 --fixed-dt 0.0166667 --seed 7 \
+    on_display 1280 720 "$game" --frames 20 --fixed-dt 0.05 --seed 7 \
         --data-dir "$work/data-$name" --screenshot "$out/$name.png" "$@" > "$work/$name.out" 2>&1
     convert "$out/$name.png" -depth 8 "rgb:$work/$name.rgb"
 }

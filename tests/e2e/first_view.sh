@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The first view of the default village under Xvfb at 1280 x 720 (16:9) and 2400 x 1080 (20:9):
 # its buildings stand in the middle of the screen, wholly on it and clear of every panel and
 # button of the overlay (screen boxes from the dump), at the starting zoom. After the player pans
@@ -9,7 +10,7 @@ source "$(dirname "$0")/lib/common.sh"
 # run NAME WIDTH HEIGHT SCRIPT: the default village on a fresh data folder, the script, the dump.
 run() {
     local name=$1 w=$2 h=$3
-    on_display "$w" "$h" "$game" --width "$w" --height "$h" --fixed-dt 0.05 \
+    on_display "$w" "$h" "$game" --width "$w" --height "$h" --fixed-dt 0.1 \
         --seed 5 --data-dir "$work/$name" --script "$work/$name.txt" --dump-state "$work/$name.json" \
         >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
 }

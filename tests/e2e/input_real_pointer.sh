@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # Real X pointer events (xdotool) in the real window under Xvfb: a click selects the builder hut,
 # a press on it dragged three cells to the right moves it there (saved to the base file), and
 # wheel clicks zoom in. Escape then closes the hut's options (deselecting it), and a second Escape

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # Playing with the pointer in the real window under Xvfb, the events fed by a script exactly as
 # the window feeds them: select a builder hut, drag it over a gold mine (red footprint) and on to a
 # free spot (green), drop it, tap the ground, pan the view, zoom with the wheel, select a barrack
@@ -11,6 +12,7 @@ JSON
 # Every screenshot is followed by a frame, so that the next commands land in the frame after it.
 cat >"$work/play.txt" <<SCRIPT
 wait 3
+dump $work/first.json
 tap cell 20 20
 wait 0.6
 screenshot $out/input_selected.png
@@ -56,14 +58,8 @@ screenshot $out/input_info.png
 frames 1
 quit
 SCRIPT
-# The first view of the same village, untouched: where the pan starts from.
-printf 'wait 3\nquit\n' >"$work/look.txt"
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --fixed-dt 0.0166667 --seed 5 --data-dir "$work/first" \
-    --village "$work/village.json" --script "$work/look.txt" --dump-state "$work/first.json" >"$work/run.log" 2>&1 ||
-    { cat "$work/run.log"; exit 1; }
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --fixed-dt 0.0166667 --seed 5 --data-dir "$work/data" \
-    --village "$work/village.json" --script "$work/play.txt" --dump-state "$work/state.json" >"$work/run.log" 2>&1 ||
-    { cat "$work/run.log"; exit 1; }
+on_display 1280 720 "$game" --fixed-dt 0.05 --seed 5 --data-dir "$work/data" --village "$work/village.json" \
+    --script "$work/play.txt" --dump-state "$work/state.json" >"$work/run.log" 2>&1 || { cat "$work/run.log"; exit 1; }
 python3 - "$work" "$out" <<'PY'
 import json, os, struct, sys
 work, out = sys.argv[1:3]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The publisher's screens in the real window under Xvfb. A first run on a fresh folder, played with
 # real X clicks (xdotool): the consent panel, the tick box, ACCEPT, then the village with the test
 # banner along the top, each picture taken by the game once it has seen the click before. A second

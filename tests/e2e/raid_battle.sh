@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # A raid played with the real pointer under Xvfb (xdotool clicks through SDL): the attack button,
 # the troop buttons, three sword men before a thick wall and the rest of the army dropped east of a
 # small base. Screenshots a few seconds apart show troops walking, a wall breaking, the tower's arrows

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The raid kept with the tests, played again in the real window under Xvfb with --replay: the raid
 # overlay shows the "Replay" label and the home button but no next button, the recorded taps drop
 # the army, and the window's frames match the recording's state hashes (no mismatch is logged).
 # Screenshot: <build>/screenshots/raid_replay.png.
 source "$(dirname "$0")/lib/common.sh"
 record=$(dirname "$0")/../data/replays/victory_base0.json
-printf 'wait 8\nscreenshot %s\nwait 0.1\nquit\n' "$out/raid_replay.png" > "$work/watch.txt"
-SDL_AUDIODRIVER=dummy timeout 180 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --replay "$record" --script "$work/watch.txt" \
+printf 'wait 8\nscreenshot %s\nquit\n' "$out/raid_replay.png" > "$work/watch.txt"
+on_display 1280 720 "$game" --data-dir "$work/data" --replay "$record" --script "$work/watch.txt" \
     --dump-state "$work/dump.json" > "$work/log.txt" 2>&1 || { cat "$work/log.txt"; exit 1; }
 [ -f "$out/raid_replay.png" ] || { echo "no screenshot"; exit 1; }
 if grep -q "Replay:" "$work/log.txt"; then cat "$work/log.txt"; exit 1; fi

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The real window under Xvfb draws the default village and a showcase village (every kind of
 # building once, plus a joined line of walls). Each item must show where the camera puts it: the
 # pixels of its quads differ from bare ground at the same spot. The world must take no more draw
@@ -26,7 +27,7 @@ PY
 
 render() {  # name, extra options...
     local name=$1; shift
-    xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames 90 --fixed-dt 0.0166667 --seed 7 \
+    on_display 1280 720 "$game" --frames 30 --fixed-dt 0.05 --seed 7 \
         --data-dir "$work/data-$name" --screenshot "$out/$name.png" --dump-state "$work/$name.json" --stats "$@" \
         > "$work/$name.out"
     convert "$out/$name.png" -depth 8 "rgb:$work/$name.rgb"

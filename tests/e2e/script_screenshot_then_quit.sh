@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # A --script whose screenshot is followed at once by quit still writes the picture, of the village
 # as it stands, before the window closes.
 source "$(dirname "$0")/lib/common.sh"
@@ -9,7 +10,7 @@ wait 2                               # the opening transition has cleared
 screenshot $shot
 quit
 SCRIPT
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --seed 1 --fixed-dt 0.0166667 --frames 600 --data-dir "$work/data" \
+on_display 1280 720 "$game" --seed 1 --fixed-dt 0.05 --frames 200 --data-dir "$work/data" \
   --script "$work/play.txt" --dump-state "$work/state.json" 2>"$work/log.txt"
 grep -qF "Screenshot written to $shot" "$work/log.txt" || { echo "no screenshot reported"; cat "$work/log.txt"; exit 1; }
 python3 - "$shot" "$work/state.json" <<'PY'
@@ -18,7 +19,7 @@ data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 assert struct.unpack(">II", data[16:24]) == (1280, 720)
 state = json.load(open(sys.argv[2]))
-assert state["frame"] < 600, "the script's quit ended the run"
+assert state["frame"] < 200, "the script's quit ended the run"
 assert "GameOverlayWindow" in state["ui"]["windows"], "the village stood when the picture was taken"
 print("ok: the screenshot before quit was written")
 PY

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The first pictures of a run. A returning player passes straight on: the first picture is the
 # title card over the village (the start scene's frame, which only hands over, is not drawn, and a
 # picture asked for on it is the next one), never the start backdrop or bare ground. A first-time
@@ -13,7 +14,7 @@ pictures() {
     printf 'screenshot %s\nframes 1\nscreenshot %s\nframes 1\nscreenshot %s\nwait 0.5\nscreenshot %s\nframes 1\nquit\n' \
         "$out/start_${name}_1.png" "$out/start_${name}_2.png" "$out/start_${name}_3.png" "$out/start_${name}_later.png" \
         >"$work/$name.txt"
-    SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" "$@" --seed 3 --fixed-dt 0.0166667 \
+    on_display 1280 720 "$@" --seed 3 --fixed-dt 0.0166667 \
         --data-dir "$work/$name" --script "$work/$name.txt" >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
 }
 pictures returning "$game"

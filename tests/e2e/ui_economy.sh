@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The economy in the real window under Xvfb with real X pointer events (xdotool), at 1280 x 720 and
 # at 2400 x 1080 (a phone): the shop's categories, the RESOURCES kinds, a gold mine bought, the
 # training window of the barrack with three archers queued, the busy notice when the only builder

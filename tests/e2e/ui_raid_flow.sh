@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # A player's road through the modes under Xvfb: a real mouse click (xdotool, through SDL) on the
 # village's attack button reaches the raid; scripted taps then go home, to the next raid and home
 # again through the result window's way back. The state dump at exit tells the mode and windows.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The screens under Xvfb, each captured in <build>/screenshots: the village overlay at 1280 x 720
 # and at 2400 x 1080 (a phone) and the raid overlay (the busy-builders notice, reached through the
 # shop, is in ui_economy.sh; the result windows, reached by playing a raid, in raid_battle.sh).
@@ -6,15 +7,16 @@
 # where the layout puts them (at the UI scale of the window: 720 units tall).
 source "$(dirname "$0")/lib/common.sh"
 
-# run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game, lets the scene settle (SETTLE seconds,
-# 2 by default), runs the script lines, takes the screenshot NAME.png and writes the dump NAME.json.
+# run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game on a fixed step, lets the scene settle
+# (SETTLE seconds, 2 by default), runs the script lines, takes the screenshot NAME.png and writes the
+# dump NAME.json.
 # With VILLAGE set, that village is played in a data folder of its own.
 run() {
     local name=$1 w=$2 h=$3 data=$work/data; shift 3
     local village=()
     [ -n "${VILLAGE:-}" ] && { data=$work/data-$name; village=(--village "$VILLAGE"); }
-    { echo "wait ${SETTLE:-2}"; printf '%s\n' "$@"; echo "screenshot $out/$name.png"; echo "wait 0.1"; echo "quit"; } > "$work/$name.txt"
-    timeout 120 xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$game" --width "$w" --height "$h" --data-dir "$data" \
+    { echo "wait ${SETTLE:-2}"; printf '%s\n' "$@"; echo "screenshot $out/$name.png"; echo "quit"; } > "$work/$name.txt"
+    on_display "$w" "$h" "$game" --width "$w" --height "$h" --fixed-dt 0.1 --data-dir "$data" \
         "${village[@]}" --seed 5 --script "$work/$name.txt" --dump-state "$work/$name.json" > "$work/$name.log" 2>&1 ||
         { cat "$work/$name.log"; exit 1; }
     [ -f "$out/$name.png" ] || { echo "no screenshot for $name"; cat "$work/$name.log"; exit 1; }
@@ -73,11 +75,13 @@ for size in "1280 720" "2400 1080"; do
     set -- $size
     s=$(python3 -c "print($2 / 720)")
     read -r px py < <(python3 -c "print(round($1 - 189 * $s), round(135 * $s))")  # the elixir bar's middle
-    VILLAGE=$work/mines.json run "ui_panel_tap_${1}x${2}" "$1" "$2" "tap $px $py" "wait 0.5"
+    # One run: the tap on the panel (its picture and dump), then the drag.
+    VILLAGE=$work/mines.json run "ui_drag_wall_${1}x${2}" "$1" "$2" "tap $px $py" "wait 0.5" \
+        "screenshot $out/ui_panel_tap_${1}x${2}.png" "dump $work/ui_panel_tap_${1}x${2}.json" "frames 1" \
+        "tap cell 22 22" "wait 0.6" \
+        "press world 22.5 0 22.5" "frames 1" "move world 22.5 0 22.75" "frames 1" "move world 22.7 0 24.95" "frames 3"
     check "ui_panel_tap_${1}x${2}" "d['input']['selectedInstanceId'] is None" \
         "ui['windows'] == ['SceneEnteringWindow', 'GameOverlayWindow']"
-    VILLAGE=$work/mines.json run "ui_drag_wall_${1}x${2}" "$1" "$2" "tap cell 22 22" "wait 0.6" \
-        "press world 22.5 0 22.5" "frames 1" "move world 22.5 0 22.75" "frames 1" "move world 22.7 0 24.95" "frames 3"
     check "ui_drag_wall_${1}x${2}" \
         "[i['position'] for i in d['world']['items'] if i['instanceId'] == 322] == [[22.0, 0.0, 24.0]]" \
         "[i['screenBounds'] is not None for i in d['render']['items'] if i['instanceId'] == 322] == [True]"

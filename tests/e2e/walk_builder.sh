@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # A short recording under Xvfb of a builder at work: a village of one builder hut buys spikes (10 s to
 # build) with --buy as the village stands (on the second frame); screenshots at 1.25 s (walking out),
 # 5.75 s (working), 7.25 s (moving to another spot), 8.25 s (working again), 14.25 s (walking home),

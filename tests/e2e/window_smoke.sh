@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# Time limit: 600 s
 # The real window opens under Xvfb, runs 60 frames with a GLES 3 context and writes a screenshot.
 source "$(dirname "$0")/lib/common.sh"
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames 60 --data-dir "$work/data" --screenshot "$out/window_smoke.png"
+on_display 1280 720 "$game" --frames 60 --data-dir "$work/data" --screenshot "$out/window_smoke.png"
 python3 - "$out/window_smoke.png" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()

@@ -86,4 +86,28 @@ TEST(InputFrame, AfterThePressFrameMovesAndTheReleaseComeAtOnce) {
     Input::Reset();
 }
 
+// A slow frame applies a release held over from the frame before; a click that reaches the game
+// during that frame waits its turn, instead of pressing (and moving the pointer away from the
+// release) on the release's own frame, where a drop or a button would see both at once.
+TEST(InputFrame, AClickOnTheFrameOfAHeldReleaseComesOnTheFramesAfterIt) {
+    Screen::Set(1280, 720, 1);
+    Input::Reset();
+    Input::BeginFrame();
+    InputFeed::MouseDown(10, 10);
+    InputFeed::MouseUp(10, 10);
+    EXPECT_EQ(ThisFrame(), (Seen{true, true, false, 10, 10}));
+    Input::BeginFrame();
+    InputFeed::MouseMove(20, 20);
+    InputFeed::MouseDown(20, 20);
+    InputFeed::MouseUp(20, 20);
+    EXPECT_EQ(ThisFrame(), (Seen{false, false, true, 10, 10})) << "the release, where it happened";
+    std::vector<Seen> after;
+    for (int frame = 0; frame < 3; ++frame) {
+        Input::BeginFrame();
+        after.push_back(ThisFrame());
+    }
+    EXPECT_EQ(after, (std::vector<Seen>{{false, false, false, 20, 20}, {true, true, false, 20, 20}, {false, false, true, 20, 20}}));
+    Input::Reset();
+}
+
 }  // namespace

@@ -276,21 +276,22 @@ TEST_F(ScriptInputTest, FingersBecomeTouchesAndTheFirstDrivesThePrimaryButton) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
 }
 
-TEST_F(ScriptInputTest, ADragMovesOneStepAFrameAndWhatFollowsRunsInTheFrameOfItsRelease) {
+TEST_F(ScriptInputTest, ADragMovesOneStepAFrameAndATapAfterItWaitsForTheReleaseFrameToPass) {
     std::string error;
     ASSERT_TRUE(script.Parse("drag 100 100 500 100 4\ntap 700 300\nscreenshot end.png\n", error)) << error;
     std::vector<float> xs;
     std::vector<int> pressedOn, releasedOn;
-    for (int frame = 1; frame <= 8; ++frame) {
+    for (int frame = 1; frame <= 10; ++frame) {
         Frame();
         xs.push_back(Input::mousePosition().x);
         if (Input::GetMouseButtonDown(0)) pressedOn.push_back(frame);
         if (Input::GetMouseButtonUp(0)) releasedOn.push_back(frame);
     }
-    // Frame 5 releases at 500, then the tap (no wait between them) presses at 700.
-    EXPECT_EQ(xs, (std::vector<float>{100, 200, 300, 400, 700, 700, 700, 700}));
-    EXPECT_EQ(pressedOn, (std::vector<int>{1, 5}));
-    EXPECT_EQ(releasedOn, (std::vector<int>{5, 6}));
+    // Frame 5 releases at 500; the tap's command runs on that frame too (no wait between them), and
+    // its move and press reach the game on the frames after the release, each on a frame of its own.
+    EXPECT_EQ(xs, (std::vector<float>{100, 200, 300, 400, 500, 700, 700, 700, 700, 700}));
+    EXPECT_EQ(pressedOn, (std::vector<int>{1, 7}));
+    EXPECT_EQ(releasedOn, (std::vector<int>{5, 9}));
     EXPECT_EQ(shots, (std::vector<std::string>{"end.png"}));
     EXPECT_TRUE(script.finished());
 }
