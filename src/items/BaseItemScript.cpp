@@ -16,8 +16,8 @@
 #include "items/WalkerScript.h"
 #include "rendering/BaseItemRendererScript.h"
 #include "rendering/ParticlesScript.h"
+#include "rendering/WorldView.h"
 #include "scene/SceneManager.h"
-#include "scene/Utilities.h"
 #include "ui/UIScript.h"
 
 namespace gridhold {
@@ -194,13 +194,11 @@ void BaseItemScript::SetAngle(float angle) {
 
 void BaseItemScript::LookAt(const BaseItemScript& item) { LookAt(item.GetCenterPosition()); }
 
+// The facing is part of the raid's state (a replay checks it), so it comes from world positions
+// through the fixed view and never from the camera: a window of another size or a zoom would
+// otherwise round it differently.
 void BaseItemScript::LookAt(Vector3 point) {
-    Vector3 p = transform().position();
-    // The on-screen direction of one step toward -z is the zero angle.
-    engine::Vector2 a = Utilities::GetScreenPosition(p - Vector3{0, 0, 1});
-    engine::Vector2 b = Utilities::GetScreenPosition(p);
-    engine::Vector2 c = Utilities::GetScreenPosition(point);
-    SetAngle(Utilities::ClockwiseAngleOf3Points(a, b, c));
+    SetAngle(WorldView::ClockwiseScreenAngle(point - transform().position()));
 }
 
 void BaseItemScript::OnReceiveHit(const BaseItemScript& enemy) {

@@ -109,7 +109,8 @@ public:
     static Common::Direction DirectionForAngle(const std::vector<std::pair<float, Common::Direction>>& table,
                                                float angle);
     void LookAt(const BaseItemScript& item);
-    // Turns to face a world point as the player sees it on the screen.
+    // Turns to face a world point as the player sees it on the screen, from the fixed view's
+    // angles alone: the same facing in every window, at every zoom.
     void LookAt(engine::Vector3 point);
 
     void OnReceiveHit(const BaseItemScript& enemy);

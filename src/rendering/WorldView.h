@@ -23,4 +23,11 @@ inline constexpr float kCameraDistance = 200;
 // Turns the camera to the view, looking at the grid centre from kCameraDistance, at the starting zoom.
 void PlaceMainCamera(engine::Camera& camera);
 
+// The clockwise angle on the screen in degrees, from 0 up to 360, from the direction of one step
+// toward -z to the direction of worldOffset; 0 for an offset the screen shows on the spot. The view
+// is orthographic, so the angle is the same at every zoom, window size and camera place: the game's
+// rules face by it without reading the camera. Straight toward -z or +z is exactly 0 or 180, at any
+// distance.
+float ClockwiseScreenAngle(engine::Vector3 worldOffset);
+
 }  // namespace gridhold::WorldView

@@ -10,7 +10,9 @@
 
 #include "common/Common.h"
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "grid/GroundManager.h"
 #include "items/BaseItemScript.h"
 #include "rendering/ParticlesScript.h"
@@ -180,6 +182,75 @@ TEST_F(BaseItemScriptTest, LookAtMeasuresTheScreenAngleFromOneStepTowardMinusZ) 
     troop->LookAt(*mine);
     EXPECT_EQ(troop->direction, Direction::TOP_LEFT);
 }
+
+// Facing a point is part of the raid's state: it follows from world positions alone, through the
+// fixed view, so it is the same in every window, at every zoom and wherever the camera stands. Straight
+// toward -z is the table's zero angle at any distance; a hair to either side of it falls either side
+// of the table's seam, as the view shows it.
+struct FacingCase {
+    const char* name;
+    Vector3 from, to;
+    Direction facing;
+};
+void PrintTo(const FacingCase& c, std::ostream* out) { *out << c.name; }
+
+class FacingAPoint : public BaseItemScriptTest, public ::testing::WithParamInterface<FacingCase> {
+protected:
+    void TearDown() override {
+        engine::Screen::Set(1280, 720, 1);
+        BaseItemScriptTest::TearDown();
+    }
+};
+
+TEST_P(FacingAPoint, IsTheSameInEveryWindowAtEveryZoomAndPlace) {
+    const FacingCase& c = GetParam();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 startingPlace = camera->transform().position();
+    const struct View {
+        const char* name;
+        int width, height;
+        float zoom;
+        Vector3 pan;
+    } views[] = {
+        {"the starting window", 1280, 720, 10, {}}, {"a wide window", 2400, 1080, 10, {}},
+        {"a 4:3 window", 800, 600, 10, {}},         {"one wheel notch in", 1280, 720, 9.8f, {}},
+        {"zoomed out and panned", 1920, 1080, 14, {6, 0, -4}},
+    };
+    BaseItemScript* looker = Place(kSwordMan, 20, 20);
+    for (const View& view : views) {
+        engine::Screen::Set(view.width, view.height, 1);
+        camera->orthographicSize = view.zoom;
+        camera->transform().SetPosition(startingPlace + view.pan);
+        looker->SetPosition(c.from);
+        looker->LookAt(c.to);
+        EXPECT_EQ(looker->direction, c.facing) << view.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, FacingAPoint,
+    ::testing::Values(
+        // The cells where troops of the kept raid step toward -z on their way in.
+        FacingCase{"one_step_toward_minus_z", {13, 0, 30}, {13, 0, 29}, Direction::BOTTOM_RIGHT},
+        FacingCase{"one_step_toward_minus_z_next_column", {14, 0, 30}, {14, 0, 29}, Direction::BOTTOM_RIGHT},
+        FacingCase{"a_building_centre_straight_toward_minus_z", {20.5f, 0, 26}, {20.5f, 0, 20.5f},
+                   Direction::BOTTOM_RIGHT},
+        FacingCase{"a_hair_toward_plus_x_of_minus_z", {20, 0, 20}, {20.001f, 0, 19}, Direction::RIGHT},
+        FacingCase{"a_hair_toward_minus_x_of_minus_z", {20, 0, 20}, {19.999f, 0, 19}, Direction::BOTTOM_RIGHT},
+        FacingCase{"toward_plus_z", {20, 0, 20}, {20, 0, 21}, Direction::TOP_LEFT},
+        FacingCase{"toward_plus_x", {20, 0, 20}, {21, 0, 20}, Direction::TOP_RIGHT},
+        FacingCase{"toward_minus_x", {20, 0, 20}, {19, 0, 20}, Direction::BOTTOM_LEFT},
+        FacingCase{"diagonal_minus_x_minus_z", {20, 0, 20}, {19, 0, 19}, Direction::BOTTOM},
+        FacingCase{"diagonal_plus_x_plus_z", {20, 0, 20}, {21, 0, 21}, Direction::TOP},
+        FacingCase{"diagonal_plus_x_minus_z", {20, 0, 20}, {21, 0, 19}, Direction::RIGHT},
+        FacingCase{"diagonal_minus_x_plus_z", {20, 0, 20}, {19, 0, 21}, Direction::LEFT},
+        FacingCase{"its_own_position", {20, 0, 20}, {20, 0, 20}, Direction::BOTTOM_RIGHT},
+        // A tower's unit looks down from its height: the drop turns it on the screen.
+        FacingCase{"down_from_a_tower_toward_plus_z", {20.5f, 1.2f, 20.5f}, {20.5f, 0, 24.5f}, Direction::LEFT},
+        FacingCase{"down_from_a_tower_toward_minus_x", {20.5f, 1.2f, 20.5f}, {17.5f, 0, 20.5f},
+                   Direction::BOTTOM_LEFT}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseItemScriptTest, TwoHalfHitsDestroyOnceFreeTheCellsAndLaterHitsChangeNothing) {
     BaseItemScript* mine = Place(kGoldMine, 10, 10);

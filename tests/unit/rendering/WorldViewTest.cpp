@@ -1,7 +1,9 @@
 // The fixed three-quarter view and the ground under the village: where the grid lands on the
-// screen, which way world directions point there, and the cell lines that ShowGrid shows.
+// screen, which way world directions point there (and at what screen angle, camera or not), and the
+// cell lines that ShowGrid shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -24,9 +26,20 @@ protected:
         camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
         WorldView::PlaceMainCamera(*camera);
     }
+    void TearDown() override { Screen::Set(1280, 720, 1); }
     World world;
     Camera* camera = nullptr;
 };
+
+// The clockwise angle from one step toward -z, as the camera draws it in pixels.
+double CameraScreenAngle(const Camera& camera, Vector3 from, Vector3 offset) {
+    const Vector3 a = camera.WorldToScreenPoint(from);
+    const Vector3 zero = camera.WorldToScreenPoint(from + Vector3{0, 0, -1}) - a;
+    const Vector3 to = camera.WorldToScreenPoint(from + offset) - a;
+    const double cross = static_cast<double>(zero.x) * to.y - static_cast<double>(zero.y) * to.x;
+    const double dot = static_cast<double>(zero.x) * to.x + static_cast<double>(zero.y) * to.y;
+    return std::fmod(360 - std::atan2(cross, dot) * kRadToDeg, 360.0);
+}
 
 TEST_F(WorldViewTest, GridCentreIsTheScreenCentreAndEverythingLiesInFront) {
     Vector3 centre = camera->WorldToScreenPoint({22, 0, 22});
@@ -65,6 +78,66 @@ TEST_F(WorldViewTest, WorldDirectionsShowWhereTheItemsAngleTableExpectsThem) {
                 std::sqrt(2.0f) * pixelsPerUnit, 1e-2);
     EXPECT_NEAR(camera->WorldToScreenPoint({1, 0, 1}).y - camera->WorldToScreenPoint({0, 0, 0}).y,
                 std::sqrt(2.0f) * 0.5f * pixelsPerUnit, 1e-2);
+}
+
+TEST(WorldViewAngles, OffsetsHaveTheirScreenAngleAndAlongZIsExactlyTheZeroOrTheHalfTurn) {
+    struct Case {
+        const char* name;
+        Vector3 offset;
+        float degrees;
+    } cases[] = {
+        {"one step toward -z",           {0, 0, -1},      0},
+        {"toward -z, 5.5 cells",         {0, 0, -5.5f},   0},
+        {"toward -z, 0.3 cells",         {0, 0, -0.3f},   0},
+        {"toward -z, 17.25 cells",       {0, 0, -17.25f}, 0},
+        {"toward +z",                    {0, 0, 1},       180},
+        {"toward +z, 5.5 cells",         {0, 0, 5.5f},    180},
+        {"none",                         {0, 0, 0},       0},
+        {"none, with x a negative zero", {-0.0f, 0, 0},   0},
+        {"toward +x",                    {1, 0, 0},       306.8699f},
+        {"toward -x",                    {-1, 0, 0},      126.8699f},
+        {"-x and -z: straight down",     {-1, 0, -1},     63.4349f},
+        {"+x and +z: straight up",       {1, 0, 1},       243.4349f},
+        {"+x and -z: to the right",      {1, 0, -1},      333.4349f},
+        {"-x and +z: to the left",       {-1, 0, 1},      153.4349f},
+        {"up",                           {0, 1, 0},       243.4349f},
+        {"down from a tower toward +z",  {0, -1.2f, 4},   160.9872f},
+        {"a hair toward +x of -z",       {1e-3f, 0, -1},  359.9542f},
+        {"a hair toward -x of -z",       {-1e-3f, 0, -1}, 0.0459f},
+    };
+    for (const Case& c : cases) {
+        const float angle = WorldView::ClockwiseScreenAngle(c.offset);
+        EXPECT_NEAR(angle, c.degrees, 1e-3) << c.name;
+        if (c.degrees == 0 || c.degrees == 180) {
+            EXPECT_EQ(angle, c.degrees) << c.name << ": exactly, no rounding to either side";
+            EXPECT_FALSE(std::signbit(angle)) << c.name;
+        }
+    }
+}
+
+// The angle without a camera is the one the camera draws, in every window, at every zoom and place.
+TEST_F(WorldViewTest, ScreenAnglesAreTheCamerasInEveryWindowAtEveryZoom) {
+    const struct View {
+        int width, height;
+        float zoom;
+        Vector3 pan;
+    } views[] = {{1280, 720, 10, {}}, {2400, 1080, 10, {}}, {800, 600, 9.8f, {}}, {1920, 1080, 14, {6, 0, -4}}};
+    const Vector3 startingPlace = camera->transform().position();
+    for (const View& view : views) {
+        Screen::Set(view.width, view.height, 1);
+        camera->orthographicSize = view.zoom;
+        camera->transform().SetPosition(startingPlace + view.pan);
+        for (int step = 0; step < 36; ++step) {
+            const float heading = (step * 10 + 5) * kDegToRad;  // no offset straight along z: no seam
+            for (float drop : {0.0f, -1.2f}) {
+                const Vector3 offset{3 * std::sin(heading), drop, 3 * std::cos(heading)};
+                EXPECT_NEAR(WorldView::ClockwiseScreenAngle(offset), CameraScreenAngle(*camera, {17, 0, 23}, offset),
+                            1e-2)
+                    << view.width << "x" << view.height << " zoom " << view.zoom << ", heading " << step * 10 + 5
+                    << ", drop " << drop;
+            }
+        }
+    }
 }
 
 TEST_F(WorldViewTest, GridLinesCoverTheCellsOneTilePerCellAndStartHidden) {

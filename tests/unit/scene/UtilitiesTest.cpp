@@ -1,5 +1,5 @@
-// The scene helpers: the clockwise screen angle, the number-text cleaners, template copies that
-// keep their own placement, and the projection to screen pixels.
+// The scene helpers: the number-text cleaners, template copies that keep their own placement, and
+// the projection to screen pixels.
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
@@ -11,22 +11,6 @@
 using namespace gridhold;
 using engine::Vector2;
 using engine::Vector3;
-
-TEST(UtilitiesTest, ClockwiseAngleFromBToAOverToBToC) {
-    struct Case {
-        Vector2 a, b, c;
-        float degrees;
-    } cases[] = {
-        {{0, -1}, {0, 0}, {1, 0}, 270},    {{0, -1}, {0, 0}, {-1, 0}, 90},  {{0, -1}, {0, 0}, {0, -1}, 0},
-        {{0, -1}, {0, 0}, {0, 1}, 180},    {{0, -1}, {0, 0}, {0, -5}, 0},   {{0, -1}, {0, 0}, {0, 0}, 0},
-        {{5, 4}, {5, 5}, {6, 4}, 315},     {{5, 4}, {5, 5}, {4, 4}, 45},    {{1, 0}, {0, 0}, {0, 1}, 270},
-        {{0, 0}, {0, 0}, {3, 3}, 0},       {{0, -1}, {0, 0}, {-1, 1e-3f}, 90.0573f},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(Utilities::ClockwiseAngleOf3Points(c.a, c.b, c.c), c.degrees, 1e-3)
-            << "A(" << c.a.x << "," << c.a.y << ") B(" << c.b.x << "," << c.b.y << ") C(" << c.c.x << "," << c.c.y << ")";
-    EXPECT_FALSE(std::signbit(Utilities::ClockwiseAngleOf3Points({0, -1}, {0, 0}, {0, -1})));
-}
 
 TEST(UtilitiesTest, CleanStringForFloatKeepsSignedDecimalsOnly) {
     struct Case {
