@@ -19,6 +19,7 @@ std::string g_dataPath = ".";
 bool g_crashBeforeRename = false;
 std::optional<size_t> g_writeLimit;
 WriteObserver g_writeObserver;
+std::function<void()> g_beforeRename;
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -174,6 +175,7 @@ bool WriteAllText(const std::string& requestedPath, const std::string& text, std
         RemoveTemporary(temporary);
         return fail(reason);
     }
+    if (g_beforeRename) g_beforeRename();
     if (g_crashBeforeRename) return false;
     std::error_code ec;
     fs::rename(temporary, path, ec);
@@ -208,6 +210,7 @@ const std::string& persistentDataPath() { return g_dataPath; }
 void SetPersistentDataPath(std::string path) { g_dataPath = std::move(path); }
 void SetWriteObserver(WriteObserver observer) { g_writeObserver = std::move(observer); }
 void SimulateCrashBeforeRename(bool crash) { g_crashBeforeRename = crash; }
+void SetBeforeRenameHook(std::function<void()> hook) { g_beforeRename = std::move(hook); }
 void SimulateFullDisk(std::optional<size_t> bytesThatFit) { g_writeLimit = bytesThatFit; }
 
 }  // namespace engine::Files

@@ -46,6 +46,9 @@ void SetPersistentDataPath(std::string path);
 // Test hook: when set, WriteAllText stops after writing the temporary file, as if the game
 // had died before the rename.
 void SimulateCrashBeforeRename(bool crash);
+// Test hook: when set, called once the temporary file is written and synced, just before the
+// rename; a test that ends the process there sees what a kill at that moment leaves on disk.
+void SetBeforeRenameHook(std::function<void()> hook);
 // Test hook: when set, only this many bytes of a write fit before the disk reports it is full.
 void SimulateFullDisk(std::optional<size_t> bytesThatFit);
 }  // namespace engine::Files
