@@ -41,7 +41,7 @@ bool CreateDirectory(const std::string& path) {
 }
 
 namespace {
-// Closes the descriptor however the read ends.
+// Closes the descriptor however the read or write ends.
 struct Descriptor {
     int fd;
     ~Descriptor() {
