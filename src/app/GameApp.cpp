@@ -50,11 +50,15 @@ bool GameApp::Init(std::string& error) {
     if (_options.fixedDt) Time::SetRealtimeSource([] { return Time::timeAsDouble(); });
     Input::Reset();
     Resources::SetAssetFolder(_assetFolder);
+    const std::string data = _options.dataDir.empty() ? _platform->PrefPath() : _options.dataDir;
+    if (!OutputsOutside(data, error)) {
+        _failedStartStatus = kRefusedCommandLine;
+        return false;
+    }
     if (!_platform->Init({"Gridhold", _options.width, _options.height, _options.decodeBlocks})) {
         error = "the platform could not start";
         return false;
     }
-    std::string data = _options.dataDir.empty() ? _platform->PrefPath() : _options.dataDir;
     if (!Files::CreateDirectory(data)) {
         error = "cannot create the data folder " + data;
         return false;
@@ -110,6 +114,18 @@ bool GameApp::Init(std::string& error) {
         return false;
     }
     _lastRealTime = Time::realtimeSinceStartup();
+    return true;
+}
+
+bool GameApp::OutputsOutside(const std::string& dataFolder, std::string& error) const {
+    const std::pair<const char*, const std::string&> outputs[] = {{"--dump-state", _options.dumpState},
+                                                                  {"--screenshot", _options.screenshot}};
+    for (const auto& [option, path] : outputs) {
+        if (path.empty() || !Files::IsInside(path, dataFolder)) continue;
+        error = std::string(option) + " " + path + " is inside the data folder " + dataFolder +
+                ": the game writes only its own files there";
+        return false;
+    }
     return true;
 }
 
@@ -274,7 +290,7 @@ int GameApp::Run() {
     std::string error;
     if (!Init(error)) {
         Log::Error("gridhold: " + error);
-        return 1;
+        return _failedStartStatus;
     }
     if (_options.frames && *_options.frames == 0) return Shutdown() ? _exitStatus : 1;
     // In a browser the loop outlives this call: what the last frame decides is kept in the app.

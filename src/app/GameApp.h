@@ -40,7 +40,13 @@ public:
     long long framesRun() const { return _frames; }
 
 private:
+    // The exit status of a command line refused as a whole, as for an unknown option.
+    static constexpr int kRefusedCommandLine = 2;
+
     float NextDelta();
+    // Whether the files the run leaves behind (--dump-state, --screenshot) are outside the data
+    // folder: they could otherwise overwrite the village or the settings.
+    bool OutputsOutside(const std::string& dataFolder, std::string& error) const;
     // Reads a raid record and checks that its enemy base is the recorded one.
     bool LoadReplay(const std::string& file, std::string& error);
     bool WriteStateDump(const std::string& file, std::string& error) const;
@@ -64,6 +70,7 @@ private:
     bool _bought = false;
     long long _frames = 0;
     int _exitStatus = 0;  // 1 once the script has failed
+    int _failedStartStatus = 1;
     std::vector<std::string> _dumpsThisFrame;
     double _lastRealTime = 0;
     std::chrono::steady_clock::time_point _created = std::chrono::steady_clock::now();

@@ -94,7 +94,16 @@ void RaidRecorder::End(SceneManager& scene, std::int64_t frame, const std::strin
 }
 
 std::string RaidRecorder::Keep(const RaidRecord& record, const std::string& folder) {
-    if (!engine::Files::CreateDirectory(folder)) return {};
+    // A replays folder that is a link leads out of the data folder: nothing is written through it.
+    if (engine::Files::SymbolicLinkTarget(folder)) {
+        engine::Log::Error("Cannot keep the raid record: " + folder + " is a symbolic link");
+        return {};
+    }
+    if (!engine::Files::CreateDirectory(folder)) {
+        engine::Log::Error("Cannot keep the raid record: cannot create " + folder);
+        return {};
+    }
+    engine::Files::RemoveLeftoverTemporaries(folder);
     std::vector<std::pair<long long, fs::path>> records;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
@@ -102,8 +111,9 @@ std::string RaidRecorder::Keep(const RaidRecord& record, const std::string& fold
     std::sort(records.begin(), records.end());
     const long long next = records.empty() ? 1 : records.back().first + 1;
     const std::string path = (fs::path(folder) / ("raid-" + std::to_string(next) + ".json")).string();
-    if (!engine::Files::WriteAllText(path, ToJson(record).dump() + "\n")) {
-        engine::Log::Error("Cannot write the raid record " + path);
+    std::string why;
+    if (!engine::Files::WriteAllText(path, ToJson(record).dump() + "\n", &why)) {
+        engine::Log::Error("Cannot keep the raid record " + path + " (" + why + ")");
         return {};
     }
     records.emplace_back(next, path);

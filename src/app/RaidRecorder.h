@@ -34,7 +34,8 @@ public:
     const std::string& lastWritten() const { return _written; }
 
     // Writes the record as replays/raid-N.json (N one past the highest there) and removes the
-    // oldest beyond kKeptRecords; the file's path, or empty when it could not be written.
+    // oldest beyond kKeptRecords; the file's path, or empty (with one error logged) when it could
+    // not be written. A replays folder that is a symbolic link is not written into.
     static std::string Keep(const RaidRecord& record, const std::string& folder);
 
 private:

@@ -1,6 +1,5 @@
 #include "engine/Settings.h"
 
-#include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +24,8 @@ bool g_unsaved = false;
 std::string FilePath() { return Files::persistentDataPath() + "/settings.json"; }
 
 std::optional<nlohmann::ordered_json> ReadFile(const std::string& path, std::string& error) {
-    auto text = Files::ReadAllText(path, kMaxFileBytes, &error);
+    // A link in place of the file is not the game's file: it is never followed, here nor by a save.
+    auto text = Files::ReadAllText(path, kMaxFileBytes, &error, Files::Links::Refuse);
     if (!text) return std::nullopt;
     auto parsed = ParseLimitedJson(*text, kLimits, error);
     if (parsed.is_object()) return parsed;
@@ -50,9 +50,9 @@ nlohmann::ordered_json& Values() {
     g_loaded = true;
     g_keepFile = false;
     g_values = nlohmann::ordered_json::object();
+    Files::RemoveLeftoverTemporaries(Files::persistentDataPath());
     const std::string path = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return g_values;
+    if (!Files::NameTaken(path)) return g_values;
     std::string error;
     if (auto stored = ReadFile(path, error))
         g_values = std::move(*stored);

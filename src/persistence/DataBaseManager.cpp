@@ -15,6 +15,8 @@ constexpr std::size_t kEnemyPrefixLength = 13;
 
 // Truncation toward zero: 12.7 is cell 12, -0.5 is cell 0.
 int CellOf(float coordinate) { return static_cast<int>(coordinate); }
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 }  // namespace
 
 // Two builder huts and 35 trees in the north-east corner.
@@ -83,17 +85,23 @@ std::string DataBaseManager::BaseFilePath() const { return engine::Files::persis
 
 void DataBaseManager::EnsureGameDataFileExists() {
     _gameData = GameData{};
+    _linkedVillage.clear();
     const std::string path = BaseFilePath();
-    engine::Files::CreateDirectory(path.substr(0, path.rfind('/')));
+    engine::Files::CreateDirectory(FolderOf(path));
+    engine::Files::RemoveLeftoverTemporaries(FolderOf(path));
     if (!engine::Files::FileExists(path)) {
+        if (!engine::Files::NameTaken(path)) ReportVillageKeptAside(path);
         SaveDataBase();
         return;
     }
-    auto text = engine::Files::ReadAllText(path);
-    std::string error = "it cannot be read", doubt;
+    std::string error, doubt;
+    auto text = engine::Files::ReadAllText(path, engine::Files::kMaxReadBytes, &error);
     auto stored = text ? GameData::FromJson(*text, error, doubt) : std::nullopt;
     if (stored) _gameData = std::move(*stored);
-    if (stored && doubt.empty()) return;
+    if (stored && doubt.empty()) {
+        _linkedVillage = engine::Files::SymbolicLinkTarget(path).value_or("");
+        return;
+    }
     // The file goes aside as it is before anything is written over it; the village is what could be read.
     if (stored)
         KeepFileAside(path, "may hold more than its placements (" + doubt + ")", "the village is what could be read");
@@ -102,10 +110,16 @@ void DataBaseManager::EnsureGameDataFileExists() {
     SaveDataBase();
 }
 
+void DataBaseManager::ReportVillageKeptAside(const std::string& path) {
+    if (auto aside = engine::Files::NewestKeptAside(path, {"replaced", "unreadable"}))
+        engine::Log::Error("There is no base file " + path + ", but " + *aside +
+                           " was kept aside and may hold the village; it is left as it is and a new village starts");
+}
+
 std::string DataBaseManager::FreeAsidePath(const std::string& path, const std::string& tag) {
     for (int n = 1;; ++n) {
         std::string aside = path + "." + tag + "-" + std::to_string(n);
-        if (!engine::Files::FileExists(aside) && !engine::Files::DirectoryExists(aside)) return aside;
+        if (!engine::Files::NameTaken(aside)) return aside;
     }
 }
 
@@ -129,29 +143,33 @@ bool DataBaseManager::ReplaceBaseFile(const std::string& file, std::string& erro
         return false;
     }
     const std::string path = engine::Files::persistentDataPath() + kGameDataFilePath;
-    if (!engine::Files::CreateDirectory(path.substr(0, path.rfind('/')))) {
+    if (!engine::Files::CreateDirectory(FolderOf(path))) {
         error = "cannot create the folder of " + path;
         return false;
     }
-    std::string aside;
-    if (engine::Files::FileExists(path)) {
-        aside = FreeAsidePath(path, "replaced");
-        if (!engine::Files::Rename(path, aside)) {
-            error = "cannot keep the saved village " + path + " aside";
-            return false;
-        }
-    }
-    if (!engine::Files::WriteAllText(path, *text)) {
-        if (!aside.empty()) engine::Files::Rename(aside, path);
-        error = "cannot write " + path;
+    // The saved village stays whole in db.json until the new one goes in, and is kept aside then.
+    const bool replacing = engine::Files::FileExists(path);
+    const std::string aside = replacing ? FreeAsidePath(path, "replaced") : "";
+    const bool written = replacing ? engine::Files::ReplaceKeepingOld(path, *text, aside, &reason)
+                                   : engine::Files::WriteAllText(path, *text, &reason);
+    if (!written) {
+        error = "cannot write " + path + " (" + reason + ")";
         return false;
     }
-    if (!aside.empty()) engine::Log::Info("The saved village is kept as " + aside);
+    if (replacing) engine::Log::Info("The saved village is kept as " + aside);
     return true;
 }
 
-void DataBaseManager::SaveDataBase() {
+std::string DataBaseManager::SavePath() const {
     const std::string path = BaseFilePath();
+    if (!_linkedVillage.empty() && engine::Files::SymbolicLinkTarget(path) == _linkedVillage) return _linkedVillage;
+    return path;
+}
+
+void DataBaseManager::SaveDataBase() {
+    // A data folder deleted while the game runs is made again: the village must outlive the run.
+    engine::Files::CreateDirectory(FolderOf(BaseFilePath()));
+    const std::string path = SavePath();
     std::string why;
     if (engine::Files::WriteAllText(path, _gameData.ToJson(), &why)) {
         _failureNoticed = false;

@@ -48,8 +48,9 @@ public:
 
     std::string BaseFilePath() const;
     // Makes the village in file the saved one (before the game scene starts): only a file that reads
-    // as a village replaces the base file, and the old base file is kept as db.json.replaced-N.
-    // False, with the reason, when nothing was replaced.
+    // as a village replaces the base file, and the old base file is kept as db.json.replaced-N
+    // (at every moment one of the two villages is whole in db.json). False, with the reason, when
+    // nothing was replaced.
     static bool ReplaceBaseFile(const std::string& file, std::string& error);
     // The built-in enemy base, a valid placement list.
     static const std::string& BuiltInEnemySceneData();
@@ -57,6 +58,11 @@ public:
 
 private:
     void RecordPlacement(const BaseItemScript& item);
+    // Where a save goes: the file the player linked db.json to before the start, while db.json
+    // still leads there; otherwise db.json itself (a link put there later is replaced, not followed).
+    std::string SavePath() const;
+    // A start without a base file names the village the game kept aside last, if any: the player may want it back.
+    static void ReportVillageKeptAside(const std::string& path);
     // Renames a base file that cannot be read in full out of the way (db.json.unreadable-N) so the
     // player's data survives whatever is written next.
     static void KeepFileAside(const std::string& path, const std::string& problem, const std::string& outcome);
@@ -68,6 +74,7 @@ private:
     std::string _defaultSceneData = DefaultSceneData();
     std::string _enemySceneData = BuiltInEnemySceneData();
     bool _failureNoticed = false;  // OnSaveFailed was raised since the last save that succeeded
+    std::string _linkedVillage;    // what db.json, a symbolic link to a village at start, led to then
 };
 
 }  // namespace gridhold

@@ -3,8 +3,9 @@
 # builder hut to and fro (every drop saves a village of 230 placements) and is killed with SIGKILL
 # at a random moment, TRIALS times (300 here, 30 in the sanitizer build, 1,000 by hand:
 # TRIALS=1000 SEED=N). After each kill the base file parses and holds the village either before
-# or after a complete move, and a temporary file a killed save left behind trips nothing: the
-# next start loads the village and its next save goes through and leaves no temporary file.
+# or after a complete move, and a temporary file a killed save left behind (db.json.tmp-<16 hex
+# digits>) trips nothing: the next start removes it, loads the village, and its next save goes
+# through and leaves no temporary file.
 set -euo pipefail
 game=$1
 # The sanitizer build runs several times slower; there a tenth of the trials keeps the run short
@@ -79,7 +80,7 @@ wait
 
 # Every base file parses and is the village before or after a complete move.
 python3 - "$work" "$trials" <<'PY'
-import json, os, sys
+import json, os, re, sys
 work, trials = sys.argv[1], int(sys.argv[2])
 initial = json.load(open(os.path.join(work, "db.json")))["sceneData"]["items"]
 moved = [dict(r, posX=23) if r["instanceId"] == 1 else r for r in initial]
@@ -94,8 +95,10 @@ for i in range(1, trials + 1):
     if items not in (initial, moved):
         sys.exit("trial %d: the base file holds a village no complete save wrote" % i)
     counts["after" if items == moved or any(r["posX"] != 20 for r in items if r["instanceId"] == 1) else "before"] += 1
-    counts["temporary left"] += os.path.exists(os.path.join(folder, "db.json.tmp"))
-    extra = set(os.listdir(folder)) - {"db.json", "db.json.tmp"}
+    names = set(os.listdir(folder))
+    temporaries = {n for n in names if re.fullmatch(r"db\.json\.tmp-[0-9a-f]{16}", n)}
+    counts["temporary left"] += len(temporaries) > 0
+    extra = names - {"db.json"} - temporaries
     if extra:
         sys.exit("trial %d: unexpected files %s" % (i, sorted(extra)))
 print("%d kills survived: hut at 20,20 in %d, moved to 23,20 in %d; %d left a temporary file"
@@ -104,14 +107,15 @@ PY
 
 # Where a killed save left its temporary file (and in every 25th trial anyway), the next start
 # loads the saved village, moves the hut once and saves cleanly.
+temporaries() { ls "$1" | grep -E '^db\.json\.tmp-[0-9a-f]{16}$' || true; }
 restarted=0
 for ((i = 1; i <= trials; i++)); do
   folder=$work/trial-$i/StreamingAssets
-  [ -e "$folder/db.json.tmp" ] || (( i % 25 == 0 )) || continue
+  [ -n "$(temporaries "$folder")" ] || (( i % 25 == 0 )) || continue
   before=$(python3 -c 'import json,sys; print([r["posX"] for r in json.load(open(sys.argv[1]))["sceneData"]["items"] if r["instanceId"]==1][0])' "$folder/db.json")
   if [ "$before" = 20 ]; then script=east-from-20 expected=23; else script=west-from-23 expected=20; fi
   (start "$work/trial-$i" "$work/$script.txt") || { echo "trial $i: the game did not start again after the kill"; exit 1; }
-  [ ! -e "$folder/db.json.tmp" ] || { echo "trial $i: the next save left its temporary file"; exit 1; }
+  [ "$(ls "$folder")" = db.json ] || { echo "trial $i: after the restart the folder holds more:"; ls "$folder"; exit 1; }
   grep -qF "\"instanceId\":1,\"itemId\":3635,\"posX\":$expected,\"posZ\":20" "$folder/db.json" ||
     { echo "trial $i: after the restart the hut is not at $expected,20"; exit 1; }
   restarted=$((restarted + 1))

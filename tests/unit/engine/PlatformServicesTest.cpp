@@ -76,6 +76,12 @@ protected:
         Files::SetWriteObserver(nullptr);
         fs::remove_all(dir);
     }
+    // What the test's folder holds: a temporary file left behind shows here.
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+        return names;
+    }
     fs::path dir;
 };
 
@@ -84,7 +90,7 @@ TEST_F(FilesTest, WriteReplacesTheWholeFile) {
     ASSERT_TRUE(Files::WriteAllText(path, "a long first version"));
     ASSERT_TRUE(Files::WriteAllText(path, "short"));
     EXPECT_EQ(Files::ReadAllText(path).value_or(""), "short");
-    EXPECT_FALSE(Files::FileExists(path + ".tmp"));
+    EXPECT_EQ(Names(), (std::set<std::string>{"a", "db.json"}));
     EXPECT_FALSE(Files::ReadAllText((dir / "missing").string()));
 }
 
@@ -107,10 +113,11 @@ TEST_P(FilesFullDiskTest, LeavesTheOldFileByteIdenticalRemovesTheTemporaryOneAnd
     LogCapture log;
     EXPECT_FALSE(Files::WriteAllText(path, std::string(4096, 'n')));
     EXPECT_EQ(Files::ReadAllText(path).value_or("<none>"), old);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(Names(), (std::set<std::string>{"a", "db.json"}));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-    EXPECT_EQ(log.lines()[0].text, "Cannot write " + path + ": cannot write " + path + ".tmp: " + std::strerror(ENOSPC));
+    EXPECT_EQ(log.lines()[0].text,
+              "Cannot write " + path + ": cannot write its temporary file: " + std::strerror(ENOSPC));
     Files::SimulateFullDisk(std::nullopt);
     EXPECT_TRUE(Files::WriteAllText(path, "new")) << "the next save succeeds once there is room";
     EXPECT_EQ(Files::ReadAllText(path).value_or("<none>"), "new");
@@ -128,7 +135,7 @@ TEST_F(FilesTest, AWriteIntoAMissingFolderFailsWithAnErrorAndCreatesNothing) {
     EXPECT_FALSE(Files::WriteAllText(path, "village"));
     EXPECT_FALSE(fs::exists(dir / "gone"));
     EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Cannot write " + path + ": cannot create " + path + ".tmp: " + std::strerror(ENOENT)));
+                             "Cannot write " + path + ": cannot open its folder: " + std::strerror(ENOENT)));
 }
 
 // The browser's store is only told about files that really hold their new text.

@@ -1,13 +1,16 @@
 // What the game reads from the player's folder and the command line is untrusted: only regular
 // files of bounded size are read, JSON is refused beyond its depth and size limits, a broken
 // settings file is kept aside rather than overwritten, and saves leave no temporary file behind
-// and write through a symbolic link.
+// and follow no symbolic link.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,20 +106,118 @@ TEST(FilesLimitTest, ASaveThatCannotBeRenamedLeavesNoTemporaryFile) {
     fs::create_directories(dir / "state.json");  // --dump-state pointed at a folder
     LogCapture log;
     EXPECT_FALSE(Files::WriteAllText(dir / "state.json", "{}"));
-    EXPECT_FALSE(fs::exists(dir / "state.json.tmp"));
     EXPECT_TRUE(fs::is_directory(dir / "state.json"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "only the folder";
 }
 
-TEST(FilesLimitTest, ASaveWritesThroughASymbolicLinkAndKeepsIt) {
+// Something put in the data folder before a save: a link or a folder at the name the temporary
+// file once had, or a link in place of the file itself. The save goes through, the file is a
+// regular file with the new text, and nothing outside the folder is written, truncated or made.
+struct PlantedName {
+    const char* name;
+    std::function<void(const TempDir&)> plant;
+};
+
+class PlantedNameTest : public ::testing::TestWithParam<PlantedName> {};
+
+TEST_P(PlantedNameTest, TheSaveReplacesTheNameAndFollowsNothing) {
     TempDir dir;
-    fs::create_directories(dir / "cloud");
-    WriteRaw(dir / "cloud/village.json", "old");
-    fs::create_symlink(dir / "cloud/village.json", dir / "db.json");
-    ASSERT_TRUE(Files::WriteAllText(dir / "db.json", "new"));
-    EXPECT_TRUE(fs::is_symlink(dir / "db.json"));
-    EXPECT_EQ(Files::ReadAllText(dir / "cloud/village.json").value_or(""), "new");
-    EXPECT_FALSE(fs::exists(dir / "cloud/village.json.tmp"));
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "outside");
+    WriteRaw(dir / "outside/notes.txt", "the player's own file");
+    WriteRaw(dir / "data/db.json", "old village");
+    GetParam().plant(dir);
+    std::string error;
+    ASSERT_TRUE(Files::WriteAllText(dir / "data/db.json", "new village", &error)) << error;
+    EXPECT_FALSE(fs::is_symlink(dir / "data/db.json"));
+    EXPECT_EQ(Files::ReadAllText(dir / "data/db.json").value_or("<none>"), "new village");
+    EXPECT_EQ(Files::ReadAllText(dir / "outside/notes.txt").value_or("<none>"), "the player's own file");
+    std::vector<std::string> outside;
+    for (const auto& entry : fs::directory_iterator(dir / "outside")) outside.push_back(entry.path().filename());
+    EXPECT_EQ(outside, std::vector<std::string>{"notes.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlantedNameTest,
+    ::testing::Values(PlantedName{"LinkAtTheOldTemporaryName",
+                                  [](const TempDir& d) {
+                                      fs::create_symlink(d / "outside/notes.txt", d / "data/db.json.tmp");
+                                  }},
+                      // A temporary file of a fixed name could be blocked for good by a folder.
+                      PlantedName{"FolderAtTheOldTemporaryName",
+                                  [](const TempDir& d) { fs::create_directories(d / "data/db.json.tmp/inside"); }},
+                      PlantedName{"LinkInPlaceOfTheFile",
+                                  [](const TempDir& d) {
+                                      fs::remove(d / "data/db.json");
+                                      fs::create_symlink(d / "outside/notes.txt", d / "data/db.json");
+                                  }},
+                      PlantedName{"LinkToNothingInPlaceOfTheFile",
+                                  [](const TempDir& d) {
+                                      fs::remove(d / "data/db.json");
+                                      fs::create_symlink(d / "outside/new.json", d / "data/db.json");
+                                  }},
+                      PlantedName{"LinkToAFolderInPlaceOfTheFile",
+                                  [](const TempDir& d) {
+                                      fs::remove(d / "data/db.json");
+                                      fs::create_directory_symlink(d / "outside", d / "data/db.json");
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a save killed before its rename leaves is removed at the next start; nothing else is, and a
+// link of that name goes without what it leads to.
+TEST(FilesLimitTest, LeftoverTemporariesAreRemovedAndNothingElse) {
+    TempDir dir;
+    fs::create_directories(dir / "data");
+    WriteRaw(dir / "notes.txt", "the player's own file");
+    WriteRaw(dir / "data/db.json", "village");
+    WriteRaw(dir / "data/db.json.tmp-0123456789abcdef", "half a village");
+    fs::create_symlink(dir / "notes.txt", dir / "data/settings.json.tmp-fedcba9876543210");
+    WriteRaw(dir / "data/db.json.tmp-0123", "too short a mark");
+    WriteRaw(dir / "data/notes.tmp-0123456789abcdeg", "not hex");
+    WriteRaw(dir / "data/db.json.tmp", "an older game's name");
+    fs::create_directories(dir / "data/kept.tmp-0123456789abcdef");
+    Files::RemoveLeftoverTemporaries(dir / "data");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "data")) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"db.json", "db.json.tmp-0123", "notes.tmp-0123456789abcdeg", "db.json.tmp",
+                                            "kept.tmp-0123456789abcdef"}));
+    EXPECT_EQ(Files::ReadAllText(dir / "notes.txt").value_or("<none>"), "the player's own file");
+}
+
+// The data folder and whatever is in it, however the path is spelled.
+struct InsideCase {
+    const char* name;
+    const char* path;  // below the test's folder, which holds data/, data2/ and outside/
+    bool inside;
+};
+
+class InsideTest : public ::testing::TestWithParam<InsideCase> {};
+
+TEST_P(InsideTest, TellsWhetherAPathIsInTheDataFolder) {
+    TempDir dir;
+    fs::create_directories(dir / "data/StreamingAssets");
+    fs::create_directories(dir / "data2");
+    fs::create_directories(dir / "outside");
+    WriteRaw(dir / "data/StreamingAssets/db.json", "village");
+    fs::create_symlink(dir / "data/StreamingAssets/db.json", dir / "outside/village-link");
+    fs::create_directory_symlink(dir / "data", dir / "outside/data-link");
+    EXPECT_EQ(Files::IsInside(dir / GetParam().path, dir / "data"), GetParam().inside);
+    EXPECT_EQ(Files::IsInside(dir / GetParam().path, dir / "outside/data-link/"), GetParam().inside)
+        << "the data folder named through a link";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InsideTest,
+    ::testing::Values(InsideCase{"TheFolderItself", "data", true}, InsideCase{"WithASeparatorAfter", "data/", true},
+                      InsideCase{"AFileInIt", "data/StreamingAssets/db.json", true},
+                      InsideCase{"ANewFileDeeperIn", "data/replays/new/state.json", true},
+                      InsideCase{"AFolderThatStartsLikeIt", "data2/state.json", false},
+                      InsideCase{"ClimbingOut", "data/../outside/state.json", false},
+                      InsideCase{"ClimbingBackIn", "outside/../data/state.json", true},
+                      InsideCase{"ALinkFromOutsideToAFileIn", "outside/village-link", true},
+                      InsideCase{"ThroughALinkToTheFolder", "outside/data-link/settings.json", true},
+                      InsideCase{"AFileOutside", "outside/state.json", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilesLimitTest, KeepAsideTakesTheFirstFreeNumber) {
     TempDir dir;
@@ -208,6 +309,28 @@ TEST(SettingsFileTest, AReadableFileKeepsEveryKeyThroughAToggle) {
     EXPECT_EQ(Files::ReadAllText(dir / "settings.json").value_or(""),
               "{\n  \"SOUND_ON\": 0,\n  \"name\": \"Gridhold\",\n  \"MUSIC_ON\": 0\n}\n");
     EXPECT_FALSE(fs::exists(dir / "settings.json.unreadable-1"));
+    Settings::Reload();
+}
+
+// A link in place of the settings file is never followed: what it leads to is neither read nor
+// written. The link goes aside as an unreadable file and the next toggle writes a file of its own.
+TEST(SettingsFileTest, ALinkInPlaceOfTheFileIsKeptAsideAndNeitherReadNorWritten) {
+    TempDir dir;
+    fs::create_directories(dir / "data");
+    Files::SetPersistentDataPath(dir / "data");
+    WriteRaw(dir / "elsewhere.json", R"({"MUSIC_ON":0})");
+    fs::create_symlink(dir / "elsewhere.json", dir / "data/settings.json");
+    LogCapture log;
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("MUSIC_ON", 1), 1);
+    Settings::SetInt("SOUND_ON", 0);
+    EXPECT_EQ(Files::ReadAllText(dir / "elsewhere.json").value_or(""), R"({"MUSIC_ON":0})");
+    EXPECT_FALSE(fs::is_symlink(dir / "data/settings.json"));
+    EXPECT_EQ(Files::ReadAllText(dir / "data/settings.json").value_or(""), "{\n  \"SOUND_ON\": 0\n}\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "data/settings.json.unreadable-1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "settings.json cannot be read (it is a symbolic link); it is kept as " +
+                                                  (dir / "data/settings.json.unreadable-1") +
+                                                  " and the game starts with default settings"));
     Settings::Reload();
 }
 

@@ -1,9 +1,15 @@
 // The base file on disk: created empty on a first start, the default village written on the first
 // load, single-item updates and removals rewritten atomically, unreadable files kept aside, and the
-// enemy bases read from their resources with the built-in base as the fallback.
+// enemy bases read from their resources with the built-in base as the fallback. Saves go where the
+// player linked the base file before the start and follow no later link; a deleted data folder is
+// made again; another village replaces the saved one without a moment without a whole base file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -24,6 +30,14 @@ using engine::Vector3;
 
 namespace {
 const std::string kEmptyVillage = R"({"sceneData":{"items":[]}})";
+
+// What a folder holds, in name order: a temporary file left behind shows here.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class DataBaseManagerTest : public ::testing::Test {
 protected:
@@ -138,9 +152,10 @@ TEST_F(DataBaseManagerTest, ASaveOnAFullDiskLeavesTheOldBaseFileByteIdenticalAnd
     database.UpdateItemData(Item(5, 7666, {9, 0, 9}));
     engine::Files::SimulateFullDisk(std::nullopt);
     EXPECT_EQ(FileText(), stored);
-    EXPECT_FALSE(engine::Files::FileExists(path() + ".tmp"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save the village to " + path() + " (cannot write " + path() +
-                                                  ".tmp: No space left on device); it is kept in memory"));
+    EXPECT_EQ(Names(data / "StreamingAssets"), std::vector<std::string>{"db.json"});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save the village to " + path() +
+                                                  " (cannot write its temporary file: No space left on device);"
+                                                  " it is kept in memory"));
 }
 
 TEST_F(DataBaseManagerTest, AnUnreadableBaseFileIsKeptAsideWithAnErrorBeforeAnythingOverwritesIt) {
@@ -227,3 +242,180 @@ TEST_F(EnemySceneTest, EachCallDrawsOneOfTheTenBasesAnew) {
     for (int call = 0; call < 200; ++call) drawn.insert(database.GetEnemyScene().items.at(0).instanceId);
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
+
+namespace {
+const std::string kStoredVillage = R"({"sceneData":{"items":[{"instanceId":5,"itemId":7666,"posX":1,"posZ":2}]}})";
+const std::string kMovedVillage = R"({"sceneData":{"items":[{"instanceId":5,"itemId":7666,"posX":9,"posZ":9}]}})";
+
+// How the base file stands when the game starts and what becomes of it while the game runs. The
+// player's own link, there before the start, is written through to the file it led to then, for
+// as long as it still leads there; a link that appears later is replaced by the village, and
+// what it leads to is never touched.
+struct BaseFileLink {
+    const char* name;
+    bool linkedAtStart;  // db.json -> cloud/village.json when the game starts
+    std::function<void(const std::string& baseFile, const test::TempDir& outside)> whileRunning;
+    bool savedThroughTheLink;  // the move lands in cloud/village.json and the link stays
+};
+
+class BaseFileLinkTest : public DataBaseManagerTest, public ::testing::WithParamInterface<BaseFileLink> {
+protected:
+    test::TempDir outside;
+};
+
+void LinkTo(const std::string& target, const std::string& baseFile) {
+    std::filesystem::remove(baseFile);
+    std::filesystem::create_symlink(target, baseFile);
+}
+}  // namespace
+
+TEST_P(BaseFileLinkTest, TheSaveGoesWhereThePlayerLinkedItAndFollowsNoLaterLink) {
+    const BaseFileLink& c = GetParam();
+    engine::Files::CreateDirectory(outside / "cloud");
+    engine::Files::WriteAllText(outside / "notes.txt", "the player's own file");
+    engine::Files::WriteAllText(outside / "cloud/village.json", kStoredVillage);
+    WriteBaseFile(kStoredVillage);
+    if (c.linkedAtStart) LinkTo(outside / "cloud/village.json", path());
+    DataBaseManager& database = Start();
+    ASSERT_EQ(database.GetScene().items, (std::vector<ItemData>{{5, 7666, 1, 2}}));
+    if (c.whileRunning) c.whileRunning(path(), outside);
+    database.UpdateItemData(Item(5, 7666, {9, 0, 9}));
+
+    EXPECT_EQ(engine::Files::ReadAllText(outside / "notes.txt").value_or("<none>"), "the player's own file");
+    EXPECT_EQ(Names(outside.path()), (std::vector<std::string>{"cloud", "notes.txt"}));
+    EXPECT_EQ(std::filesystem::is_symlink(path()), c.savedThroughTheLink);
+    EXPECT_EQ(FileText(), kMovedVillage);
+    EXPECT_EQ(engine::Files::ReadAllText(outside / "cloud/village.json").value_or("<none>"),
+              c.savedThroughTheLink ? kMovedVillage : kStoredVillage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataBaseManager, BaseFileLinkTest,
+    ::testing::Values(
+        BaseFileLink{"LinkedBeforeTheStart", true, nullptr, true},
+        BaseFileLink{"LinkSwappedInWhileRunning", false,
+                     [](const std::string& base, const test::TempDir& out) { LinkTo(out / "notes.txt", base); }, false},
+        BaseFileLink{"LinkRepointedWhileRunning", true,
+                     [](const std::string& base, const test::TempDir& out) { LinkTo(out / "notes.txt", base); }, false},
+        BaseFileLink{"LinkToNothingSwappedInWhileRunning", false,
+                     [](const std::string& base, const test::TempDir& out) { LinkTo(out / "new.json", base); }, false},
+        // The player took the link away and put a file there: that file is the village now.
+        BaseFileLink{"LinkReplacedByAFileWhileRunning", true,
+                     [](const std::string& base, const test::TempDir&) {
+                         std::filesystem::remove(base);
+                         engine::Files::WriteAllText(base, kStoredVillage);
+                     },
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataBaseManagerTest, TheDataFolderDeletedWhileTheGameRunsIsRecreatedByTheNextSave) {
+    WriteBaseFile(kStoredVillage);
+    DataBaseManager& database = Start();
+    std::filesystem::remove_all(data.path());
+    LogCapture log;
+    database.UpdateItemData(Item(5, 7666, {9, 0, 9}));
+    EXPECT_EQ(FileText(), kMovedVillage);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+}
+
+TEST_F(DataBaseManagerTest, ABaseFileTooLargeToReadSaysSoWithTheLimit) {
+    WriteBaseFile(kStoredVillage);
+    std::filesystem::resize_file(path(), 70u << 20);
+    LogCapture log;
+    Start();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The base file " + path() +
+                                                  " cannot be read (it is larger than 67108864 bytes); it is kept as " +
+                                                  path() + ".unreadable-1 and the village starts afresh"));
+}
+
+namespace {
+// --village FILE: the village in FILE replaces the saved one.
+class ReplaceBaseFileTest : public DataBaseManagerTest {
+protected:
+    void SetUp() override {
+        DataBaseManagerTest::SetUp();
+        WriteBaseFile(kStoredVillage);
+        engine::Files::WriteAllText(village, kMovedVillage);
+    }
+    void TearDown() override {
+        engine::Files::SimulateFullDisk(std::nullopt);
+        DataBaseManagerTest::TearDown();
+    }
+    test::TempDir elsewhere;
+    const std::string village = elsewhere / "village.json";
+};
+using ReplaceBaseFileDeathTest = ReplaceBaseFileTest;
+}  // namespace
+
+// A kill at the worst moment, just before the new village goes in, leaves the saved one whole in
+// db.json: the next start loads it.
+TEST_F(ReplaceBaseFileDeathTest, AKillJustBeforeTheNewVillageGoesInLeavesTheSavedOneWhole) {
+    EXPECT_EXIT(
+        {
+            engine::Files::SetBeforeRenameHook([] { std::_Exit(0); });
+            std::string error;
+            DataBaseManager::ReplaceBaseFile(village, error);
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(FileText(), kStoredVillage);
+    EXPECT_EQ(Start().GetScene().items, (std::vector<ItemData>{{5, 7666, 1, 2}}));
+}
+
+TEST_F(ReplaceBaseFileTest, TheSavedVillageIsKeptAsideOnlyOnceTheNewOneIsIn) {
+    std::string error;
+    engine::Files::SimulateFullDisk(10);
+    LogCapture log;
+    EXPECT_FALSE(DataBaseManager::ReplaceBaseFile(village, error));
+    EXPECT_EQ(FileText(), kStoredVillage);
+    EXPECT_EQ(Names(data / "StreamingAssets"), std::vector<std::string>{"db.json"}) << "nothing kept for nothing";
+
+    engine::Files::SimulateFullDisk(std::nullopt);
+    ASSERT_TRUE(DataBaseManager::ReplaceBaseFile(village, error)) << error;
+    EXPECT_EQ(FileText(), kMovedVillage);
+    EXPECT_EQ(engine::Files::ReadAllText(path() + ".replaced-1").value_or("<none>"), kStoredVillage);
+    EXPECT_EQ(Names(data / "StreamingAssets"), (std::vector<std::string>{"db.json", "db.json.replaced-1"}));
+}
+
+namespace {
+// A start that finds no base file but villages kept aside (each some hours old) names the newest.
+struct KeptAside {
+    const char* name;
+    std::vector<std::pair<std::string, int>> files;  // suffix of db.json, age in hours
+    const char* newest;                              // none when nothing is said
+};
+
+class StartWithoutABaseFileTest : public DataBaseManagerTest, public ::testing::WithParamInterface<KeptAside> {};
+}  // namespace
+
+TEST_P(StartWithoutABaseFileTest, NamesTheNewestVillageKeptAside) {
+    engine::Files::CreateDirectory(data / "StreamingAssets");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& [suffix, hours] : GetParam().files) {
+        engine::Files::WriteAllText(path() + suffix, kStoredVillage);
+        std::filesystem::last_write_time(path() + suffix, now - std::chrono::hours(hours));
+    }
+    LogCapture log;
+    Start();
+    const char* newest = GetParam().newest;
+    if (!newest) {
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+        return;
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.lines()[0].text, "There is no base file " + path() + ", but " + path() + newest +
+                                       " was kept aside and may hold the village;"
+                                       " it is left as it is and a new village starts");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataBaseManager, StartWithoutABaseFileTest,
+    ::testing::Values(KeptAside{"NothingKeptAside", {}, nullptr},
+                      KeptAside{"AReplacedVillage", {{".replaced-1", 5}}, ".replaced-1"},
+                      KeptAside{"TheNewestOfSeveral", {{".replaced-1", 5}, {".unreadable-1", 1}, {".replaced-2", 3}},
+                                ".unreadable-1"},
+                      KeptAside{"OnlyUnreadableOnes", {{".unreadable-2", 1}, {".unreadable-1", 2}}, ".unreadable-2"},
+                      // Not a village kept aside by the game: no word.
+                      KeptAside{"OtherNames", {{".bak", 1}, {".replaced-x", 1}}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
