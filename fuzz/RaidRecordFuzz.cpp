@@ -1,6 +1,7 @@
 // A raid record as --replay and gridhold-tool replay read it from the player's folder: anything
-// accepted is fit to play (its taps pass the same check the game makes) and writes back to a
-// record that reads the same.
+// accepted is fit to play (its taps pass the same check the game makes, its step and length are
+// a raid's) and writes back to a record that reads the same. Among the seeds, records nested
+// beyond the reader's depth limit (tools/fuzz.sh adds one as deep as an input may be long).
 #include "fuzz/FuzzGame.h"
 #include "replay/RaidRecord.h"
 
@@ -14,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!error.empty(), "a refused record says why");
         return 0;
     }
-    Require(CheckTaps(record->taps).empty(), "an accepted record's taps are fit to play");
+    const std::int64_t longest = LongestRaidFrames(record->fixedDt);
+    Require(record->fixedDt >= RaidRecord::kShortestStep && record->fixedDt <= RaidRecord::kLongestStep &&
+                record->frames >= 0 && record->frames <= longest,
+            "an accepted record steps like a raid and ends within the longest raid");
+    Require(CheckTaps(record->taps, longest).empty(), "an accepted record's taps are fit to play");
     const std::string written = ToJson(*record).dump();
     auto again = ParseRaidRecord(written, error);
     Require(again && ToJson(*again).dump() == written, "an accepted record writes back to one that reads the same");

@@ -33,6 +33,16 @@ seeds_of() {
   esac
 }
 
+# deep_seed TARGET BYTES: a raid record whose taps, or a drop plan that, nest as deep as BYTES allow,
+# far beyond the readers' depth limit (too large a file to keep in fuzz/corpus).
+deep_seed() {
+  local depth=$(( ($2 - 128) / 2 ))
+  if [ "$1" = RaidRecord ]; then printf '{"formatVersion":1,"enemyBase":{"id":0,"hash":"0"},"seed":1,"fixedDt":0.0166,"frames":60,"taps":'; fi
+  head -c "$depth" /dev/zero | tr '\0' '['
+  head -c "$depth" /dev/zero | tr '\0' ']'
+  if [ "$1" = RaidRecord ]; then printf '}'; fi
+}
+
 fuzz() {  # fuzz TARGET: one run, its log in build-asan/TARGET.fuzz.log
   local t=$1 corpus=$tree/corpus/$1 findings=$tree/findings/$1 seeds=$tree/seeds/$1 max_len dict
   mkdir -p "$corpus" "$findings" "$seeds"
@@ -43,6 +53,9 @@ fuzz() {  # fuzz TARGET: one run, its log in build-asan/TARGET.fuzz.log
     InputScript) max_len=65536 dict=(-dict=fuzz/script.dict) ;;
     ItemCatalogue|SpriteCatalogue) max_len=262144 dict=(-dict=fuzz/json.dict) ;;
     *) max_len=65536 dict=(-dict=fuzz/json.dict) ;;
+  esac
+  case $t in
+    RaidRecord|DropPlan) deep_seed "$t" "$max_len" >"$seeds/nested_as_deep_as_an_input_may_be.json" ;;
   esac
   $tree/bin/${t}Fuzz "$corpus" "$seeds" "${dict[@]}" -max_total_time="$seconds" -max_len=$max_len \
     -timeout=20 -rss_limit_mb=3072 -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$findings/" \

@@ -72,7 +72,9 @@ bool GameApp::Init(std::string& error) {
     }
     SceneManager::raidBaseAtStart.clear();
     SceneManager::raidBaseFileAtStart = _options.enemyBase;
-    SceneManager::raidFrameSeconds = _options.fixedDt.value_or(kHeadlessDelta);
+    // A raid steps within a record's range however short the village's step, so that it replays.
+    SceneManager::raidFrameSeconds =
+        std::clamp(_options.fixedDt.value_or(kHeadlessDelta), RaidRecord::kShortestStep, RaidRecord::kLongestStep);
     _recorder = std::make_unique<RaidRecorder>(Files::persistentDataPath() + "/replays");
     if (!_options.replay.empty() && !LoadReplay(_options.replay, error)) {
         error = "--replay " + _options.replay + ": " + error;

@@ -35,6 +35,8 @@ void RaidRecorder::AfterFrame(SceneManager& scene) {
         End(scene, frame, "", true);  // the player left: home or next
     } else if (scene._replay && scene._replay->frames > 0 && frame >= scene._replay->frames) {
         End(scene, frame, scene._replay->result, false);
+    } else if (frame >= LongestRaidFrames(_record.fixedDt)) {
+        End(scene, frame, "", true);  // kept as far as a record goes, as if the player had left there
     } else if (frame % RaidRecord::kHashEveryFrames == 0) {
         Note(frame, scene.WorldStateHash());
     }

@@ -1,7 +1,8 @@
 // Watches the raids of a run after every frame. A raid the player plays is recorded: the state
-// hash every 60 frames and at its end (its result, or the frame the player left it), then the
-// record is kept in the data folder's replays/ (the last 20). A raid played again is checked
-// instead: each recorded hash against the replay's, and the result.
+// hash every 60 frames and at its end (its result, the frame the player left it, or the end of the
+// longest raid a record holds), then the record is kept in the data folder's replays/ (the last
+// 20). A raid played again is checked instead: each recorded hash against the replay's, and the
+// result.
 #pragma once
 
 #include <cstdint>

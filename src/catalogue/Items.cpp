@@ -15,10 +15,12 @@ std::unordered_map<int, const ItemsCollection::ItemData*> g_items;
 std::unique_ptr<ItemsCollection> ReadCollection() {
     auto text = engine::Resources::LoadText("ItemsCollection");
     if (!text) return nullptr;
-    auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
     std::string error;
-    auto collection = ItemsCollection::FromJson(json, error);
-    if (!collection) return nullptr;
+    auto collection = ItemsCollection::FromText(*text, error);
+    if (!collection) {
+        engine::Log::Error("ItemsCollection cannot be read: " + error);
+        return nullptr;
+    }
     return std::make_unique<ItemsCollection>(std::move(*collection));
 }
 }  // namespace
@@ -31,6 +33,11 @@ void LoadItems() {
         return;
     }
     for (const ItemsCollection::ItemData& item : g_collection->list) {
+        // One kind the game cannot play is left out; the rest of the catalogue plays.
+        if (std::string unfit = item.UnfitForPlay(); !unfit.empty()) {
+            engine::Log::Error("ItemsCollection: item " + std::to_string(item.id) + " (" + item.name + ") is left out: " + unfit);
+            continue;
+        }
         if (!g_items.emplace(item.id, &item).second)
             engine::Log::Error("ItemsCollection lists item id " + std::to_string(item.id) +
                                " twice; the first definition is kept");

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/JsonNumbers.h"
+#include "engine/LimitedJson.h"
 #include "engine/Random.h"
 
 namespace gridhold {
@@ -37,6 +41,24 @@ void ReadField(const Json& object, const char* key, T& out) {
     if (it != object.end() && !it->is_null()) out = engine::CheckedGet<T>(*it, key);
 }
 
+// A number as the author reads it in a message: 600, 3e+38.
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A gameplay number, refused out of its range (a float's overflow to infinity among them).
+void ReadNumber(const Json& object, const char* key, float& out) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return;
+    const double value = engine::CheckedGet<double>(*it, key);
+    if (!(value >= 0 && value <= ItemsCollection::kMostGameplayNumber))
+        throw std::out_of_range(std::string(key) + " " + Decimal(value) + " is out of range (0 to " +
+                                std::to_string(ItemsCollection::kMostGameplayNumber) + ")");
+    out = static_cast<float>(value);
+}
+
 void ReadField(const Json& object, const char* key, std::vector<int>& out) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return;
@@ -45,26 +67,37 @@ void ReadField(const Json& object, const char* key, std::vector<int>& out) {
     for (const Json& id : *it) out.push_back(engine::CheckedGet<int>(id, key));
 }
 
+// The members of object whose keys this game does not know, in their order.
+Json OtherKeys(const Json& object, std::initializer_list<std::string_view> known) {
+    Json other = Json::object();
+    for (const auto& [key, value] : object.items())
+        if (std::find(known.begin(), known.end(), key) == known.end()) other[key] = value;
+    return other;
+}
+
+void WriteOtherKeys(const Json& other, Json& json) {
+    for (const auto& [key, value] : other.items()) json[key] = value;
+}
+
 ItemsCollection::Configuration ReadConfiguration(const Json& json) {
     ItemsCollection::Configuration c;
     if (!json.is_object()) throw std::runtime_error("configuration is not an object");
-    ReadField(json, "buildTime", c.buildTime);
+    ReadNumber(json, "buildTime", c.buildTime);
     ReadField(json, "isCharacter", c.isCharacter);
-    ReadField(json, "speed", c.speed);
-    ReadField(json, "attackRange", c.attackRange);
-    ReadField(json, "defenceRange", c.defenceRange);
-    ReadField(json, "healthPoints", c.healthPoints);
-    ReadField(json, "hitPoints", c.hitPoints);
-    ReadField(json, "productionRate", c.productionRate);
+    ReadNumber(json, "speed", c.speed);
+    ReadNumber(json, "attackRange", c.attackRange);
+    ReadNumber(json, "defenceRange", c.defenceRange);
+    ReadNumber(json, "healthPoints", c.healthPoints);
+    ReadNumber(json, "hitPoints", c.hitPoints);
+    ReadNumber(json, "productionRate", c.productionRate);
     ReadField(json, "product", c.product);
+    c.otherKeys = OtherKeys(json, {"buildTime", "isCharacter", "speed", "attackRange", "defenceRange", "healthPoints",
+                                   "hitPoints", "productionRate", "product"});
     return c;
 }
 
-ItemsCollection::ItemData ReadItem(const Json& json) {
-    if (!json.is_object()) throw std::runtime_error("an entry of list is not an object");
-    if (!json.contains("id")) throw std::runtime_error("an entry of list has no id");
-    ItemsCollection::ItemData item;
-    ReadField(json, "id", item.id);
+// Everything after the id is read in the item's name: "item 3265: speed -1 is out of range ...".
+void ReadItemFields(const Json& json, ItemsCollection::ItemData& item) {
     ReadField(json, "name", item.name);
     ReadField(json, "thumb", item.thumb);
     ReadField(json, "gridSize", item.gridSize);
@@ -73,6 +106,20 @@ ItemsCollection::ItemData ReadItem(const Json& json) {
     ReadField(json, "walkSprites", item.walkSprites);
     ReadField(json, "attackSprites", item.attackSprites);
     ReadField(json, "destroyedSprites", item.destroyedSprites);
+    item.otherKeys = OtherKeys(json, {"id", "name", "thumb", "gridSize", "configuration", "idleSprites", "walkSprites",
+                                      "attackSprites", "destroyedSprites"});
+}
+
+ItemsCollection::ItemData ReadItem(const Json& json) {
+    if (!json.is_object()) throw std::runtime_error("an entry of list is not an object");
+    if (!json.contains("id")) throw std::runtime_error("an entry of list has no id");
+    ItemsCollection::ItemData item;
+    ReadField(json, "id", item.id);
+    try {
+        ReadItemFields(json, item);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("item " + std::to_string(item.id) + ": " + e.what());
+    }
     return item;
 }
 
@@ -87,6 +134,7 @@ Json WriteConfiguration(const ItemsCollection::Configuration& c) {
     json["hitPoints"] = FloatForJson(c.hitPoints);
     json["productionRate"] = FloatForJson(c.productionRate);
     json["product"] = c.product;
+    WriteOtherKeys(c.otherKeys, json);
     return json;
 }
 
@@ -101,6 +149,7 @@ Json WriteItem(const ItemsCollection::ItemData& item) {
     json["walkSprites"] = item.walkSprites;
     json["attackSprites"] = item.attackSprites;
     json["destroyedSprites"] = item.destroyedSprites;
+    WriteOtherKeys(item.otherKeys, json);
     return json;
 }
 }  // namespace
@@ -127,6 +176,11 @@ void ItemsCollection::ItemData::RemoveSprite(int spriteId, Common::State state) 
     std::vector<int>& sprites = GetSprites(state);
     auto it = std::find(sprites.begin(), sprites.end(), spriteId);
     if (it != sprites.end()) sprites.erase(it);
+}
+
+std::string ItemsCollection::ItemData::UnfitForPlay() const {
+    if (configuration.healthPoints > 0) return {};
+    return "its healthPoints is " + Decimal(configuration.healthPoints) + ", and a building or troop needs more than 0";
 }
 
 int ItemsCollection::_GetUnusedId() const {
@@ -157,6 +211,18 @@ bool ItemsCollection::RemoveItem(int index) {
     return true;
 }
 
+std::optional<ItemsCollection> ItemsCollection::FromText(const std::string& text, std::string& error) {
+    std::optional<engine::RepeatedKey> repeated;
+    const Json json = engine::ParseLimitedJson(text, {}, error, &repeated);
+    if (json.is_discarded()) return std::nullopt;
+    // The parser keeps the last of the two: the first one's value would be lost at the next save.
+    if (repeated) {
+        error = repeated->Describe();
+        return std::nullopt;
+    }
+    return FromJson(json, error);
+}
+
 std::optional<ItemsCollection> ItemsCollection::FromJson(const Json& json, std::string& error) {
     try {
         if (!json.is_object()) throw std::runtime_error("the document is not an object");
@@ -164,6 +230,7 @@ std::optional<ItemsCollection> ItemsCollection::FromJson(const Json& json, std::
         if (it == json.end() || !it->is_array()) throw std::runtime_error("the document has no list");
         ItemsCollection collection;
         for (const Json& entry : *it) collection.list.push_back(ReadItem(entry));
+        collection.otherKeys = OtherKeys(json, {"list"});
         return collection;
     } catch (const std::exception& e) {
         error = e.what();
@@ -176,6 +243,7 @@ nlohmann::ordered_json ItemsCollection::ToJson() const {
     for (const ItemData& item : list) items.push_back(WriteItem(item));
     Json json = Json::object();
     json["list"] = std::move(items);
+    WriteOtherKeys(otherKeys, json);
     return json;
 }
 

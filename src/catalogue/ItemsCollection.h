@@ -1,5 +1,6 @@
 // The item catalogue asset: one definition per kind of item (its id, name key, footprint, gameplay
 // numbers and the sprites that draw it in each state), and the editing operations of the item editor.
+// Keys this game does not know (a newer game's) are kept and written back after its own.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,7 @@ struct ItemsCollection {
         float hitPoints = 0;       // health one hit of this item takes from its target
         float productionRate = 0;  // > 0 makes the item a producer
         std::string product;       // "gold" or "elixir" for producers
+        nlohmann::ordered_json otherKeys;
     };
 
     struct ItemData {
@@ -36,6 +38,7 @@ struct ItemsCollection {
         std::vector<int> walkSprites;
         std::vector<int> attackSprites;
         std::vector<int> destroyedSprites;
+        nlohmann::ordered_json otherKeys;
 
         // The definition's own sprite list for a state; any state but WALK, ATTACK and DESTROYED
         // gives the idle list.
@@ -44,9 +47,17 @@ struct ItemsCollection {
         // A sprite id occurs at most once in each list.
         void AddSprite(int spriteId, Common::State state);
         void RemoveSprite(int spriteId, Common::State state);
+        // Why the game cannot play this kind, or empty: a building or troop without health never
+        // falls, so troops would attack it for good.
+        std::string UnfitForPlay() const;
     };
 
+    // Every gameplay number lies from 0 to this: far above any kind's, far below where a count or
+    // a time the game derives from one overflows.
+    static constexpr int kMostGameplayNumber = 1000000;
+
     std::vector<ItemData> list;
+    nlohmann::ordered_json otherKeys;
 
     // Appends a definition named "New Item" with a fresh id; none when every id is taken.
     ItemData* AddNewItem();
@@ -55,6 +66,9 @@ struct ItemsCollection {
     // Removes the definition at position index, counted from 1; false when there is none.
     bool RemoveItem(int index);
 
+    // Reads the asset's text through the limited JSON reader; none (with the reason) when it is not
+    // a catalogue, repeats a key in one object or holds a number out of its range.
+    static std::optional<ItemsCollection> FromText(const std::string& text, std::string& error);
     // Reads the asset's JSON form; none (with the reason) when it is not a catalogue.
     static std::optional<ItemsCollection> FromJson(const nlohmann::ordered_json& json, std::string& error);
     // The asset's JSON form, keys in a fixed order so that saved files diff cleanly.

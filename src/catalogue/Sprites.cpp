@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/JsonNumbers.h"
+#include "engine/LimitedJson.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Resources.h"
@@ -45,14 +46,15 @@ void RegisterAtlas(const nlohmann::json& document) {
 std::unique_ptr<SpriteCollection> ReadCollection() {
     auto text = engine::Resources::LoadText("SpriteCollection");
     if (!text) return nullptr;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    std::string error;
+    auto json = engine::ParseLimitedJson<nlohmann::json>(*text, {}, error);
+    if (json.is_discarded()) engine::Log::Error("SpriteCollection cannot be read: " + error);
     if (!json.is_object()) return nullptr;
     try {
         RegisterAtlas(json);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("SpriteCollection: unreadable atlas: ") + e.what());
     }
-    std::string error;
     auto collection = SpriteCollection::FromJson(json, error);
     if (!collection) return nullptr;
     return std::make_unique<SpriteCollection>(std::move(*collection));

@@ -43,7 +43,11 @@ BaseItemScript* AttackerScript::NearestTarget(const BaseItemScript& troop, const
     BaseItemScript* best = nullptr;
     float bestDistance = kFarAway;
     for (BaseItemScript* item : items) {
-        if (item == &troop || item->isCharacter() || item->isDestroyed || item->nameKey() == "Wall") continue;
+        // A building without health is one the attack loop passes over at once; choosing it again
+        // would send the troop round that loop without end.
+        if (item == &troop || item->isCharacter() || item->isDestroyed || item->healthPoints <= 0 ||
+            item->nameKey() == "Wall")
+            continue;
         float distance = Vector3::Distance(item->GetPosition(), troop.GetPosition());
         if (distance < bestDistance) {
             bestDistance = distance;

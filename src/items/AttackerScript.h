@@ -31,7 +31,7 @@ public:
     void AttackLoop();
 
     // The nearest standing building to troop, by footprint corner, in registry order on ties;
-    // walls, characters and fallen items never count.
+    // walls, characters, fallen items and items without health never count.
     static BaseItemScript* NearestTarget(const BaseItemScript& troop, const std::vector<BaseItemScript*>& items);
     // Where troop walks to fight target: of the cells around the target's footprint that a troop can
     // stand on, the nearest to it (first in order on ties); none when every one is blocked.

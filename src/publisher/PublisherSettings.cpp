@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/LimitedJson.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -68,7 +69,11 @@ std::string PublisherSettings::Link(PolicyPage page) const {
 }
 
 std::optional<PublisherSettings> PublisherSettings::Parse(const std::string& text, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+    const json doc = engine::ParseLimitedJson<json>(text, {}, error);
+    if (doc.is_discarded()) {
+        error = "the publisher settings cannot be read: " + error;
+        return std::nullopt;
+    }
     if (!doc.is_object()) {
         error = "the publisher settings are not a JSON object";
         return std::nullopt;

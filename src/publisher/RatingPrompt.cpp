@@ -1,7 +1,10 @@
 #include "publisher/RatingPrompt.h"
 
 #include <chrono>
+#include <limits>
+#include <string>
 
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "publisher/PublisherCanvas.h"
@@ -49,7 +52,13 @@ bool RatingPrompt::isShown() { return static_cast<bool>(g_dialog); }
 void RatingPrompt::CountLaunch(long long nowMinute) {
     if (g_launchCounted) return;
     g_launchCounted = true;
-    SetInt(kLaunchesKey, GetInt(kLaunchesKey, 0) + 1);
+    // A count at the top of an int (only a hand-edited settings file gets there) stays there: it is
+    // far past any prompt's number of launches.
+    if (const int launches = GetInt(kLaunchesKey, 0); launches < std::numeric_limits<int>::max())
+        SetInt(kLaunchesKey, launches + 1);
+    else
+        engine::Log::Info(std::string(kLaunchesKey) + " is at its highest (" + std::to_string(launches) +
+                          "); launches are no longer counted");
     if (!engine::Settings::HasKey(kFirstLaunchKey)) SetMinute(kFirstLaunchKey, nowMinute);
 }
 

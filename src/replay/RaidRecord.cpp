@@ -1,22 +1,25 @@
 #include "replay/RaidRecord.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/Files.h"
+#include "engine/LimitedJson.h"
 #include "engine/Resources.h"
 #include "grid/GroundManager.h"
 
 namespace gridhold {
 
 namespace {
-using nlohmann::json;
+using Json = nlohmann::ordered_json;
 constexpr int kTroopsPerKind = 10;
 // A tap this far outside the grid is a mistake in the plan, not a tap near its edge.
 constexpr float kFarOutside = GroundManager::nodeWidth;
 
 const char* KindName(int kind) { return kind == 1 ? "Archer" : "SwordMan"; }
-std::optional<int> KindOf(const json& value) {
+std::optional<int> KindOf(const Json& value) {
     if (value == "SwordMan") return 0;
     if (value == "Archer") return 1;
     return std::nullopt;
@@ -24,50 +27,93 @@ std::optional<int> KindOf(const json& value) {
 
 std::string Entry(std::size_t i) { return "tap " + std::to_string(i + 1); }
 
+// A number as a person reads it in a message: 0.0166667, 1e+18.
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The value under key, or null: the tree itself, never a copy of it.
+const Json& Field(const Json& object, const char* key) {
+    static const Json none;
+    if (!object.is_object()) return none;
+    auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
+// A whole number read as a frame; one beyond a 64-bit integer reads as the largest, after any raid.
+std::int64_t FrameOf(const Json& value) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return INT64_MAX;
+    return value.get<std::int64_t>();
+}
+
 // Reads [x, z] from a tap entry.
-bool ReadPoint(const json& point, float& x, float& z) {
+bool ReadPoint(const Json& point, float& x, float& z) {
     if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) return false;
     x = point[0].get<float>();
     z = point[1].get<float>();
     return true;
 }
 
-std::string ReadTaps(const json& list, std::vector<RaidTap>& taps) {
+// The record's taps; none when it lists none.
+std::string ReadTaps(const Json& doc, std::int64_t lastFrame, std::vector<RaidTap>& taps) {
+    if (!doc.contains("taps")) return {};
+    const Json& list = doc["taps"];
     if (!list.is_array()) return "\"taps\" is not a list";
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& entry = list[i];
+        const Json& entry = list[i];
         RaidTap tap;
-        std::optional<int> kind = entry.is_object() ? KindOf(entry.value("kind", json())) : std::nullopt;
-        if (!entry.is_object() || !entry.contains("frame") || !entry["frame"].is_number_integer() || !kind ||
-            !ReadPoint(entry.value("point", json()), tap.x, tap.z))
+        std::optional<int> kind = KindOf(Field(entry, "kind"));
+        if (!Field(entry, "frame").is_number_integer() || !kind || !ReadPoint(Field(entry, "point"), tap.x, tap.z))
             return Entry(i) + " needs \"frame\" (a whole number), \"kind\" (SwordMan or Archer) and \"point\" [x, z]";
-        tap.frame = entry["frame"].get<std::int64_t>();
+        tap.frame = FrameOf(entry["frame"]);
         tap.kind = *kind;
         taps.push_back(tap);
     }
-    return CheckTaps(taps);
+    return CheckTaps(taps, lastFrame);
 }
 
-std::string ReadHashes(const json& list, std::vector<RaidStateHash>& hashes) {
+std::string ReadHashes(const Json& doc, std::vector<RaidStateHash>& hashes) {
+    if (!doc.contains("hashes")) return {};
+    const Json& list = doc["hashes"];
     if (!list.is_array()) return "\"hashes\" is not a list";
-    for (const json& entry : list) {
-        if (!entry.is_object() || !entry.contains("frame") || !entry["frame"].is_number_integer() ||
-            !entry.contains("hash") || !entry["hash"].is_string())
+    for (const Json& entry : list) {
+        if (!Field(entry, "frame").is_number_integer() || !Field(entry, "hash").is_string())
             return "a state hash needs \"frame\" and \"hash\"";
-        hashes.push_back({entry["frame"].get<std::int64_t>(), entry["hash"].get<std::string>()});
+        hashes.push_back({FrameOf(entry["frame"]), entry["hash"].get<std::string>()});
     }
     return {};
 }
 
 // A text field that may be left out; a value of any other kind makes the record unreadable.
-bool ReadOptionalText(const json& doc, const char* key, std::string& out, std::string& error) {
-    const json value = doc.value(key, json(""));
+bool ReadOptionalText(const Json& doc, const char* key, std::string& out, std::string& error) {
+    if (!doc.contains(key)) return true;
+    const Json& value = doc[key];
     if (!value.is_string()) {
         error = std::string("\"") + key + "\" must be a text, not " + value.type_name();
         return false;
     }
     out = value.get<std::string>();
     return true;
+}
+
+// The step and length of the raid: within the step range, no longer than the longest raid.
+std::string ReadStepAndLength(const Json& doc, RaidRecord& record) {
+    const double seconds = doc["fixedDt"].get<double>();
+    // Compared as the float the raid steps by, so that a hand-written 0.001 is the shortest step.
+    const float step = seconds > 0 && seconds <= RaidRecord::kLongestStep ? static_cast<float>(seconds) : 0;
+    if (!(step >= RaidRecord::kShortestStep))
+        return "\"fixedDt\" must lie in [" + Number(RaidRecord::kShortestStep) + ", " + Number(RaidRecord::kLongestStep) +
+               "] seconds, not " + Number(seconds);
+    record.fixedDt = step;
+    const std::int64_t longest = LongestRaidFrames(record.fixedDt);
+    record.frames = FrameOf(doc["frames"]);
+    if (record.frames < 0) return "\"frames\" must not be negative";
+    if (record.frames > longest)
+        return "\"frames\" is " + doc["frames"].dump() + ", more than the longest raid (" + std::to_string(longest) +
+               " frames of " + Number(record.fixedDt) + " s, " + Number(RaidRecord::kLongestRaidSeconds) + " s)";
+    return {};
 }
 
 }  // namespace
@@ -107,33 +153,32 @@ nlohmann::ordered_json ToJson(const RaidRecord& record) {
 }
 
 std::optional<RaidRecord> ParseRaidRecord(const std::string& text, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+    const Json doc = engine::ParseLimitedJson(text, {}, error);
     if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a raid record (the file is not a JSON object)";
+        error = "not a raid record (" + (doc.is_discarded() ? error : std::string("the file is not a JSON object")) + ")";
         return std::nullopt;
     }
-    const json version = doc.value("formatVersion", json());
+    const Json& version = Field(doc, "formatVersion");
     if (!version.is_number_integer() || version.get<long long>() != RaidRecord::kFormatVersion) {
         error = "unknown format version " + version.dump() + " (this game reads version " +
                 std::to_string(RaidRecord::kFormatVersion) + ")";
         return std::nullopt;
     }
     RaidRecord record;
-    const json base = doc.value("enemyBase", json());
-    const json clock = doc.value("clock", json());
-    if (!base.is_object() || !base.contains("hash") || !base["hash"].is_string() || !doc.contains("seed") ||
-        !doc["seed"].is_number_unsigned() || !doc.contains("fixedDt") || !doc["fixedDt"].is_number() ||
-        !doc.contains("frames") || !doc["frames"].is_number_integer()) {
+    const Json& base = Field(doc, "enemyBase");
+    const Json& clock = Field(doc, "clock");
+    if (!Field(base, "hash").is_string() || !Field(doc, "seed").is_number_unsigned() || !Field(doc, "fixedDt").is_number() ||
+        !Field(doc, "frames").is_number_integer()) {
         error = "a raid record needs \"enemyBase\" (with its \"hash\"), \"seed\", \"fixedDt\" and \"frames\"";
         return std::nullopt;
     }
-    if (base.contains("id") && base["id"].is_number_integer()) {
+    if (Field(base, "id").is_number_integer()) {
         record.base.shipped = base["id"].get<int>();
         if (record.base.shipped < 0 || record.base.shipped >= 10) {
             error = "the enemy base id " + std::to_string(record.base.shipped) + " is not one of 0 to 9";
             return std::nullopt;
         }
-    } else if (base.contains("file") && base["file"].is_string()) {
+    } else if (Field(base, "file").is_string()) {
         record.base.file = base["file"].get<std::string>();
     } else {
         error = "\"enemyBase\" needs an \"id\" (0 to 9) or a \"file\"";
@@ -142,36 +187,34 @@ std::optional<RaidRecord> ParseRaidRecord(const std::string& text, std::string& 
     record.base.hash = base["hash"].get<std::string>();
     if (!ReadOptionalText(doc, "gameVersion", record.gameVersion, error)) return std::nullopt;
     record.seed = doc["seed"].get<std::uint64_t>();
-    record.fixedDt = doc["fixedDt"].get<float>();
-    record.frames = doc["frames"].get<std::int64_t>();
-    if (!(record.fixedDt > 0 && record.fixedDt <= 1.0f) || record.frames < 0) {
-        error = "\"fixedDt\" must lie in (0, 1] seconds and \"frames\" must not be negative";
-        return std::nullopt;
-    }
+    if (error = ReadStepAndLength(doc, record); !error.empty()) return std::nullopt;
     if (clock.is_object()) {
-        if (!clock.value("time", json()).is_number() || !clock.value("frame", json()).is_number_integer() ||
-            !clock.value("delta", json()).is_number()) {
+        if (!Field(clock, "time").is_number() || !Field(clock, "frame").is_number_integer() ||
+            !Field(clock, "delta").is_number()) {
             error = "\"clock\" needs \"time\", \"frame\" and \"delta\"";
             return std::nullopt;
         }
         record.clock = RaidClock{clock["time"].get<double>(), clock["frame"].get<std::int64_t>(), clock["delta"].get<float>()};
     }
     if (!ReadOptionalText(doc, "result", record.result, error)) return std::nullopt;
-    if (std::string bad = ReadTaps(doc.value("taps", json::array()), record.taps); !bad.empty()) {
-        error = bad;
+    if (error = ReadTaps(doc, LongestRaidFrames(record.fixedDt), record.taps); !error.empty())
         return std::nullopt;
-    }
-    if (std::string bad = ReadHashes(doc.value("hashes", json::array()), record.hashes); !bad.empty()) {
-        error = bad;
-        return std::nullopt;
-    }
+    if (error = ReadHashes(doc, record.hashes); !error.empty()) return std::nullopt;
     return record;
 }
 
-std::string CheckTaps(const std::vector<RaidTap>& taps) {
+std::int64_t LongestRaidFrames(float fixedDt) {
+    const float step = std::clamp(fixedDt, RaidRecord::kShortestStep, RaidRecord::kLongestStep);
+    return std::llround(RaidRecord::kLongestRaidSeconds / step);
+}
+
+std::string CheckTaps(const std::vector<RaidTap>& taps, std::int64_t lastFrame) {
     for (std::size_t i = 0; i < taps.size(); ++i) {
         const RaidTap& tap = taps[i];
         if (tap.frame < 0) return Entry(i) + ": its time is negative";
+        if (tap.frame > lastFrame)
+            return Entry(i) + ": its frame " + std::to_string(tap.frame) + " comes after the longest raid (frame " +
+                   std::to_string(lastFrame) + ")";
         if (i > 0 && tap.frame < taps[i - 1].frame) return Entry(i) + ": it comes before " + Entry(i - 1);
         const float last = GroundManager::nodeWidth - 1;
         auto far = [&](float v) { return !std::isfinite(v) || v < -kFarOutside || v > last + kFarOutside; };
@@ -183,32 +226,33 @@ std::string CheckTaps(const std::vector<RaidTap>& taps) {
 }
 
 std::optional<std::vector<RaidTap>> ParseDropPlan(const std::string& text, float fixedDt, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+    const Json doc = engine::ParseLimitedJson(text, {}, error);
     if (doc.is_discarded() || !doc.is_array()) {
-        error = "a drop plan is a JSON list of taps";
+        error = "a drop plan is a JSON list of taps" + (doc.is_discarded() ? " (" + error + ")" : std::string());
         return std::nullopt;
     }
     std::vector<RaidTap> taps;
     for (std::size_t i = 0; i < doc.size(); ++i) {
-        const json& entry = doc[i];
+        const Json& entry = doc[i];
         RaidTap tap;
-        std::optional<int> kind = entry.is_object() ? KindOf(entry.value("kind", json())) : std::nullopt;
-        const json time = entry.is_object() ? entry.value("time", json()) : json();
-        if (!time.is_number() || !kind || !ReadPoint(entry.value("point", json()), tap.x, tap.z)) {
+        std::optional<int> kind = KindOf(Field(entry, "kind"));
+        const Json& time = Field(entry, "time");
+        if (!time.is_number() || !kind || !ReadPoint(Field(entry, "point"), tap.x, tap.z)) {
             error = Entry(i) + " needs \"time\" (seconds), \"kind\" (SwordMan or Archer) and \"point\" [x, z]";
             return std::nullopt;
         }
         const double seconds = time.get<double>();
+        if (seconds > RaidRecord::kLongestRaidSeconds) {
+            error = Entry(i) + ": its time (" + Number(seconds) + " s) is too large: a raid lasts at most " +
+                    Number(RaidRecord::kLongestRaidSeconds) + " s";
+            return std::nullopt;
+        }
         // A negative time stays negative, so that the check below names it.
-        tap.frame = static_cast<std::int64_t>(std::llround(seconds / fixedDt));
-        if (seconds < 0 && tap.frame == 0) tap.frame = -1;
+        tap.frame = seconds < 0 ? -1 : static_cast<std::int64_t>(std::llround(seconds / fixedDt));
         tap.kind = *kind;
         taps.push_back(tap);
     }
-    if (std::string bad = CheckTaps(taps); !bad.empty()) {
-        error = bad;
-        return std::nullopt;
-    }
+    if (error = CheckTaps(taps, LongestRaidFrames(fixedDt)); !error.empty()) return std::nullopt;
     return taps;
 }
 

@@ -41,6 +41,11 @@ struct RaidClock {
 struct RaidRecord {
     static constexpr int kFormatVersion = 1;
     static constexpr int kHashEveryFrames = 60;
+    // The longest raid the game records and plays again, and the range of a raid's step: a record
+    // beyond them would play for days or never move the raid's clock.
+    static constexpr double kLongestRaidSeconds = 3600;
+    static constexpr float kShortestStep = 0.001f;
+    static constexpr float kLongestStep = 1.0f;
 
     std::string gameVersion;
     RaidBase base;
@@ -58,21 +63,26 @@ const char* GameVersion();
 // 64-bit FNV-1a, as 16 hex digits: base texts and world states.
 std::string HashText(const std::string& text);
 
+// The frame on which the longest raid ends at this step (clamped to the steps a raid may take).
+std::int64_t LongestRaidFrames(float fixedDt);
+
 nlohmann::ordered_json ToJson(const RaidRecord& record);
-// None with a reason for anything but a record this game writes: bad JSON, an unknown format
-// version, missing fields, or taps that are not fit to play (see CheckTaps).
+// None with a reason for anything but a record this game writes: JSON beyond the reader's limits,
+// an unknown format version, missing fields, a step or length beyond a raid's, or taps that are not
+// fit to play (see CheckTaps).
 std::optional<RaidRecord> ParseRaidRecord(const std::string& text, std::string& error);
 
 // A drop plan: a JSON list of {"time": seconds, "kind": "SwordMan"|"Archer", "point": [x, z]},
-// turned into taps at the given time step; none with the entry at fault.
+// turned into taps at the given time step; none with the entry at fault (a time after the longest
+// raid among them).
 std::optional<std::vector<RaidTap>> ParseDropPlan(const std::string& text, float fixedDt, std::string& error);
 // The built-in plans "spread" (a ring round the base), "corner" (all at once in one corner) and
 // "line" (along one side, a troop every half second); none for another name.
 std::optional<std::vector<RaidTap>> BuiltInDropPlan(const std::string& name, float fixedDt);
 
-// Taps in time order, on frames from 0, at points within one grid width of the grid: an error
-// naming the first entry that is not, or empty.
-std::string CheckTaps(const std::vector<RaidTap>& taps);
+// Taps in time order, on frames from 0 to lastFrame, at points within one grid width of the grid:
+// an error naming the first entry that is not, or empty.
+std::string CheckTaps(const std::vector<RaidTap>& taps, std::int64_t lastFrame);
 
 // Reads the base the record names and compares its hash: the text of a base file (kept in
 // base.text), or checks a shipped base. An error when it is missing or changed since the recording.

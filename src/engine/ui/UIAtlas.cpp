@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/LimitedJson.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
@@ -26,7 +27,8 @@ UIAtlas& UIAtlas::Load(const std::string& jsonPath) {
 }
 
 bool UIAtlas::Parse(const std::string& json, const std::string& folder) {
-    auto doc = nlohmann::json::parse(json, nullptr, false);
+    std::string error;
+    auto doc = engine::ParseLimitedJson<nlohmann::json>(json, {}, error);
     if (doc.is_discarded() || !doc.contains("pages") || !doc.contains("pictures")) return false;
     try {
         ParsePictures(doc, folder);

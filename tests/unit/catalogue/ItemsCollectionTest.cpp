@@ -1,5 +1,7 @@
 // The catalogue's editing operations and its JSON form: sprite lists per state, fresh ids, removal
-// by position counted from 1, and a save that reads back unchanged.
+// by position counted from 1, and a save that reads back unchanged, keys of a newer game's catalogue
+// included. A gameplay number out of its range, a repeated key or a document nested far too deep
+// is refused naming it.
 #include <gtest/gtest.h>
 
 #include "catalogue/ItemsCollection.h"
@@ -158,4 +160,63 @@ TEST(ItemsCollectionTest, MissingFieldsTakeTheDefaultsAndWrongShapesAreRefused) 
         EXPECT_FALSE(ItemsCollection::FromJson(nlohmann::ordered_json::parse(text), error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+struct RefusedCatalogue {
+    const char* name;
+    std::string text;
+    const char* error;
+};
+
+class RefusedCatalogueTest : public ::testing::TestWithParam<RefusedCatalogue> {};
+
+TEST_P(RefusedCatalogueTest, NamesWhatIsWrong) {
+    std::string error;
+    EXPECT_FALSE(ItemsCollection::FromText(GetParam().text, error));
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+std::string WithConfiguration(const std::string& configuration) {
+    return R"({"list":[{"id":3265,"name":"Gold Mine","configuration":{)" + configuration + "}}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, RefusedCatalogueTest,
+    ::testing::Values(
+        // Found by UBSan: a producer's units and a build's remaining seconds were cast to int.
+        RefusedCatalogue{"ProductionRateBeyondAnyGame", WithConfiguration(R"("productionRate":3e38)"),
+                         "item 3265: productionRate 3e+38 is out of range (0 to 1000000)"},
+        RefusedCatalogue{"BuildTimeBeyondAnyGame", WithConfiguration(R"("buildTime":3e38)"),
+                         "item 3265: buildTime 3e+38 is out of range (0 to 1000000)"},
+        // Beyond a float: it read as infinity and was saved as null.
+        RefusedCatalogue{"HealthBeyondAFloat", WithConfiguration(R"("healthPoints":1e39)"),
+                         "item 3265: healthPoints 1e+39 is out of range (0 to 1000000)"},
+        RefusedCatalogue{"NegativeSpeed", WithConfiguration(R"("speed":-1)"), "item 3265: speed -1 is out of range"},
+        RefusedCatalogue{"RepeatedKey", WithConfiguration(R"("healthPoints":600,"healthPoints":6)"),
+                         "the key \"healthPoints\" appears twice in /list/0/configuration"},
+        RefusedCatalogue{"RepeatedTopKey", R"({"list":[],"list":[{"id":7}]})", "the key \"list\" appears twice in the document"},
+        RefusedCatalogue{"NestedHundredThousandDeep",
+                         R"({"list":[{"id":7,"tint":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+                         "it is nested more than 32 levels deep"}),
+    [](const ::testing::TestParamInfo<RefusedCatalogue>& info) { return std::string(info.param.name); });
+
+// A newer game's catalogue read and written by this one: what it does not know stays, after what it does.
+TEST(ItemsCollectionTest, KeysThisGameDoesNotKnowAreWrittenBack) {
+    const std::string text =
+        R"({"list":[{"id":7,"name":"Fountain","tint":[1,0.5,0],"configuration":{"healthPoints":50,"armour":{"fire":2}}}],)"
+        R"("editorNotes":"keep me"})";
+    std::string error;
+    auto collection = ItemsCollection::FromText(text, error);
+    ASSERT_TRUE(collection) << error;
+    const nlohmann::ordered_json written = collection->ToJson();
+    EXPECT_EQ(written["editorNotes"], "keep me");
+    EXPECT_EQ(written["list"][0]["tint"].dump(), "[1,0.5,0]");
+    EXPECT_EQ(written["list"][0]["configuration"]["armour"].dump(), R"({"fire":2})");
+    EXPECT_EQ(written["list"][0]["configuration"]["healthPoints"], 50.0);
+    const std::string dumped = written.dump();
+    EXPECT_LT(dumped.find("destroyedSprites"), dumped.find("tint")) << dumped;
+    EXPECT_LT(dumped.find("\"product\""), dumped.find("armour")) << dumped;
+    auto again = ItemsCollection::FromText(dumped, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->ToJson().dump(), dumped);
 }

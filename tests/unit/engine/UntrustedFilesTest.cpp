@@ -254,9 +254,31 @@ INSTANTIATE_TEST_SUITE_P(
                       // The object, its three keys and their three values.
                       JsonCase{"AtTheValueLimit", R"({"a":1,"b":2,"c":3})", {4, 7}, ""},
                       JsonCase{"OneValueTooMany", R"({"a":1,"b":2,"c":3})", {4, 6}, "it holds more than 6 values"},
+                      JsonCase{"AtTheByteLimit", "[1,2]", {4, 100, 5}, ""},
+                      JsonCase{"OneByteTooMany", "[1,2] ", {4, 100, 5}, "it is larger than 5 bytes"},
                       JsonCase{"NotJson", "{\"a\":", {}, "it is not valid JSON"},
                       JsonCase{"TrailingText", "{} {}", {}, "it is not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A key twice in one object is named with where its object lies; the document keeps the last.
+TEST(LimitedJsonRepeatedKeyTest, NamesTheFirstRepeatedKeyAndItsObject) {
+    struct Case {
+        const char* text;
+        const char* described;  // empty when no key repeats
+    } cases[] = {
+        {R"({"a":1,"b":{"a":2}})", ""},
+        {R"({"x":1,"x":2})", "the key \"x\" appears twice in the document"},
+        {R"({"a":{"b":[0,{"c":1,"d":[],"c":2}]},"e":{"e":1,"e":2}})", "the key \"c\" appears twice in /a/b/1"},
+        {R"([{"k/~":[{"n":1}, {"n":1,"n":2}]}])", "the key \"n\" appears twice in /0/k~1~0/1"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<RepeatedKey> repeated;
+        auto json = ParseLimitedJson(c.text, {}, error, &repeated);
+        EXPECT_FALSE(json.is_discarded()) << c.text;
+        EXPECT_EQ(repeated ? repeated->Describe() : "", c.described) << c.text;
+    }
+}
 
 // A settings file the game cannot use: it is kept aside with its bytes, the defaults apply, and
 // the next toggle writes a fresh file.

@@ -192,6 +192,22 @@ TEST_F(RaidBehaviourTest, WhenOnlyWallsStandEveryTroopEndsIdle) {
     EXPECT_FALSE(a->Walker->isWalking());
 }
 
+// A building without health, standing (a catalogue kind with healthPoints 0): a troop that reached
+// it asked for the nearest target again, got the same building and recursed until the stack ran
+// out. It is never chosen; the troop beside it or in range goes for the next building.
+TEST_F(RaidBehaviourTest, ABuildingWithoutHealthIsPassedOverByATroopAlreadyThere) {
+    const std::pair<int, Vector3> troops[] = {{kSwordMan, {20, 0, 21}}, {kArcher, {18.5f, 0, 21.5f}}};
+    for (auto [kind, at] : troops) {
+        EmptyWorld();
+        BaseItemScript* standing = Enemy(kGoldMine, 20, 20);
+        standing->healthPoints = 0;
+        BaseItemScript* next = Enemy(kElixirCollector, 30, 20);
+        BaseItemScript* troop = Drop(kind, at);
+        EXPECT_EQ(troop->Attacker->currentTarget(), next) << troop->nameKey();
+        EXPECT_EQ(troop->state, State::WALK) << troop->nameKey();
+    }
+}
+
 TEST_F(RaidBehaviourTest, AFallenTroopHitsNoMore) {
     BaseItemScript* mine = Enemy(kGoldMine, 20, 20);
     BaseItemScript* archer = Drop(kArcher, {18.5f, 0, 21.5f});

@@ -30,6 +30,13 @@ TEST(PublisherSettings, TheBuildCarriesBothProfilesEveryLinkAndThePromotedApps) 
     for (const PromotedApp& app : settings.moreApps) EXPECT_NE(Widgets::Picture(app.picture), nullptr) << app.picture;
 }
 
+TEST(PublisherSettings, SettingsNestedFarTooDeepAreRefusedByTheirDepth) {
+    std::string error;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(PublisherSettings::Parse(R"({"storePage": "https://example.org", "moreApps": )" + deep + "}", error));
+    EXPECT_EQ(error, "the publisher settings cannot be read: it is nested more than 32 levels deep");
+}
+
 struct BadProfile {
     const char* name;
     const char* field;

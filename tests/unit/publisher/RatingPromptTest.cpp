@@ -3,6 +3,10 @@
 // the store page; and the review component hands the publisher's schedule over a second after start.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/Log.h"
+
 #include "publisher/PublisherSettings.h"
 #include "publisher/Review.h"
 #include "unit/publisher/PublisherTestSupport.h"
@@ -64,6 +68,18 @@ TEST_F(RatingPromptTest, RateOpensTheStorePageAndIsRemembered) {
     Choose("RateButton");
     EXPECT_EQ(game.opened, std::vector<std::string>{PublisherSettings::Get().storePage});
     EXPECT_FALSE(LaunchAt(1'010'000));
+}
+
+// Found by UBSan: a hand-edited count at the top of an int overflowed at the next launch and, wrapped
+// round to the most negative count, kept the prompt away for good.
+TEST_F(RatingPromptTest, ALaunchCountAtItsTopStaysThereAndStillAsks) {
+    engine::Settings::SetInt(RatingPrompt::kLaunchesKey, std::numeric_limits<int>::max());
+    engine::Settings::SetInt(RatingPrompt::kFirstLaunchKey, 0);
+    engine::LogCapture log;
+    EXPECT_TRUE(LaunchAt(1'000'000));
+    EXPECT_EQ(engine::Settings::GetInt(RatingPrompt::kLaunchesKey), std::numeric_limits<int>::max());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                             "RATE_LAUNCHES is at its highest (2147483647); launches are no longer counted"));
 }
 
 TEST_F(RatingPromptTest, TheReviewAsksOneSecondAfterItStarts) {

@@ -250,6 +250,15 @@ TEST(SpriteCollectionTest, RefusesLayersAndOrdersOutsideTheirRenderQueues) {
     }
 }
 
+// Found by hand: the atlas's picture list was copied level by level until the stack ran out.
+TEST_F(SpritesLoadTest, ACatalogueNestedFarTooDeepIsRefusedByItsDepth) {
+    WriteCatalogue(R"({"pages": [], "list": [], "pictures": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    engine::LogCapture log;
+    Sprites::LoadSprites();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SpriteCollection cannot be read: it is nested more than 32 levels deep"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SpriteCollection is missing! please go to 'Windows/Item Editor'"));
+}
+
 TEST_F(SpritesLoadTest, ADocumentWithoutAListIsNoCatalogue) {
     WriteCatalogue(R"({"pages": [], "pictures": []})");
     engine::LogCapture log;

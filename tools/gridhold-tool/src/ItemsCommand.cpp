@@ -75,8 +75,14 @@ bool SetField(ItemData& item, const std::string& field, const std::string& value
         return false;
     }
     auto number = ParseFloat(value);
-    if (!number || *number < 0) {
-        err << field << " needs a number of 0 or more, not '" << value << "'\n";
+    if (!number || *number < 0 || *number > ItemsCollection::kMostGameplayNumber) {
+        err << field << " needs a number from 0 to " << ItemsCollection::kMostGameplayNumber << ", not '" << value << "'\n";
+        return false;
+    }
+    // The game leaves such a kind out: troops would attack it for good.
+    if (field == "healthPoints" && *number == 0) {
+        err << "healthPoints needs a number above 0 (a building or troop that no hit can bring down never falls), not '"
+            << value << "'\n";
         return false;
     }
     item.configuration.*(it->second) = *number;
@@ -96,9 +102,37 @@ void List(const ItemsCollection& collection, std::ostream& out) {
     }
 }
 
-bool Save(const ItemsCollection& collection, const std::string& path, std::ostream& err) {
-    if (engine::Files::WriteAllText(path, CatalogueText(collection))) return true;
-    err << "cannot write " << path << "\n";
+// A catalogue file as read: its exact text, kept as the backup before the file is replaced.
+struct CatalogueFile {
+    std::string text;
+    ItemsCollection collection;
+};
+
+std::optional<CatalogueFile> ReadCatalogue(const std::string& path, std::ostream& err) {
+    std::string error;
+    auto text = engine::Files::ReadAllText(path, engine::Files::kMaxReadBytes, &error);
+    if (!text) {
+        err << "cannot read " << path << " (" << error << ")\n";
+        return std::nullopt;
+    }
+    auto collection = ItemsCollection::FromText(*text, error);
+    if (!collection) {
+        err << path << " is not an item catalogue: " << error << "\n";
+        return std::nullopt;
+    }
+    return CatalogueFile{std::move(*text), std::move(*collection)};
+}
+
+// The previous catalogue goes to PATH.bak first: a mistaken edit is one copy away from undone.
+bool Save(const CatalogueFile& file, const std::string& path, std::ostream& err) {
+    const std::string backup = path + ".bak";
+    std::string error;
+    if (!engine::Files::WriteAllText(backup, file.text, &error)) {
+        err << "cannot keep the previous catalogue as " << backup << " (" << error << "); " << path << " is unchanged\n";
+        return false;
+    }
+    if (engine::Files::WriteAllText(path, CatalogueText(file.collection), &error)) return true;
+    err << "cannot write " << path << " (" << error << ")\n";
     return false;
 }
 
@@ -191,23 +225,18 @@ std::string ItemsUsage() {
            "gridhold-tool items set ID FIELD VALUE [--file CATALOGUE]\n"
            "    FIELD: name thumb gridSize buildTime isCharacter speed attackRange defenceRange\n"
            "           healthPoints hitPoints productionRate product\n"
+           "    numbers lie from 0 to 1000000; healthPoints above 0\n"
            "gridhold-tool items add-sprite|remove-sprite ID idle|walk|attack|destroyed SPRITE_ID [--file CATALOGUE]\n"
-           "    CATALOGUE defaults to " + std::string(kDefaultCataloguePath) + "\n";
+           "    CATALOGUE defaults to " + std::string(kDefaultCataloguePath) + "; each change keeps the previous\n"
+           "    file as CATALOGUE.bak\n";
 }
 
 std::string CatalogueText(const ItemsCollection& collection) { return collection.ToJson().dump(2) + "\n"; }
 
 std::optional<ItemsCollection> ReadCatalogueFile(const std::string& path, std::ostream& err) {
-    auto text = engine::Files::ReadAllText(path);
-    if (!text) {
-        err << "cannot read " << path << "\n";
-        return std::nullopt;
-    }
-    auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-    std::string error = "it is not JSON";
-    auto collection = json.is_discarded() ? std::nullopt : ItemsCollection::FromJson(json, error);
-    if (!collection) err << path << " is not an item catalogue: " << error << "\n";
-    return collection;
+    auto file = ReadCatalogue(path, err);
+    if (!file) return std::nullopt;
+    return std::move(file->collection);
 }
 
 int RunItems(std::vector<std::string> args, ToolIo& io) {
@@ -223,12 +252,12 @@ int RunItems(std::vector<std::string> args, ToolIo& io) {
         io.err << ItemsUsage();
         return kUsage;
     }
-    auto collection = ReadCatalogueFile(*path, io.err);
-    if (!collection) return kFailed;
-    ItemsCall call{*collection, args, io};
+    auto file = ReadCatalogue(*path, io.err);
+    if (!file) return kFailed;
+    ItemsCall call{file->collection, args, io};
     int status = action->second.run(call);
     if (status != kOk || !action->second.changes) return status;
-    return Save(*collection, *path, io.err) ? kOk : kFailed;
+    return Save(*file, *path, io.err) ? kOk : kFailed;
 }
 
 }  // namespace gridhold::tool

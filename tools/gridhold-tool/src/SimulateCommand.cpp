@@ -61,6 +61,11 @@ std::optional<Simulation> ParseSimulation(std::vector<std::string> args, std::os
             << "--limit a number of seconds\n";
         return std::nullopt;
     }
+    if (*limitSeconds > RaidRecord::kLongestRaidSeconds) {
+        err << "simulate: --limit is at most " << RaidRecord::kLongestRaidSeconds << " seconds (the longest raid), not "
+            << *limit << "\n";
+        return std::nullopt;
+    }
     sim.runs = *runCount;
     sim.threads = *threadCount;
     sim.seed = static_cast<std::uint64_t>(*firstSeed);
@@ -249,8 +254,9 @@ std::string SimulateUsage() {
            "    runs K headless raids of shipped enemy base N (0-9) or the base file FILE with a drop plan\n"
            "    (a JSON list of {\"time\": s, \"kind\": \"SwordMan\"|\"Archer\", \"point\": [x, z]}, or a\n"
            "    built-in one), seeds S, S+1, ... (S = 1), each in a worker process, N at a time (all cores),\n"
-           "    a raid ending unfinished after SECONDS of game time (300). Prints the win rate and the\n"
-           "    median and spread of the raid time, troops lost and buildings destroyed; --json every raid.\n";
+           "    a raid ending unfinished after SECONDS of game time (300; at most 3600, the longest raid).\n"
+           "    Prints the win rate and the median and spread of the raid time, troops lost and buildings\n"
+           "    destroyed; --json every raid.\n";
 }
 
 int RunSimulate(std::vector<std::string> args, ToolIo& io) {

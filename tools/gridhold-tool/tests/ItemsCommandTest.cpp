@@ -1,10 +1,13 @@
 // gridhold-tool items: each action edits the catalogue file through the catalogue's operations,
-// keeps every other field (sprite lists included) and saves a stable, diff-friendly text.
+// keeps every other field (sprite lists and keys it does not know included), keeps the previous
+// file as ItemsCollection.json.bak and saves a stable, diff-friendly text. A value the game cannot
+// play and a file with a repeated key or a value out of range are refused, naming them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "ItemsCommand.h"
@@ -49,6 +52,7 @@ protected:
         return *collection;
     }
     std::string Text() { return *engine::Files::ReadAllText(file); }
+    std::optional<std::string> Backup() { return engine::Files::ReadAllText(file + ".bak"); }
 
     std::string file;
     std::ostringstream out, err;
@@ -160,3 +164,81 @@ TEST_F(ItemsCommandTest, AnUnreadableCatalogueIsReportedAndLeftAsItWas) {
     EXPECT_NE(err.str().find("is not an item catalogue"), std::string::npos) << err.str();
     EXPECT_EQ(Text(), "{\"list\": [");
 }
+
+struct RefusedValue {
+    const char* name;
+    const char* field;
+    const char* value;
+    const char* error;
+};
+
+class ItemsSetRefused : public ItemsCommandTest, public ::testing::WithParamInterface<RefusedValue> {};
+
+TEST_P(ItemsSetRefused, WithTheReasonAndWithoutTouchingTheFile) {
+    const std::string before = Text();
+    EXPECT_EQ(Run({"items", "set", "7666", GetParam().field, GetParam().value}), kFailed);
+    EXPECT_NE(err.str().find(GetParam().error), std::string::npos) << err.str();
+    EXPECT_EQ(Text(), before);
+    EXPECT_FALSE(Backup());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ItemsSetRefused,
+    ::testing::Values(
+        // Found by hand: a troop hit a building without health forever (a stack overflow under ASan).
+        RefusedValue{"NoHealth", "healthPoints", "0", "healthPoints needs a number above 0 (a building or troop that no hit can bring down never falls), not '0'"},
+        // Found by UBSan: the game cast a producer's units and a build's remaining seconds to int.
+        RefusedValue{"ProductionRateBeyondAnyGame", "productionRate", "3e38", "productionRate needs a number from 0 to 1000000, not '3e38'"},
+        RefusedValue{"BuildTimeBeyondAnyGame", "buildTime", "3e38", "buildTime needs a number from 0 to 1000000, not '3e38'"},
+        RefusedValue{"NegativeSpeed", "speed", "-1", "speed needs a number from 0 to 1000000, not '-1'"}),
+    [](const ::testing::TestParamInfo<RefusedValue>& info) { return std::string(info.param.name); });
+
+TEST_F(ItemsCommandTest, KeysTheToolDoesNotKnowSurviveAnEdit) {
+    engine::Files::WriteAllText(file, R"({"list":[{"id":7666,"name":"Wall","tint":"grey","configuration":{"healthPoints":300,"armour":4}}],)"
+                                      R"("editorNotes":{"by":"level design"}})");
+    ASSERT_EQ(Run({"items", "set", "7666", "name", "Stone Wall"}), kOk) << err.str();
+    auto saved = nlohmann::ordered_json::parse(Text());
+    EXPECT_EQ(saved["list"][0]["name"], "Stone Wall");
+    EXPECT_EQ(saved["list"][0]["tint"], "grey");
+    EXPECT_EQ(saved["list"][0]["configuration"]["armour"], 4);
+    EXPECT_EQ(saved["editorNotes"]["by"], "level design");
+}
+
+TEST_F(ItemsCommandTest, EveryWriteKeepsThePreviousCatalogueAsBak) {
+    const std::string original = Text();
+    ASSERT_EQ(Run({"items", "list"}), kOk) << err.str();
+    EXPECT_FALSE(Backup()) << "list writes nothing";
+    ASSERT_EQ(Run({"items", "set", "7666", "healthPoints", "450"}), kOk) << err.str();
+    EXPECT_EQ(Backup(), original);
+    const std::string afterFirst = Text();
+    ASSERT_EQ(Run({"items", "set", "7666", "name", "Stone Wall"}), kOk) << err.str();
+    EXPECT_EQ(Backup(), afterFirst);
+    EXPECT_NE(Text(), afterFirst);
+}
+
+struct RefusedFile {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+class ItemsFileRefused : public ItemsCommandTest, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(ItemsFileRefused, NamingTheFaultAndLeavingTheFileAsItWas) {
+    engine::Files::WriteAllText(file, GetParam().text);
+    EXPECT_EQ(Run({"items", "set", "7666", "name", "Stone Wall"}), kFailed);
+    EXPECT_NE(err.str().find(GetParam().error), std::string::npos) << err.str();
+    EXPECT_EQ(Text(), GetParam().text);
+    EXPECT_FALSE(Backup());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ItemsFileRefused,
+    ::testing::Values(
+        // Found by hand: the first of the two was lost at the next save.
+        RefusedFile{"RepeatedKey", R"({"list":[{"id":7666,"name":"Wall","name":"Stone"}]})",
+                    "the key \"name\" appears twice in /list/0"},
+        // Found by hand: read as infinity, saved as null.
+        RefusedFile{"HealthBeyondAFloat", R"({"list":[{"id":7666,"configuration":{"healthPoints":1e39}}]})",
+                    "item 7666: healthPoints 1e+39 is out of range (0 to 1000000)"}),
+    [](const ::testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });

@@ -92,8 +92,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlan{"FarOutside", R"([{"time":0,"kind":"Archer","point":[1,1]},{"time":0,"kind":"Archer","point":[-200,4]}])",
                 "tap 2: the point (-200.000000, 4.000000) lies far outside the grid"},
         BadPlan{"UnknownKind", R"([{"time":0,"kind":"Dragon","point":[1,1]}])", "tap 1 needs"},
+        BadPlan{"TimeTooLarge", R"([{"time":1e18,"kind":"Archer","point":[1,1]}])", "tap 1: its time (1e+18 s) is too large"},
         BadPlan{"NotAList", R"({"time":0})", "a drop plan is a JSON list of taps"}),
     [](const ::testing::TestParamInfo<BadPlan>& info) { return std::string(info.param.name); });
+
+struct BadOption {
+    const char* name;
+    std::vector<std::string> options;
+    const char* error;
+};
+
+class SimulateBadOption : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(SimulateBadOption, IsAUsageErrorSayingWhy) {
+    std::vector<std::string> args = {"--base", "0", "--plan", "line", "--runs", "1"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    ToolRun run = Simulate(args);
+    EXPECT_EQ(run.status, kUsage);
+    EXPECT_NE(run.err.find(GetParam().error), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SimulateBadOption,
+    ::testing::Values(
+        // Found by UBSan: the seconds were turned into a frame count beyond a 64-bit integer.
+        BadOption{"LimitFarBeyondTheLongestRaid", {"--limit", "1e30"}, "--limit is at most 3600 seconds (the longest raid), not 1e30"},
+        BadOption{"LimitJustBeyondTheLongestRaid", {"--limit", "3601"}, "--limit is at most 3600 seconds"},
+        BadOption{"NoLimit", {"--limit", "0"}, "--limit a number of seconds"}),
+    [](const ::testing::TestParamInfo<BadOption>& info) { return std::string(info.param.name); });
 
 TEST(SimulateCommand, AnUnknownBaseOrPlanIsAUsageError) {
     EXPECT_EQ(Simulate({"--base", "10", "--plan", "line", "--runs", "1"}).status, kUsage);
