@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # The sprite pages are BC3 blocks: under Xvfb the GL samples them as they are, and with
 # --decode-blocks the game decodes them to RGBA as it does on a GPU without S3TC. The two pictures
 # of the same village must agree to within the rounding of the colours between a block's ends
 # (a decoder that read a block's bits or channels wrongly changes whole sprites); both must show
 # the village (a blank array would agree with itself).
+# Time limit: 60 s (it took 10 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 
 shoot() {  # name, extra options...

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # The first view of the default village under Xvfb at 1280 x 720 (16:9) and 2400 x 1080 (20:9):
 # its buildings stand in the middle of the screen, wholly on it and clear of every panel and
 # button of the overlay (screen boxes from the dump), at the starting zoom. After the player pans
 # away, raids and comes home, the view is framed the same way again. Screenshots go to
 # <build>/screenshots/first_view_*.png.
+# Time limit: 120 s (it took 31 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 
 # run NAME WIDTH HEIGHT SCRIPT: the default village on a fresh data folder, the script, the dump.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # Real X pointer events (xdotool) in the real window under Xvfb: a click selects the builder hut,
 # a press on it dragged three cells to the right moves it there (saved to the base file), and
 # wheel clicks zoom in. Escape then closes the hut's options (deselecting it), and a second Escape
 # with nothing open leaves the game running until its script quits. Screenshots after each Escape
 # go to <build>/screenshots/.
+# Time limit: 90 s (it took 19 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":20,"posZ":20}]}}' >"$work/village.json"
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # The publisher's screens in the real window under Xvfb. A first run on a fresh folder, played with
 # real X clicks (xdotool): the consent panel, the tick box, ACCEPT, then the village with the test
 # banner along the top, each picture taken by the game once it has seen the click before. A second
 # run on a fast fixed clock waits for the advert timer and shows the full-screen interstitial.
 # Screenshots go to <build>/screenshots/.
+# Time limit: 120 s (it took 31 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 game=$build/bin/gridhold   # the bare game: the consent screen is what this test is about
 cat >"$work/consent.txt" <<SCRIPT

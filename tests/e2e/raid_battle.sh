@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # A raid played with the real pointer under Xvfb (xdotool clicks through SDL): the attack button,
 # the troop buttons, three sword men before a thick wall and the rest of the army dropped east of a
 # small base. Screenshots a few seconds apart show troops walking, a wall breaking, the tower's arrows
 # and the cannon's balls in flight, buildings falling to rubble, and the result window; the dump
 # says "Victory" once. A second, scripted raid of trickled troops ends in "Defeat" with dark stars.
 # Screenshots land in <build>/screenshots/raid_*.png.
+# Time limit: 480 s (it took 166 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 
 base() {  # FILE ITEMS...: a base document of "id,x,z" placements

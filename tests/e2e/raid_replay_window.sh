@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # The raid kept with the tests, played again in the real window under Xvfb with --replay: the raid
 # overlay shows the "Replay" label and the home button but no next button, the recorded taps drop
 # the army, and the window's frames match the recording's state hashes (no mismatch is logged).
 # Screenshot: <build>/screenshots/raid_replay.png.
+# Time limit: 180 s (it took 47 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 record=$(dirname "$0")/../data/replays/victory_base0.json
 printf 'wait 8\nscreenshot %s\nquit\n' "$out/raid_replay.png" > "$work/watch.txt"

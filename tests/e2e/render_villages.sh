@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # The real window under Xvfb draws the default village and a showcase village (every kind of
 # building once, plus a joined line of walls). Each item must show where the camera puts it: the
 # pixels of its quads differ from bare ground at the same spot. The world must take no more draw
 # calls than page changes in drawing order, and only a handful for the showcase. Screenshots are
 # kept in <build>/screenshots/.
+# Time limit: 90 s (it took 22 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 
 # Bare ground: a single tree in the far corner, which the starting view does not show.

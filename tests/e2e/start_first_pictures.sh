@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # The first pictures of a run. A returning player passes straight on: the first picture is the
 # title card over the village (the start scene's frame, which only hands over, is not drawn, and a
 # picture asked for on it is the next one), never the start backdrop or bare ground. A first-time
 # player's first picture is still the start backdrop, the consent panel coming over it.
 # Screenshots go to <build>/screenshots/start_*.png.
+# Time limit: 60 s (it took 12 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 bare=$build/bin/gridhold   # without the launcher's answers: a first-time player
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # The economy in the real window under Xvfb with real X pointer events (xdotool), at 1280 x 720 and
 # at 2400 x 1080 (a phone): the shop's categories, the RESOURCES kinds, a gold mine bought, the
 # training window of the barrack with three archers queued, the busy notice when the only builder
 # is at work, and on a fixed clock a gold mine whose collect note shows, collected with a click.
 # Each click waits for the picture or dump the game writes once it has seen the click before.
 # Screenshots go to <build>/screenshots/; the state dumps are checked.
+# Time limit: 420 s (it took 130 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 # Window pixels of a point given in UI units from the top-left (the UI is 720 units tall).
 ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }

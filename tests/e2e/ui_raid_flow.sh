@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # A player's road through the modes under Xvfb: a real mouse click (xdotool, through SDL) on the
 # village's attack button reaches the raid; scripted taps then go home, to the next raid and home
 # again through the result window's way back. The state dump at exit tells the mode and windows.
+# Time limit: 240 s (it took 71 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 
 state() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(d['world']['mode'], ' '.join(d['ui']['windows']), d['ui']['musicPlaying'])" "$1"; }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # The screens under Xvfb, each captured in <build>/screenshots: the village overlay at 1280 x 720
 # and at 2400 x 1080 (a phone) and the raid overlay (the busy-builders notice, reached through the
 # shop, is in ui_economy.sh; the result windows, reached by playing a raid, in raid_battle.sh).
 # Each run's state dump says which windows are open; sampled pixels say the pictures are drawn
 # where the layout puts them (at the UI scale of the window: 720 units tall).
+# Time limit: 200 s (it took 57 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 
 # run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game on a fixed step, lets the scene settle

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# Time limit: 600 s
 # A short recording under Xvfb of a builder at work: a village of one builder hut buys spikes (10 s to
 # build) with --buy as the village stands (on the second frame); screenshots at 1.25 s (walking out),
 # 5.75 s (working), 7.25 s (moving to another spot), 8.25 s (working again), 14.25 s (walking home),
@@ -9,6 +8,7 @@
 # the picture taken once it is home). At home it waits on the side of its hut the player sees,
 # turned to the player, in plain sight, and breathes: its box changes between the two pictures at
 # home. Screenshots land in <build>/screenshots/.
+# Time limit: 150 s (it took 39 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":19,"posZ":20}]}}' > "$work/village.json"
