@@ -3,8 +3,9 @@
 # Targets: BaseFile EnemyBase ItemCatalogue SpriteCatalogue Settings InputScript Font RaidRecord DropPlan.
 # Builds the fuzz targets of the sanitizer tree (the asan preset) when needed; `all` runs as many
 # targets at once as the machine has cores (JOBS=N to choose). New inputs that reach new code
-# collect in build-asan/corpus/TARGET; a crash leaves its input in build-asan/findings/TARGET and
-# the script fails. Replay one with: build-asan/bin/TARGETFuzz FILE
+# collect in build-asan/corpus/TARGET (each run first replays every seed and corpus input once, so a
+# short run is a regression run of all the kept cases); a crash leaves its input in
+# build-asan/findings/TARGET and the script fails. Replay one with: build-asan/bin/TARGETFuzz FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(BaseFile EnemyBase ItemCatalogue SpriteCatalogue Settings InputScript Font RaidRecord DropPlan)
