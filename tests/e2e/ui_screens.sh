@@ -7,16 +7,16 @@
 # Time limit: 200 s (it took 57 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
 
-# run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game on a fixed step, lets the scene settle
-# (SETTLE seconds, 2 by default), runs the script lines, takes the screenshot NAME.png and writes the
-# dump NAME.json.
+# run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game on a fixed step (DT, 0.1 s by default),
+# lets the scene settle (SETTLE seconds, 2 by default), runs the script lines, takes the screenshot
+# NAME.png and writes the dump NAME.json.
 # With VILLAGE set, that village is played in a data folder of its own.
 run() {
     local name=$1 w=$2 h=$3 data=$work/data; shift 3
     local village=()
     [ -n "${VILLAGE:-}" ] && { data=$work/data-$name; village=(--village "$VILLAGE"); }
     { echo "wait ${SETTLE:-2}"; printf '%s\n' "$@"; echo "screenshot $out/$name.png"; echo "quit"; } > "$work/$name.txt"
-    on_display "$w" "$h" "$game" --width "$w" --height "$h" --fixed-dt 0.1 --data-dir "$data" \
+    on_display "$w" "$h" "$game" --width "$w" --height "$h" --fixed-dt "${DT:-0.1}" --data-dir "$data" \
         "${village[@]}" --seed 5 --script "$work/$name.txt" --dump-state "$work/$name.json" > "$work/$name.log" 2>&1 ||
         { cat "$work/$name.log"; exit 1; }
     [ -f "$out/$name.png" ] || { echo "no screenshot for $name"; cat "$work/$name.log"; exit 1; }
@@ -88,7 +88,7 @@ for size in "1280 720" "2400 1080"; do
 done
 
 # The first frame drawn is the opening transition's cover, not the empty ground: the sky, the title ribbon.
-SETTLE=0 run ui_transition_1280x720 1280 720
+SETTLE=0 DT=0.0166667 run ui_transition_1280x720 1280 720
 check ui_transition_1280x720 "ui['windows'][0] == 'SceneEnteringWindow'" \
     "(lambda c: c[2] > 180 and c[2] > c[0])(rgb(40, 40, 60, 60))" \
     "(lambda c: c[2] > c[0] and c[0] < 140)(rgb(520, 300, 20, 10))"
