@@ -86,25 +86,30 @@ std::string DataBaseManager::BaseFilePath() const { return engine::Files::persis
 void DataBaseManager::EnsureGameDataFileExists() {
     _gameData = GameData{};
     _linkedVillage.clear();
+    _fileText.clear();
     const std::string path = BaseFilePath();
     engine::Files::CreateDirectory(FolderOf(path));
     engine::Files::RemoveLeftoverTemporaries(FolderOf(path));
-    if (!engine::Files::FileExists(path)) {
+    // A folder in the file's place goes aside as an unreadable file does: no save could replace it.
+    if (!engine::Files::FileExists(path) && !engine::Files::DirectoryExists(path)) {
         if (!engine::Files::NameTaken(path)) ReportVillageKeptAside(path);
         SaveDataBase();
         return;
     }
-    std::string error, doubt;
+    std::string error;
     auto text = engine::Files::ReadAllText(path, engine::Files::kMaxReadBytes, &error);
-    auto stored = text ? GameData::FromJson(*text, error, doubt) : std::nullopt;
+    BaseFileNotes notes;
+    auto stored = text ? GameData::FromJson(*text, error, notes) : std::nullopt;
     if (stored) _gameData = std::move(*stored);
-    if (stored && doubt.empty()) {
+    if (stored && notes.doubt.empty()) {
         _linkedVillage = engine::Files::SymbolicLinkTarget(path).value_or("");
+        _fileText = std::move(*text);
+        NoteRepairs(path, notes.repairs);
         return;
     }
     // The file goes aside as it is before anything is written over it; the village is what could be read.
     if (stored)
-        KeepFileAside(path, "may hold more than its placements (" + doubt + ")", "the village is what could be read");
+        KeepFileAside(path, "may hold more than its placements (" + notes.doubt + ")", "the village is what could be read");
     else
         KeepFileAside(path, "cannot be read (" + error + ")", "the village starts afresh");
     SaveDataBase();
@@ -114,6 +119,30 @@ void DataBaseManager::ReportVillageKeptAside(const std::string& path) {
     if (auto aside = engine::Files::NewestKeptAside(path, {"replaced", "unreadable"}))
         engine::Log::Error("There is no base file " + path + ", but " + *aside +
                            " was kept aside and may hold the village; it is left as it is and a new village starts");
+}
+
+void DataBaseManager::NoteRepairs(const std::string& path, const std::vector<std::string>& repairs) {
+    for (const std::string& repair : repairs)
+        engine::Log::Error("The base file " + path + ": " + repair +
+                           "; the file is kept aside as it is before the first save that changes it");
+    if (!repairs.empty()) _keepBeforeChange = true;
+}
+
+void DataBaseManager::SaveRepairedVillage() {
+    _keepBeforeChange = true;
+    SaveDataBase();
+}
+
+bool DataBaseManager::KeepFileBeforeChange(const std::string& path, const std::string& text, std::string& why) {
+    if (!_keepBeforeChange || text == _fileText) return true;
+    const std::string aside = FreeAsidePath(path, "repaired");
+    if (!engine::Files::WriteAllText(aside, _fileText, &why)) {
+        why = "the file as it was read cannot be kept as " + aside + ": " + why;
+        return false;
+    }
+    engine::Log::Info("The base file " + path + " as it was read is kept as " + aside);
+    _keepBeforeChange = false;
+    return true;
 }
 
 std::string DataBaseManager::FreeAsidePath(const std::string& path, const std::string& tag) {
@@ -170,8 +199,9 @@ void DataBaseManager::SaveDataBase() {
     // A data folder deleted while the game runs is made again: the village must outlive the run.
     engine::Files::CreateDirectory(FolderOf(BaseFilePath()));
     const std::string path = SavePath();
-    std::string why;
-    if (engine::Files::WriteAllText(path, _gameData.ToJson(), &why)) {
+    std::string text = _gameData.ToJson(), why;
+    if (KeepFileBeforeChange(path, text, why) && engine::Files::WriteAllText(path, text, &why)) {
+        _fileText = std::move(text);
         _failureNoticed = false;
         return;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -33,7 +34,10 @@ public:
 
     void EnsureGameDataFileExists();
     // Writes the whole village; when that fails the file on disk stays as it was (see OnSaveFailed).
+    // The first save that changes a file the game repaired keeps the file as it was as db.json.repaired-N.
     void SaveDataBase();
+    // Writes the village after the game mended it as it was built (instance ids replaced).
+    void SaveRepairedVillage();
     // The player's village (the manager's own), the default village when it has no placements.
     SceneData& GetScene();
     // A freshly read enemy base, drawn at random; the built-in one when its resource is missing or broken.
@@ -68,13 +72,20 @@ private:
     static void KeepFileAside(const std::string& path, const std::string& problem, const std::string& outcome);
     // The first path + "." + tag + "-N" that nothing uses yet.
     static std::string FreeAsidePath(const std::string& path, const std::string& tag);
+    // Logs each field the game repairs in what it read; the file is then kept before it changes.
+    void NoteRepairs(const std::string& path, const std::vector<std::string>& repairs);
+    // When a repair is pending and text would change the file: writes the file as it was to
+    // db.json.repaired-N. False, with the reason, when that cannot be done (nothing is saved then).
+    bool KeepFileBeforeChange(const std::string& path, const std::string& text, std::string& why);
     static SceneData ParseBuiltIn(const std::string& text);
 
     GameData _gameData;
     std::string _defaultSceneData = DefaultSceneData();
     std::string _enemySceneData = BuiltInEnemySceneData();
     bool _failureNoticed = false;  // OnSaveFailed was raised since the last save that succeeded
-    std::string _linkedVillage;    // what db.json, a symbolic link to a village at start, led to then
+    std::string _linkedVillage;      // what db.json, a symbolic link to a village at start, led to then
+    std::string _fileText;           // what the base file holds: as read at start or last saved
+    bool _keepBeforeChange = false;  // the game repaired what it read: _fileText goes aside before a change
 };
 
 }  // namespace gridhold

@@ -1,9 +1,12 @@
 #include "persistence/GameData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -35,38 +38,103 @@ int ReadInt(const Json& record, const char* key) {
     throw ShapeError(std::string(key) + " is not a number");
 }
 
-SceneData ReadSceneData(const Json& json) {
+constexpr std::string_view kRecordKeys[] = {"instanceId", "itemId", "posX", "posZ"};
+constexpr std::string_view kSceneKeys[] = {"items"};
+constexpr std::string_view kDocumentKeys[] = {"sceneData"};
+
+// The members of an object other than the game's own keys, compact and in their order.
+std::string OtherMembers(const Json& object, std::span<const std::string_view> known) {
+    std::string members;
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        if (!members.empty()) members += ',';
+        members += Json(key).dump() + ':' + value.dump();
+    }
+    return members;
+}
+
+// Why a required field, read as value, will not be written back as the file holds it; empty when it will.
+std::string FieldRepair(const Json& record, std::string_view key, int value) {
+    auto it = record.find(key);
+    if (it == record.end() || it->is_null()) return "has no " + std::string(key);
+    if (it->is_number_float() && it->get<double>() != value) return "has " + std::string(key) + " " + it->dump();
+    return "";
+}
+
+void NoteRepairs(const Json& record, const ItemData& read, std::size_t number, std::vector<std::string>& repairs) {
+    const int values[] = {read.instanceId, read.itemId, read.posX, read.posZ};
+    for (std::size_t i = 0; i < std::size(kRecordKeys); ++i) {
+        const std::string repair = FieldRepair(record, kRecordKeys[i], values[i]);
+        if (repair.empty()) continue;
+        repairs.push_back("placement " + std::to_string(number) + " (instance " + std::to_string(read.instanceId) +
+                          ", item id " + std::to_string(read.itemId) + ") " + repair + "; it reads as " +
+                          std::to_string(values[i]));
+    }
+}
+
+ItemData ReadRecord(const Json& record, std::size_t number, std::vector<std::string>& repairs) {
+    if (!record.is_object()) throw ShapeError("a placement is not an object");
+    ItemData read{ReadInt(record, "instanceId"), ReadInt(record, "itemId"), ReadInt(record, "posX"),
+                  ReadInt(record, "posZ"), OtherMembers(record, kRecordKeys)};
+    NoteRepairs(record, read, number, repairs);
+    return read;
+}
+
+// repairs gets a line for each field of a record that cannot be written back as it was read.
+SceneData ReadSceneData(const Json& json, std::vector<std::string>& repairs) {
     if (json.is_null()) return {};
     if (!json.is_object()) throw ShapeError("the placement list is not an object");
     SceneData scene;
+    scene.otherKeys = OtherMembers(json, kSceneKeys);
     auto items = json.find("items");
     if (items == json.end() || items->is_null()) return scene;
     if (!items->is_array()) throw ShapeError("items is not a list");
-    for (const Json& record : *items) {
-        if (!record.is_object()) throw ShapeError("a placement is not an object");
-        scene.items.push_back({ReadInt(record, "instanceId"), ReadInt(record, "itemId"), ReadInt(record, "posX"),
-                               ReadInt(record, "posZ")});
-    }
+    for (const Json& record : *items) scene.items.push_back(ReadRecord(record, scene.items.size() + 1, repairs));
     return scene;
 }
 
-// Parses JSON and notes the first key that appears twice in one object: the parser keeps only the
-// last of them, so whatever an earlier one held would be dropped without a word.
-Json ParseNotingRepeatedKeys(const std::string& text, std::string& repeatedKey) {
-    std::vector<std::set<std::string>> openObjects;
-    auto note = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) openObjects.emplace_back();
-        if (event == Json::parse_event_t::object_end) openObjects.pop_back();
-        if (event == Json::parse_event_t::key && !openObjects.back().insert(parsed.get<std::string>()).second &&
-            repeatedKey.empty())
-            repeatedKey = parsed.get<std::string>();
-        return true;
-    };
-    return Json::parse(text, note, false);
-}
+// Notes the first key that appears twice in one object: the parser keeps only the last of them,
+// so whatever an earlier one held would be dropped without a word. A walk of its own, as the
+// parser's callback form takes time in the square of a long list's length.
+class RepeatedKeyFinder : public nlohmann::json_sax<Json> {
+public:
+    static std::string FirstIn(const std::string& text) {
+        RepeatedKeyFinder finder;
+        Json::sax_parse(text, &finder);
+        return finder._repeated;
+    }
 
-template <typename Record>
-std::optional<Record> Read(const Json& json, std::string& error, Record (*read)(const Json&)) {
+    bool start_object(std::size_t) override {
+        _openObjects.emplace_back();
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (!_openObjects.back().insert(key).second && _repeated.empty()) _repeated = key;
+        return true;
+    }
+    bool end_object() override {
+        _openObjects.pop_back();
+        return true;
+    }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::vector<std::set<std::string>> _openObjects;
+    std::string _repeated;
+};
+
+// What read makes of the document, or none with the reason.
+template <typename Reader>
+auto Read(const Json& json, std::string& error, Reader read) -> std::optional<decltype(read(json))> {
     if (json.is_discarded()) {
         error = "it is not valid JSON";
         return std::nullopt;
@@ -87,18 +155,22 @@ bool IsPlainEmptyVillage(const Json& json) {
     return items != scene->end() && items->is_array() && items->empty();
 }
 
-GameData ReadGameData(const Json& json) {
+GameData ReadGameData(const Json& json, std::vector<std::string>& repairs) {
     if (!json.is_object()) throw ShapeError("the document is not an object");
     GameData data;
-    if (auto it = json.find("sceneData"); it != json.end()) data.sceneData = ReadSceneData(*it);
+    data.otherKeys = OtherMembers(json, kDocumentKeys);
+    if (auto it = json.find("sceneData"); it != json.end()) data.sceneData = ReadSceneData(*it, repairs);
     return data;
 }
+
+// ",members" when there are any.
+std::string AndOther(const std::string& members) { return members.empty() ? "" : "," + members; }
 }  // namespace
 
 void SceneData::AddOrUpdateItem(int instanceId, int itemId, int posX, int posZ) {
     ItemData* record = GetItem(instanceId);
     if (!record) {
-        items.push_back({instanceId, itemId, 0, 0});
+        items.emplace_back(instanceId, itemId, 0, 0);
         record = &items.back();
     }
     record->posX = posX;
@@ -110,9 +182,8 @@ void SceneData::RemoveItem(int instanceId) {
 }
 
 ItemData* SceneData::GetItem(int instanceId) {
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->instanceId == instanceId) return &*it;
-    return nullptr;
+    auto it = std::find_if(items.begin(), items.end(), [instanceId](const ItemData& r) { return r.instanceId == instanceId; });
+    return it == items.end() ? nullptr : &*it;
 }
 
 std::string SceneData::ToJson() const {
@@ -121,33 +192,42 @@ std::string SceneData::ToJson() const {
         const ItemData& r = items[i];
         if (i > 0) text += ',';
         text += "{\"instanceId\":" + std::to_string(r.instanceId) + ",\"itemId\":" + std::to_string(r.itemId) +
-                ",\"posX\":" + std::to_string(r.posX) + ",\"posZ\":" + std::to_string(r.posZ) + "}";
+                ",\"posX\":" + std::to_string(r.posX) + ",\"posZ\":" + std::to_string(r.posZ) + AndOther(r.otherKeys) +
+                "}";
     }
-    return text + "]}";
+    return text + "]" + AndOther(otherKeys) + "}";
 }
 
 std::optional<SceneData> SceneData::FromJson(const std::string& text, std::string& error) {
     if (!engine::WithinJsonLimits(text, {}, error)) return std::nullopt;
-    return Read<SceneData>(Json::parse(text, nullptr, false), error, ReadSceneData);
+    std::vector<std::string> repairs;  // an enemy base is never written back
+    return Read(Json::parse(text, nullptr, false), error, [&](const Json& json) { return ReadSceneData(json, repairs); });
 }
 
-std::string GameData::ToJson() const { return "{\"sceneData\":" + sceneData.ToJson() + "}"; }
+std::string GameData::ToJson() const { return "{\"sceneData\":" + sceneData.ToJson() + AndOther(otherKeys) + "}"; }
 
 std::optional<GameData> GameData::FromJson(const std::string& text, std::string& error) {
-    std::string doubt;
-    return FromJson(text, error, doubt);
+    BaseFileNotes notes;
+    return FromJson(text, error, notes);
 }
 
 std::optional<GameData> GameData::FromJson(const std::string& text, std::string& error, std::string& doubt) {
+    BaseFileNotes notes;
+    std::optional<GameData> data = FromJson(text, error, notes);
+    doubt = notes.doubt;
+    return data;
+}
+
+std::optional<GameData> GameData::FromJson(const std::string& text, std::string& error, BaseFileNotes& notes) {
     if (!engine::WithinJsonLimits(text, {}, error)) return std::nullopt;
-    std::string repeatedKey;
-    const Json json = ParseNotingRepeatedKeys(text, repeatedKey);
-    std::optional<GameData> data = Read<GameData>(json, error, ReadGameData);
+    const Json json = Json::parse(text, nullptr, false);
+    std::optional<GameData> data = Read(json, error, [&](const Json& document) { return ReadGameData(document, notes.repairs); });
     if (!data) return data;
+    const std::string repeatedKey = RepeatedKeyFinder::FirstIn(text);
     if (!repeatedKey.empty())
-        doubt = "the key \"" + repeatedKey + "\" appears twice in one object";
+        notes.doubt = "the key \"" + repeatedKey + "\" appears twice in one object";
     else if (data->sceneData.items.empty() && !IsPlainEmptyVillage(json))
-        doubt = "it holds no placements under sceneData.items";
+        notes.doubt = "it holds no placements under sceneData.items";
     return data;
 }
 

@@ -1,5 +1,6 @@
 #include "scene/InstanceRegistry.h"
 
+#include "engine/Random.h"
 #include "items/BaseItemScript.h"
 
 namespace gridhold {
@@ -20,6 +21,18 @@ bool InstanceRegistry::Remove(int instanceId, const BaseItemScript* item) {
     _entries.erase(it->second);
     _index.erase(it);
     return true;
+}
+
+std::optional<int> InstanceRegistry::DrawFreeId(int first, int last) const {
+    for (int draw = 0; draw < kMaxRandomDraws; ++draw) {
+        const int id = engine::Random::Range(first, last + 1);
+        if (!IsTaken(id)) return id;
+    }
+    std::vector<int> free;
+    for (int id = first; id <= last; ++id)
+        if (!IsTaken(id)) free.push_back(id);
+    if (free.empty()) return std::nullopt;
+    return free[engine::Random::Range(0, static_cast<int>(free.size()))];
 }
 
 BaseItemScript* InstanceRegistry::Find(int instanceId) const {

@@ -1,10 +1,12 @@
 // The scene manager's registry of live items: instance id to item, in insertion order, with
 // constant-time look-up. An entry is removed only together with the very item it holds, so an old
 // item leaving the world can never take a newer item's entry with it. It also holds the ids that
-// the placements being loaded will claim, so that no fresh id takes one of them first.
+// the placements being loaded will claim, so that no fresh id takes one of them first, and
+// draws fresh ids.
 #pragma once
 
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -33,6 +35,11 @@ public:
     void Reserve(int instanceId) { _reserved.insert(instanceId); }
     // Registered or reserved: a fresh id must be neither.
     bool IsTaken(int instanceId) const { return Contains(instanceId) || _reserved.contains(instanceId); }
+    // A fresh id from first to last (below INT_MAX), or none when every one is taken: random draws
+    // first (a free first draw is the id of a single draw, as recorded raids expect), then a
+    // uniform pick among the free ids, so that a crowded range cannot keep the game drawing.
+    std::optional<int> DrawFreeId(int first, int last) const;
+    static constexpr int kMaxRandomDraws = 1000;
     std::size_t size() const { return _entries.size(); }
     bool empty() const { return _entries.empty(); }
 

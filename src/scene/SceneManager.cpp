@@ -1,6 +1,7 @@
 #include "scene/SceneManager.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "catalogue/Items.h"
 #include "engine/Log.h"
@@ -136,6 +137,14 @@ BaseItemScript* SceneManager::AddItem(int itemId, int instanceId, int posX, int 
             return nullptr;
         }
     }
+    if (instanceId == -1) {
+        const std::optional<int> fresh = _GetUnusedInstanceId();
+        if (!fresh) {
+            engine::Log::Error("No instance id is free for a new " + Items::GetItem(itemId)->name + "; it is not added");
+            return nullptr;
+        }
+        instanceId = *fresh;
+    }
     engine::GameObject* object = Utilities::CreateInstance(BaseItem, ItemsContainer.get(), true);
     BaseItemScript* item = object ? object->GetComponent<BaseItemScript>() : nullptr;
     if (!item) {
@@ -143,7 +152,6 @@ BaseItemScript* SceneManager::AddItem(int itemId, int instanceId, int posX, int 
         if (object) engine::World::Destroy(object);
         return nullptr;
     }
-    if (instanceId == -1) instanceId = _GetUnusedInstanceId();
     item->instanceId = instanceId;
     _itemInstances.Add(instanceId, item);
     // Connected items made by SetItemData take the owner's side.
@@ -187,11 +195,8 @@ BaseItemScript* SceneManager::AddItem(int itemId, bool immediate, bool ownedItem
     return AddItem(itemId, -1, static_cast<int>(spot->x), static_cast<int>(spot->z), false, ownedItem);
 }
 
-int SceneManager::_GetUnusedInstanceId() const {
-    while (true) {
-        int id = engine::Random::Range(kFirstInstanceId, kLastInstanceId + 1);
-        if (!_itemInstances.IsTaken(id)) return id;
-    }
+std::optional<int> SceneManager::_GetUnusedInstanceId() const {
+    return _itemInstances.DrawFreeId(kFirstInstanceId, kLastInstanceId);
 }
 
 void SceneManager::RemoveItem(BaseItemScript* item) {
@@ -214,14 +219,21 @@ bool SceneManager::_ClaimInstanceIds(SceneData& scene) {
     // Every stored id is claimed before anything is built: a builder or a tower unit made on the
     // way draws a fresh id, and it must not be one that a later placement holds.
     for (const ItemData& placement : scene.items) _itemInstances.Reserve(placement.instanceId);
+    std::unordered_set<int> earlier;
     bool renamed = false;
     for (ItemData& placement : scene.items) {
-        if (IsStoredInstanceId(placement.instanceId)) continue;
-        const int fresh = _GetUnusedInstanceId();
-        engine::Log::Info("The placement " + Describe(placement.instanceId, placement.itemId) + " is given instance id " +
-                          std::to_string(fresh));
-        placement.instanceId = fresh;
-        _itemInstances.Reserve(fresh);
+        const bool repeated = !earlier.insert(placement.instanceId).second;
+        if (IsStoredInstanceId(placement.instanceId) && !repeated) continue;
+        const std::string placementName = "The placement " + Describe(placement.instanceId, placement.itemId);
+        const std::optional<int> fresh = _GetUnusedInstanceId();
+        if (!fresh) {
+            engine::Log::Error(placementName + " needs a new instance id and none is free; it keeps its own");
+            continue;
+        }
+        engine::Log::Info(placementName + (repeated ? " repeats an earlier placement's id; it" : "") +
+                          " is given instance id " + std::to_string(*fresh));
+        placement.instanceId = *fresh;
+        _itemInstances.Reserve(*fresh);
         renamed = true;
     }
     return renamed;
@@ -249,7 +261,7 @@ void SceneManager::LoadUserScene() {
     if (DataBaseManager* database = DataBaseManager::instance.get()) {
         SceneData& stored = database->GetScene();
         // A placement without a proper id would otherwise make a new building at every start.
-        if (_ClaimInstanceIds(stored)) database->SaveDataBase();
+        if (_ClaimInstanceIds(stored)) database->SaveRepairedVillage();
         // A copy: building the village must not depend on the stored list staying put.
         SceneData village = stored;
         _AddPlacements(village, true);

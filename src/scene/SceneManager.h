@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,12 @@ public:
 
     // Creates a live item, or none: for a purchase (not immediate) without a free builder, for an
     // item id the catalogue lacks, an instance id already registered, or a footprint outside the grid.
-    // instanceId -1 asks for a fresh id.
+    // instanceId -1 asks for a fresh id; with none left, nothing is created.
     BaseItemScript* AddItem(int itemId, int instanceId, int posX, int posZ, bool immediate, bool ownedItem);
     // An immediate item at cell (0, 0), or a purchase on a random free spot.
     BaseItemScript* AddItem(int itemId, bool immediate, bool ownedItem);
-    int _GetUnusedInstanceId() const;
+    // A fresh instance id, none when the whole range is taken.
+    std::optional<int> _GetUnusedInstanceId() const;
     void RemoveItem(BaseItemScript* item);
 
     void LoadUserScene();
@@ -185,7 +187,8 @@ private:
     void _EnterAttackMode(std::shared_ptr<const RaidRecord> replay);
     void _SetStartingResources();
     // Keeps every id of a placement list from fresh draws and gives each placement whose id is not
-    // a stored one a fresh id; true when an id was replaced.
+    // a stored one, or repeats an earlier placement's, a fresh id; true when an id was replaced.
+    // With no fresh id left a placement keeps its id (and a repeated one is then skipped).
     bool _ClaimInstanceIds(SceneData& scene);
     // Closes the raid overlay and shows the result, only while that overlay is open.
     void _ReportResult(bool victory);

@@ -73,15 +73,16 @@ BaseItemScript* SceneManager::DeployTroop(engine::Vector3 point) {
     int& expended = archer ? _archerExpended : _swordManExpended;
     const int count = archer ? _archerCount : _swordManCount;
     if (expended >= count) return nullptr;
-    ++expended;
-    if (AttackOverlayWindowScript* overlay = AttackOverlayWindowScript::instance.get())
-        SetCounter(archer ? overlay->ArcherCounter : overlay->SwordManCounter, count - expended);
     const float last = GroundManager::nodeWidth - 1;
     point.x = std::clamp(point.x, 0.0f, last);
     point.z = std::clamp(point.z, 0.0f, last);
     BaseItemScript* troop = AddItem(archer ? _archer_ID : _swordMan_ID, true, true);
     _unit = troop;
+    // A troop that could not be made (no instance id left) is not spent.
     if (!troop) return nullptr;
+    ++expended;
+    if (AttackOverlayWindowScript* overlay = AttackOverlayWindowScript::instance.get())
+        SetCounter(archer ? overlay->ArcherCounter : overlay->SwordManCounter, count - expended);
     // The exact ground point, not its cell.
     troop->SetPosition(point);
     if (troop->Attacker) troop->Attacker->AttackNearestTarget();

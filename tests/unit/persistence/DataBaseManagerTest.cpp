@@ -1,8 +1,9 @@
 // The base file on disk: created empty on a first start, the default village written on the first
-// load, single-item updates and removals rewritten atomically, unreadable files kept aside, and the
-// enemy bases read from their resources with the built-in base as the fallback. Saves go where the
-// player linked the base file before the start and follow no later link; a deleted data folder is
-// made again; another village replaces the saved one without a moment without a whole base file.
+// load, single-item updates and removals rewritten atomically, unreadable files (and folders) kept
+// aside, a repaired file kept as it was read, and the enemy bases read from their resources with
+// the built-in base as the fallback. Saves go where the player linked the base file before the start
+// and follow no later link; a deleted data folder is made again; another village replaces the saved
+// one without a moment without a whole base file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,6 +176,85 @@ TEST_F(DataBaseManagerTest, AnUnreadableBaseFileIsKeptAsideWithAnErrorBeforeAnyt
         EXPECT_EQ(FileText(), kEmptyVillage);
         EXPECT_EQ(database.GetScene().items.size(), 37u) << "the village starts afresh";
     }
+}
+
+// A file the game reads with a required field missing is written back with what was read; the
+// file as it was goes aside first, once, at the first save, with a line at start naming the record
+// and the field. Keys the game does not know are no repair: they are written back.
+namespace {
+struct RepairedFileCase {
+    const char* name;
+    const char* stored;
+    const char* saved;    // after a new tree (77777) is saved
+    const char* problem;  // the error line at start, empty for none
+};
+class BaseFileRepairTest : public DataBaseManagerTest, public ::testing::WithParamInterface<RepairedFileCase> {};
+}  // namespace
+
+TEST_P(BaseFileRepairTest, KeepsTheFileAsReadAsideBeforeTheFirstSaveThatChangesIt) {
+    const RepairedFileCase& c = GetParam();
+    WriteBaseFile(c.stored);
+    LogCapture log;
+    DataBaseManager& database = Start();
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines())
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    const std::string aside = path() + ".repaired-1";
+    if (*c.problem)
+        EXPECT_EQ(errors, (std::vector<std::string>{"The base file " + path() + ": " + c.problem +
+                                                    "; the file is kept aside as it is before the first save that changes it"}));
+    else
+        EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(FileText(), c.stored) << "loading writes nothing";
+    EXPECT_FALSE(std::filesystem::exists(aside)) << "nothing is kept aside before a save";
+
+    database.UpdateItemData(Item(77777, 5341, {20, 0, 21}));
+    EXPECT_EQ(FileText(), c.saved);
+    if (*c.problem) {
+        EXPECT_EQ(engine::Files::ReadAllText(aside).value_or("<none>"), c.stored);
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "The base file " + path() + " as it was read is kept as " + aside));
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(aside)) << "a file that needed no repair is not copied";
+    }
+    database.UpdateItemData(Item(77777, 5341, {22, 0, 21}));
+    EXPECT_FALSE(std::filesystem::exists(path() + ".repaired-2")) << "kept aside once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataBaseManager, BaseFileRepairTest,
+    ::testing::Values(
+        RepairedFileCase{"a_misspelled_posX", R"({"sceneData":{"items":[{"instanceId":5,"itemId":3635,"posx":30,"posZ":12}]}})",
+                   R"({"sceneData":{"items":[{"instanceId":5,"itemId":3635,"posX":0,"posZ":12,"posx":30},)"
+                   R"({"instanceId":77777,"itemId":5341,"posX":20,"posZ":21}]}})",
+                   "placement 1 (instance 5, item id 3635) has no posX; it reads as 0"},
+        RepairedFileCase{"no_itemId", R"({"sceneData":{"items":[{"instanceId":5,"posX":3,"posZ":12}]},"v":1})",
+                   R"({"sceneData":{"items":[{"instanceId":5,"itemId":0,"posX":3,"posZ":12},)"
+                   R"({"instanceId":77777,"itemId":5341,"posX":20,"posZ":21}]},"v":1})",
+                   "placement 1 (instance 5, item id 0) has no itemId; it reads as 0"},
+        RepairedFileCase{"other_keys_everywhere", R"({"v":2,"sceneData":{"items":[{"instanceId":5,"itemId":3635,"posX":3,"posZ":12,"level":2}],"w":[]}})",
+                   R"({"sceneData":{"items":[{"instanceId":5,"itemId":3635,"posX":3,"posZ":12,"level":2},)"
+                   R"({"instanceId":77777,"itemId":5341,"posX":20,"posZ":21}],"w":[]},"v":2})",
+                   ""},
+        RepairedFileCase{"spaced_out", R"({ "sceneData" : { "items" : [ { "instanceId" : 5, "itemId" : 3635, "posX" : 3, "posZ" : 12 } ] } })",
+                   R"({"sceneData":{"items":[{"instanceId":5,"itemId":3635,"posX":3,"posZ":12},)"
+                   R"({"instanceId":77777,"itemId":5341,"posX":20,"posZ":21}]}})",
+                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder in the base file's place once made every start show the default village and every save fail.
+TEST_F(DataBaseManagerTest, AFolderNamedLikeTheBaseFileIsKeptAsideAndTheVillageSavesAgain) {
+    std::filesystem::create_directories(path());
+    engine::Files::WriteAllText(path() + "/inside.txt", "the player's");
+    LogCapture log;
+    DataBaseManager& database = Start();
+    const std::string aside = path() + ".unreadable-1";
+    EXPECT_EQ(engine::Files::ReadAllText(aside + "/inside.txt").value_or("<none>"), "the player's");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The base file " + path() +
+                                                  " cannot be read (it is not a regular file); it is kept as " + aside +
+                                                  " and the village starts afresh"));
+    EXPECT_EQ(FileText(), kEmptyVillage);
+    database.UpdateItemData(Item(5, 7666, {9, 0, 9}));
+    EXPECT_EQ(FileText(), R"({"sceneData":{"items":[{"instanceId":5,"itemId":7666,"posX":9,"posZ":9}]}})");
 }
 
 namespace {

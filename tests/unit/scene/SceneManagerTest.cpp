@@ -1,6 +1,6 @@
 // The scene manager on the real main scene: the village built from the base file in order, troops
-// at army camps, purchases and the builder rule, instance ids, the mended loading faults, raids,
-// army camps, the grid display and effects.
+// at army camps, purchases and the builder rule, instance ids (kept, repeated, used up), the
+// mended loading faults, raids, army camps, the grid display and effects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,7 +182,6 @@ TEST_F(SceneManagerTest, APurchaseWithNoRoomLeftIsRefusedWithALogLine) {
 TEST_F(SceneManagerTest, BrokenPlacementsAreSkippedWithAnErrorAndStayInTheBaseFile) {
     const std::string stored = Village({{1, kTree, 0, 0},
                                         {2, 4242, 5, 5},        // not in the catalogue
-                                        {1, kWall, 6, 6},       // instance id taken
                                         {3, kGoldMine, 42, 10}, // reaches x = 44
                                         {4, kGoldMine, -1, 10},
                                         {5, kSwordMan, 50, 50}, // characters take no cells
@@ -191,17 +190,94 @@ TEST_F(SceneManagerTest, BrokenPlacementsAreSkippedWithAnErrorAndStayInTheBaseFi
     StartGame(stored);
     EXPECT_EQ(RegistryIds(), (std::vector<int>{1, 5, 6}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Skipped instance 2 (item id 4242): the catalogue has no such item"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Skipped instance 1 (item id 7666): that instance id is already in the world"));
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "Skipped instance 3 (item id 3265) at (42, 10): its footprint reaches outside the grid"));
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "Skipped instance 4 (item id 3265) at (-1, 10): its footprint reaches outside the grid"));
     EXPECT_EQ(BaseFileText(), stored);
 
+    EXPECT_EQ(scene().AddItem(kWall, 1, 6, 6, true, true), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Skipped instance 1 (item id 7666): that instance id is already in the world"));
     BaseItemScript* wall = scene().AddItem(kWall, 50000, 8, 8, true, true);
     database().UpdateItemData(*wall);
-    EXPECT_EQ(database().GetScene().items.size(), 8u) << "the skipped records are kept";
+    EXPECT_EQ(database().GetScene().items.size(), 7u) << "the skipped records are kept";
     EXPECT_NE(BaseFileText().find(R"({"instanceId":2,"itemId":4242,"posX":5,"posZ":5})"), std::string::npos);
+}
+
+// Two records under one id once left the second out of the world, and the first item's move and
+// removal then landed on the second's record. A repeated id is renamed as a stray one is.
+TEST_F(SceneManagerTest, ARepeatedStoredIdIsRenamedSoEveryRecordStandsAndEachItemSavesItsOwnRecord) {
+    const std::string stored =
+        Village({{1, kBuilderHut, 20, 20}, {1, kGoldMine, 26, 20}, {7, kTree, 5, 5}, {1, kTree, 6, 6}, {7, kWall, 8, 8}});
+    LogCapture log;
+    StartGame(stored);
+    const std::vector<ItemData> records = database().GetScene().items;
+    ASSERT_EQ(records.size(), 5u) << "every record is kept";
+    EXPECT_EQ(records[0], (ItemData{1, kBuilderHut, 20, 20}));
+    EXPECT_EQ(records[2], (ItemData{7, kTree, 5, 5}));
+    std::set<int> ids;
+    for (const ItemData& record : records) {
+        ids.insert(record.instanceId);
+        BaseItemScript* item = scene().GetItemInstances().Find(record.instanceId);
+        ASSERT_NE(item, nullptr) << "every record stands: " << record.instanceId;
+        EXPECT_EQ(item->itemData->id, record.itemId);
+        EXPECT_EQ(item->GetPosition(), (Vector3{float(record.posX), 0, float(record.posZ)}));
+    }
+    EXPECT_EQ(ids.size(), 5u);
+    for (int renamed : {records[1].instanceId, records[3].instanceId, records[4].instanceId}) {
+        EXPECT_GE(renamed, SceneManager::kFirstInstanceId);
+        EXPECT_LE(renamed, SceneManager::kLastInstanceId);
+    }
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "Skipped instance 1 (item id 3265): that instance id is already in the world"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "The placement instance 1 (item id 3265) repeats an earlier placement's id; "
+                                             "it is given instance id " + std::to_string(records[1].instanceId)));
+    EXPECT_EQ(BaseFileText(), Village(records)) << "the new ids are saved";
+    EXPECT_EQ(engine::Files::ReadAllText(BaseFilePath() + ".repaired-1").value_or("<none>"), stored);
+
+    BaseItemScript* hut = scene().GetItemInstances().Find(1);
+    hut->SetPosition({23, 0, 20});
+    database().UpdateItemData(*hut);
+    std::vector<ItemData> expected = records;
+    expected[0] = {1, kBuilderHut, 23, 20};
+    EXPECT_EQ(BaseFileText(), Village(expected)) << "the hut's move is the hut's record";
+    database().RemoveItem(*hut);
+    scene().RemoveItem(hut);
+    expected.erase(expected.begin());
+    EXPECT_EQ(BaseFileText(), Village(expected)) << "the hut's removal takes only the hut's record";
+    EXPECT_FALSE(engine::Files::FileExists(BaseFilePath() + ".repaired-2"));
+}
+
+// A base file that holds every fresh id once made the hut's builder draw ids for ever.
+TEST_F(SceneManagerTest, WithEveryFreshIdTakenNothingMoreIsAddedAndTheGameSaysSo) {
+    std::vector<ItemData> records{{1, kBuilderHut, 20, 20}};
+    for (int id = SceneManager::kFirstInstanceId; id <= SceneManager::kLastInstanceId; ++id)
+        records.push_back({id, 4242, 0, 0});  // not in the catalogue: skipped, but its id is the record's
+    LogCapture log;
+    StartGame(Village(records));
+    EXPECT_EQ(RegistryIds(), (std::vector<int>{1})) << "the hut stands, without a builder";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No instance id is free for a new Builder; it is not added"));
+    EXPECT_EQ(scene().AddItem(kWall, true, true), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No instance id is free for a new Wall; it is not added"));
+    EXPECT_EQ(scene().AddItem(kGoldMine, false, true), nullptr) << "nor a purchase";
+    EXPECT_EQ(RegistryIds(), (std::vector<int>{1}));
+    EXPECT_EQ(BaseFileText(), Village(records)) << "every record is kept";
+}
+
+// The same file as an enemy base once hung the raid at the first troop.
+TEST_F(SceneManagerTest, ARaidOnABaseThatHoldsEveryFreshIdDropsNoTroopAndSaysSo) {
+    std::vector<ItemData> records{{1, kGoldMine, 20, 20}};
+    for (int id = SceneManager::kFirstInstanceId; id <= SceneManager::kLastInstanceId; ++id) records.push_back({id, 4242, 0, 0});
+    SceneManager::raidBaseAtStart = Village(records);
+    StartGame(Village({{1, kBuilderHut, 20, 20}}));
+    LogCapture log;
+    scene().EnterAttackMode();
+    const bool raiding = StepUntil([this] { return scene().gameMode == Common::GameMode::ATTACK && !scene()._switchPending; });
+    SceneManager::raidBaseAtStart.clear();
+    ASSERT_TRUE(raiding);
+    EXPECT_EQ(scene().DeployTroop({5, 0, 5}), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No instance id is free for a new SwordMan; it is not added"));
+    EXPECT_EQ(scene()._swordManExpended, 0) << "the troop is not spent";
+    EXPECT_EQ(RegistryIds(), (std::vector<int>{1}));
 }
 
 TEST_F(SceneManagerTest, PlacementsNearTheIntegerLimitAreSkippedInsteadOfWrappingOntoTheGrid) {
