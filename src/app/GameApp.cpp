@@ -51,10 +51,7 @@ bool GameApp::Init(std::string& error) {
     Input::Reset();
     Resources::SetAssetFolder(_assetFolder);
     const std::string data = _options.dataDir.empty() ? _platform->PrefPath() : _options.dataDir;
-    if (!OutputsOutside(data, error)) {
-        _failedStartStatus = kRefusedCommandLine;
-        return false;
-    }
+    if (!OutputsOutside(data, error) || !LoadScript(data, error)) return false;
     if (!_platform->Init({"Gridhold", _options.width, _options.height, _options.decodeBlocks})) {
         error = "the platform could not start";
         return false;
@@ -92,20 +89,6 @@ bool GameApp::Init(std::string& error) {
     Application::Reset();
     if (_options.policyAgreed) PrivacyPolicy::SetAgreedStartPolicy(true);
     AdvertSwitch::SetOffForThisRun(_options.noAds);
-    if (!_options.script.empty()) {
-        std::string why;
-        auto text = Files::ReadAllText(_options.script, InputScript::kMaxFileBytes, &why);
-        if (!text) {
-            error = "cannot read the script " + _options.script + " (" + why + ")";
-            return false;
-        }
-        std::string parseError;
-        if (!_script.Parse(*text, parseError)) {
-            error = _options.script + " " + parseError;
-            return false;
-        }
-        _hasScript = true;
-    }
     if (_options.unbatched) _platform->renderFrame().batchMode = BatchMode::PerQuad;
     FPSCounter::shownAtStart = _options.fps;
     GroundManager::showNodesAtStart = _options.showNodes;
@@ -119,13 +102,38 @@ bool GameApp::Init(std::string& error) {
     return true;
 }
 
-bool GameApp::OutputsOutside(const std::string& dataFolder, std::string& error) const {
+bool GameApp::LoadScript(const std::string& dataFolder, std::string& error) {
+    if (_options.script.empty()) return true;
+    std::string why;
+    auto text = Files::ReadAllText(_options.script, InputScript::kMaxFileBytes, &why);
+    if (!text) {
+        error = "cannot read the script " + _options.script + " (" + why + ")";
+        return false;
+    }
+    if (!_script.Parse(*text, why)) {
+        error = _options.script + " " + why;
+        return false;
+    }
+    // Its pictures and dumps are outputs of the run like --screenshot's and --dump-state's.
+    for (const InputScript::Command& c : _script.commands()) {
+        if ((c.verb != "screenshot" && c.verb != "dump") || !Files::IsInside(c.text, dataFolder)) continue;
+        error = _options.script + " line " + std::to_string(c.line) + ": " + c.verb + " " + c.text +
+                " is inside the data folder " + dataFolder + ": the game writes only its own files there";
+        _failedStartStatus = kRefusedCommandLine;
+        return false;
+    }
+    _hasScript = true;
+    return true;
+}
+
+bool GameApp::OutputsOutside(const std::string& dataFolder, std::string& error) {
     const std::pair<const char*, const std::string&> outputs[] = {{"--dump-state", _options.dumpState},
                                                                   {"--screenshot", _options.screenshot}};
     for (const auto& [option, path] : outputs) {
         if (path.empty() || !Files::IsInside(path, dataFolder)) continue;
         error = std::string(option) + " " + path + " is inside the data folder " + dataFolder +
                 ": the game writes only its own files there";
+        _failedStartStatus = kRefusedCommandLine;
         return false;
     }
     return true;

@@ -46,7 +46,9 @@ private:
     float NextDelta();
     // Whether the files the run leaves behind (--dump-state, --screenshot) are outside the data
     // folder: they could otherwise overwrite the village or the settings.
-    bool OutputsOutside(const std::string& dataFolder, std::string& error) const;
+    bool OutputsOutside(const std::string& dataFolder, std::string& error);
+    // Reads and checks the --script file: its screenshots and dumps stay outside the data folder too.
+    bool LoadScript(const std::string& dataFolder, std::string& error);
     // Reads a raid record and checks that its enemy base is the recorded one.
     bool LoadReplay(const std::string& file, std::string& error);
     bool WriteStateDump(const std::string& file, std::string& error) const;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# --dump-state and --screenshot write where the command line says, never into the data folder:
-# pointed at the base file, the settings or any other path inside it (however it is named: a
-# path that climbs back in, a link from outside, the data folder given through a link), the run
-# is refused at once with status 2 and a clear error, before anything is written there.
+# --dump-state and --screenshot, and a --script's screenshots and dumps, write where they say,
+# never into the data folder: pointed at the base file, the settings or any other path inside it
+# (however it is named: a path that climbs back in, a link from outside, the data folder given
+# through a link), the run is refused at once with status 2 and a clear error, before anything is
+# written there.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -42,6 +43,19 @@ the data folder given through a link|$work/data-link|--dump-state|$data/Streamin
 the screenshot over the base file|$data|--screenshot|$data/StreamingAssets/db.json
 the screenshot through a link from outside|$data|--screenshot|$work/link.json
 CASES
+
+# A script's pictures and dumps are refused the same way, naming the line.
+for verb in dump screenshot; do
+  printf 'wait 1\n%s %s\nquit\n' "$verb" "$work/link.json" >"$work/$verb.txt"
+  set +e
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" --headless --data-dir "$data" --script "$work/$verb.txt" 2>&1); rc=$?
+  set -e
+  [ "$rc" -eq 2 ] || { echo "script $verb: expected status 2, got $rc: $out"; exit 1; }
+  grep -qF -- "$work/$verb.txt line 2: $verb $work/link.json is inside the data folder $data" <<<"$out" ||
+    { echo "script $verb: $out"; exit 1; }
+  [ "$(cat "$data/StreamingAssets/db.json")" = "$village" ] || { echo "script $verb: the village changed"; exit 1; }
+  echo "ok: a script's $verb into the data folder refused"
+done
 
 # Beside the data folder (a name that merely starts like it) the dump is written.
 "$game" --headless --frames 5 --data-dir "$data" --dump-state "$work/data-state.json" 2>/dev/null
