@@ -31,6 +31,7 @@ public:
     bool HasInterstitial() const override;
     void ShowInterstitial() override;
     void ShowBanner() override;
+    void HideBanner() override;
 
     // What the game asked of the network, in order ("Initialise", "SetUserConsent false", ...).
     const std::vector<std::string>& calls() const { return _calls; }
@@ -38,7 +39,7 @@ public:
     bool userConsent() const { return _userConsent; }
     bool ageRestricted() const { return _ageRestricted; }
     bool dataCollectionRestricted() const { return _dataCollectionRestricted; }
-    bool bannerShown() const { return static_cast<bool>(_banner); }
+    bool bannerShown() const override { return static_cast<bool>(_banner); }
     bool interstitialShown() const { return static_cast<bool>(_interstitial); }
 
 private:

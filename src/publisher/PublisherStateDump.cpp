@@ -59,6 +59,10 @@ json DescribeAdverts() {
                     {"secondsToNextRequest", InterstitialTimer::_timer},
                     {"bannerNetwork", DescribeNetwork(AdNetworks::bannerNetwork())},
                     {"interstitialNetwork", DescribeNetwork(AdNetworks::interstitialNetwork())}};
+    if (InterstitialTimer* timer = InterstitialTimer::Instance.get()) {
+        adverts["interstitialWaiting"] = timer->interstitialDue();  // came due, held back for a free moment
+        adverts["secondsSincePlayerActed"] = timer->secondsSincePlayerActed();
+    }
     return adverts;
 }
 
