@@ -26,7 +26,8 @@ public:
 
     bool interstitialDue() const { return _interstitialDue; }
     double secondsSincePlayerActed() const;
-    // The player is in the village with nothing but the village overlay open (and no transition running).
+    // The player is in the village with nothing open over it: no window but the village overlay, no
+    // settings panel, no rating or policy dialog, no transition running.
     static bool PlayerIsFreeInVillage();
 
 private:
