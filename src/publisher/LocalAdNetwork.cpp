@@ -108,6 +108,14 @@ void LocalAdNetwork::ShowBanner() {
     _banner = BuildBanner(_role);
 }
 
+std::optional<engine::UIRect> LocalAdNetwork::bannerRect() const {
+    const GameObject* canvas = _banner.get();
+    if (!canvas || canvas->transform().children().empty()) return std::nullopt;
+    const auto* strip = canvas->transform().children().front()->gameObject().GetComponent<engine::RectTransform>();
+    if (!strip) return std::nullopt;
+    return strip->ScreenRect();
+}
+
 void LocalAdNetwork::HideBanner() {
     Record("HideBanner");
     if (GameObject* banner = _banner.get()) engine::World::Destroy(banner);

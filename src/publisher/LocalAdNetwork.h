@@ -4,11 +4,13 @@
 // Every call is logged by name (accounts never are), so runs show what the game asked for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "publisher/AdNetwork.h"
 
 namespace gridhold {
@@ -41,6 +43,8 @@ public:
     bool dataCollectionRestricted() const { return _dataCollectionRestricted; }
     bool bannerShown() const override { return static_cast<bool>(_banner); }
     bool interstitialShown() const { return static_cast<bool>(_interstitial); }
+    // Where the banner's strip lies on the screen (window pixels, bottom-left origin); empty when none shows.
+    std::optional<engine::UIRect> bannerRect() const;
 
 private:
     void Record(const std::string& call);
