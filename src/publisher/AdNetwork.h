@@ -27,9 +27,14 @@ public:
     virtual void CacheInterstitial() = 0;
     virtual bool HasInterstitial() const = 0;
     virtual void ShowInterstitial() = 0;
-    // Along the top edge of the screen; a network without banners ignores it.
+    // A strip of kBannerStripHeight along the top edge of the screen; a network without banners ignores it.
     virtual void ShowBanner() = 0;
+    virtual void HideBanner() = 0;
+    virtual bool bannerShown() const = 0;
 };
+
+// The banner's height in the interface's reference units: what the top of the interface keeps clear.
+inline constexpr float kBannerStripHeight = 60;
 
 // The two networks of the process. They exist from the first use, before either is initialised,
 // as the consent screen talks to them before the game scene sets them up.

@@ -25,7 +25,10 @@ void ChooseProfile(const char* id) {
 
 void InterstitialIntegration::Start() {
     Instance = this;
-    Invoke([this] { ShowBanner(); }, kBannerDelay);
+    Invoke([this] {
+        _bannerDue = true;
+        FollowAdvertSwitch();
+    }, kBannerDelay);
     if (!_inited) SetUpNetworks();
     AdNetworks::interstitialNetwork().CacheInterstitial();
     AdNetworks::bannerNetwork().CacheInterstitial();
@@ -44,6 +47,20 @@ void InterstitialIntegration::SetUpNetworks() {
     interstitial.SetDataCollectionRestricted(true);
     banner.SetAccount({BANNER_NETWORK_SDK_KEY, {}});
     engine::Log::Info("ADS inited " + NAME);
+}
+
+void InterstitialIntegration::Update() {
+    if (_bannerDue) FollowAdvertSwitch();
+}
+
+void InterstitialIntegration::FollowAdvertSwitch() {
+    const bool on = AdvertSwitch::advertsOn();
+    if (on == _bannerOn) return;
+    _bannerOn = on;
+    if (on)
+        ShowBanner();
+    else
+        AdNetworks::bannerNetwork().HideBanner();
 }
 
 void InterstitialIntegration::ShowBanner() {

@@ -1,6 +1,7 @@
 // Sets the two advertising networks up once per process, shows the banner 2 seconds after it
 // starts, asks both networks for an interstitial every time it starts, and on request shows one
-// interstitial from whichever network has one ready.
+// interstitial from whichever network has one ready. From then on the banner follows the player's
+// "Adverts" switch: it goes the moment the switch is turned off and comes back when it is on again.
 #pragma once
 
 #include <string>
@@ -24,6 +25,7 @@ public:
     static inline std::string BANNER_NETWORK_SDK_KEY;
 
     void Start() override;
+    void Update() override;
 
     void ShowBanner();
     static void ShowInterstial();
@@ -37,6 +39,10 @@ public:
 
 private:
     static void SetUpNetworks();
+    void FollowAdvertSwitch();
+
+    bool _bannerDue = false;  // the start's delay has passed
+    bool _bannerOn = false;
 };
 
 }  // namespace gridhold

@@ -27,7 +27,7 @@ public:
 
 GameObject* BuildBanner(const std::string& role) {
     GameObject* canvas = MakePublisherCanvas("AdBanner", PublisherLayer::kBanner);
-    auto* strip = Widgets::Box("Banner", canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {520, 60});
+    auto* strip = Widgets::Box("Banner", canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {520, kBannerStripHeight});
     Widgets::AddPicture(&strip->gameObject(), "panel_dark", {0.15f, 0.17f, 0.22f, 0.95f});
     auto* label = Widgets::Fill("Label", &strip->gameObject(), 24, 8, 24, 8);
     Widgets::AddLabel(&label->gameObject(), "Test banner - " + role, 26);
@@ -106,6 +106,20 @@ void LocalAdNetwork::ShowBanner() {
     Record("ShowBanner");
     if (!_showsBanners || _banner) return;
     _banner = BuildBanner(_role);
+}
+
+std::optional<engine::UIRect> LocalAdNetwork::bannerRect() const {
+    const GameObject* canvas = _banner.get();
+    if (!canvas || canvas->transform().children().empty()) return std::nullopt;
+    const auto* strip = canvas->transform().children().front()->gameObject().GetComponent<engine::RectTransform>();
+    if (!strip) return std::nullopt;
+    return strip->ScreenRect();
+}
+
+void LocalAdNetwork::HideBanner() {
+    Record("HideBanner");
+    if (GameObject* banner = _banner.get()) engine::World::Destroy(banner);
+    _banner = {};
 }
 
 namespace AdNetworks {

@@ -4,11 +4,13 @@
 // Every call is logged by name (accounts never are), so runs show what the game asked for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "publisher/AdNetwork.h"
 
 namespace gridhold {
@@ -31,6 +33,7 @@ public:
     bool HasInterstitial() const override;
     void ShowInterstitial() override;
     void ShowBanner() override;
+    void HideBanner() override;
 
     // What the game asked of the network, in order ("Initialise", "SetUserConsent false", ...).
     const std::vector<std::string>& calls() const { return _calls; }
@@ -38,8 +41,10 @@ public:
     bool userConsent() const { return _userConsent; }
     bool ageRestricted() const { return _ageRestricted; }
     bool dataCollectionRestricted() const { return _dataCollectionRestricted; }
-    bool bannerShown() const { return static_cast<bool>(_banner); }
+    bool bannerShown() const override { return static_cast<bool>(_banner); }
     bool interstitialShown() const { return static_cast<bool>(_interstitial); }
+    // Where the banner's strip lies on the screen (window pixels, bottom-left origin); empty when none shows.
+    std::optional<engine::UIRect> bannerRect() const;
 
 private:
     void Record(const std::string& call);

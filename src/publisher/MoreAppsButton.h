@@ -26,7 +26,8 @@ public:
     void OnEnable() override;
     void OnPressMoreApps();
     void SetButtonActive(bool isActive);
-    // Shown while the player is in the village with nothing but the village overlay open.
+    // Shown only while the player is in the village with nothing open over it: no window, no
+    // settings panel, no dialog; so it is never drawn over a panel nor takes its taps.
     void LateUpdate() override;
 };
 

@@ -3,6 +3,8 @@
 #include "engine/Application.h"
 #include "engine/StateDump.h"
 #include "engine/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "publisher/AdNetwork.h"
 #include "publisher/AdvertSwitch.h"
 #include "publisher/InterstitialIntegration.h"
@@ -11,6 +13,7 @@
 #include "publisher/MoreAppsButton.h"
 #include "publisher/PrivacyPolicy.h"
 #include "publisher/RatingPrompt.h"
+#include "ui/UIManager.h"
 
 namespace gridhold::PublisherStateDump {
 namespace {
@@ -52,6 +55,38 @@ json DescribeNetwork(AdNetwork& network) {
             {"calls", local->calls()}};
 }
 
+// What the player cannot read or reach under the banner: the texts (by their words) and the buttons
+// (by name) of the open windows whose boxes overlap its strip.
+struct UnderBanner {
+    engine::UIRect banner;
+    json covered = json::array();
+
+    void Visit(const engine::GameObject& object) {
+        if (!object.activeInHierarchy() || object.destroyRequested()) return;
+        if (const auto* rect = object.GetComponent<engine::RectTransform>(); rect && Overlaps(rect->ScreenRect())) {
+            if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty())
+                covered.push_back(text->text);
+            if (object.GetComponent<engine::Button>()) covered.push_back(object.name());
+        }
+        for (const engine::Transform* child : object.transform().children()) Visit(child->gameObject());
+    }
+    bool Overlaps(const engine::UIRect& box) const {
+        engine::UIRect common = box.Intersect(banner);
+        return common.width > 0.5f && common.height > 0.5f;
+    }
+};
+
+json CoveredByBanner() {
+    auto* local = dynamic_cast<LocalAdNetwork*>(&AdNetworks::bannerNetwork());
+    std::optional<engine::UIRect> banner = local ? local->bannerRect() : std::nullopt;
+    UIManager* ui = UIManager::instance.get();
+    if (!banner || !ui) return json::array();
+    UnderBanner walk{*banner};
+    for (const auto& window : ui->_windowInstances)
+        if (const WindowScript* w = window.get()) walk.Visit(w->gameObject());
+    return walk.covered;
+}
+
 json DescribeAdverts() {
     json adverts = {{"on", AdvertSwitch::advertsOn()},
                     {"inited", InterstitialIntegration::_inited},
@@ -59,6 +94,11 @@ json DescribeAdverts() {
                     {"secondsToNextRequest", InterstitialTimer::_timer},
                     {"bannerNetwork", DescribeNetwork(AdNetworks::bannerNetwork())},
                     {"interstitialNetwork", DescribeNetwork(AdNetworks::interstitialNetwork())}};
+    adverts["coveredByBanner"] = CoveredByBanner();
+    if (InterstitialTimer* timer = InterstitialTimer::Instance.get()) {
+        adverts["interstitialWaiting"] = timer->interstitialDue();  // came due, held back for a free moment
+        adverts["secondsSincePlayerActed"] = timer->secondsSincePlayerActed();
+    }
     return adverts;
 }
 

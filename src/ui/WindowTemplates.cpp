@@ -7,6 +7,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIAnimator.h"
+#include "publisher/BelowBanner.h"
 #include "ui/AttackOverlayWindowScript.h"
 #include "ui/BuildersBusyWindowScript.h"
 #include "ui/GameOverlayWindowScript.h"
@@ -115,7 +116,7 @@ GameObject* MakeDismissArea(GameObject* window) {
 SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
     GameObject* dismiss = MakeDismissArea(window);
     // The rows stand a fingertip apart even on a dense phone screen.
-    RectTransform* rt = Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 338});
+    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 338}));
     GameObject* panel = &rt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -164,6 +165,9 @@ GameObject* BuildGameOverlay() {
     ButtonParts shop = MakeButton("ShopButton", root, kBottomRight, kBottomRight, {-kMargin, kMargin}, {176, 164},
                                   "button", "icon_shop", "SHOP");
     SettingsPanelScript* settingsPanel = MakeSettingsPanel(root);
+    // What hangs from the top edge keeps clear of an advert banner.
+    for (engine::Component* part : std::initializer_list<engine::Component*>{gold, elixir, diamonds, settings.button})
+        KeepBelowBanner(part->GetComponent<RectTransform>());
 
     auto* script = root->AddComponent<GameOverlayWindowScript>();
     script->GoldInfo = gold;
@@ -178,13 +182,13 @@ GameObject* BuildGameOverlay() {
 
 GameObject* BuildAttackOverlay() {
     GameObject* root = WindowRoot("AttackOverlayWindow");
-    RectTransform* ribbon = Box("Ribbon", root, kTop, kTop, {0, -12}, {520, 84});
+    RectTransform* ribbon = KeepBelowBanner(Box("Ribbon", root, kTop, kTop, {0, -12}, {520, 84}));
     AddPicture(&ribbon->gameObject(), "ribbon", {0.2f, 0.22f, 0.55f, 1});  // a tap on it drops no troop
     RectTransform* title = Fill("Title", &ribbon->gameObject(), 96, 20, 96, 14);
     AddLabel(&title->gameObject(), "ENEMY VILLAGE", 40);
-    RectTransform* hint = Box("Hint", root, kTop, kTop, {0, -100}, {620, 38});
+    RectTransform* hint = KeepBelowBanner(Box("Hint", root, kTop, kTop, {0, -100}, {620, 38}));
     AddLabel(&hint->gameObject(), "Tap the ground to send in the chosen troops", 26);
-    RectTransform* replay = Box("ReplayLabel", root, kTop, kTop, {0, -104}, {220, 46});
+    RectTransform* replay = KeepBelowBanner(Box("ReplayLabel", root, kTop, kTop, {0, -104}, {220, 46}));
     AddPicture(&replay->gameObject(), "ribbon", {0.55f, 0.12f, 0.12f, 1});
     AddLabel(&Fill("Text", &replay->gameObject(), 12, 4, 12, 4)->gameObject(), "Replay", 30);
     replay->gameObject().SetActive(false);

@@ -150,7 +150,7 @@ TEST(Adverts, TheTimerAsksEveryFiftyToNinetyNineSeconds) {
     }
 }
 
-// The interstitial that comes due in a raid or over a window waits for the village to be free.
+// The interstitial that comes due in a raid or over a window waits for the village to be free and quiet.
 TEST(Adverts, AnInterstitialWaitsWhileAWindowIsOpenOrARaidRuns) {
     uitest::GameUIWorld game;
     PublisherState publisher;
@@ -169,8 +169,12 @@ TEST(Adverts, AnInterstitialWaitsWhileAWindowIsOpenOrARaidRuns) {
     game.RunFor(0.2f);
     EXPECT_FALSE(publisher.interstitial().interstitialShown());
 
+    // Back from the raid, the player gets the quiet time before the advert.
     game.scene->gameMode = Common::GameMode::NORMAL;
-    game.RunFor(0.1f);
+    game.RunFor(static_cast<float>(InterstitialTimer::kQuietTime) - 0.2f);
+    EXPECT_TRUE(timer->interstitialDue());
+    EXPECT_FALSE(publisher.interstitial().interstitialShown());
+    game.RunFor(0.4f);
     EXPECT_FALSE(timer->interstitialDue());
     EXPECT_TRUE(publisher.interstitial().interstitialShown());
 }

@@ -13,6 +13,8 @@ void RunLoop(const std::function<bool()>& frame, const std::function<void()>& fi
     finished();
 }
 
+bool HeldUpright() { return false; }
+
 std::string PrefPath() {
     char* path = SDL_GetPrefPath("Gridhold", "Gridhold");
     std::string result = path ? path : ".";

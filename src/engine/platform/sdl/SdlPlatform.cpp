@@ -132,7 +132,7 @@ public:
     }
 
     void RequestScreenshot(const std::string& path) override { _screenshotPaths.push_back(path); }
-    bool paused() const override { return _paused; }
+    bool paused() const override { return _paused || SdlHost::HeldUpright(); }
 
     std::string PrefPath() override { return SdlHost::PrefPath(); }
     void RunLoop(const std::function<bool()>& frame, const std::function<void()>& finished) override {

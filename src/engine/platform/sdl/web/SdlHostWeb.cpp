@@ -1,6 +1,6 @@
 // The game as a browser page: the page calls each frame from its animation callback, and the
 // data folder is a copy of the page's IndexedDB store (set up by web/pre.js before main runs)
-// that is pushed back after every completed write.
+// that is pushed back after every completed write. While the page stands upright the game waits.
 #include <emscripten.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/platform/sdl/SdlHost.h"
 
 namespace engine::SdlHost {
@@ -44,6 +45,17 @@ void RunLoop(const std::function<bool()>& frame, const std::function<void()>& fi
     // Paced by the page's animation frames; simulating an endless loop leaves main here for good,
     // so that nothing after the loop runs before the last frame.
     emscripten_set_main_loop(RunFrame, 0, 1);
+}
+
+bool HeldUpright() {
+    static bool upright = false;
+    // The same question the page's style sheet asks before it shows the "turn your phone" screen.
+    const bool now = EM_ASM_INT({ return matchMedia('(orientation: portrait)').matches ? 1 : 0; }) != 0;
+    if (now != upright)
+        Log::Info(std::string(now ? "The page stands upright: the game waits" : "The page is sideways: the game goes on") +
+                  " at game time " + std::to_string(Time::timeAsDouble()));
+    upright = now;
+    return now;
 }
 
 std::string PrefPath() { return emscripten_run_script_string("Module.gridholdStore.folder"); }

@@ -69,14 +69,29 @@ document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') Module['gridholdStore'].push();
 });
 
+// The page held upright shows its "turn your phone" screen and the game waits (web/shell.html,
+// SdlHostWeb.cpp); its sound waits with it.
+var gridholdUpright = matchMedia('(orientation: portrait)');
+function gridholdSoundFollowsTheGame() {
+  var context = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (!context) return;
+  if (gridholdUpright.matches) {
+    if (context.state === 'running') context.suspend();
+  } else if (context.state === 'suspended' && Module['gridholdSoundLetOut']) {
+    context.resume();
+  }
+}
+gridholdUpright.addEventListener('change', gridholdSoundFollowsTheGame);
+
 // Browsers keep sound suspended until the player touches the page; a touch counts only once the
 // finger lifts, so the page keeps asking until the sound really runs.
 (function letSoundOutOnFirstTap() {
   var events = ['pointerdown', 'pointerup', 'touchend', 'keydown'];
   function resume() {
     var context = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (!context) return;
+    if (!context || gridholdUpright.matches) return;
     if (context.state === 'running') {
+      Module['gridholdSoundLetOut'] = true;
       events.forEach(function (name) { removeEventListener(name, resume, true); });
     } else {
       context.resume().then(resume, function () {});

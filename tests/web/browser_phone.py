@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""The page on a phone and at its end, in headless Chromium (see browser_village.py).
+
+A 915x412 phone at pixel ratio 2.625: the village stands sideways; turned upright, the page shows
+its "turn your phone" screen, which takes the touches, and the game holds still behind it (its game
+time does not move however long the phone stays upright); turned back, the game goes on. Then a first
+visit at 1280x720 opens the policy window and presses QUIT: the page's closing words stand centred on
+a plain backdrop, not over the last picture. Screenshots go to <build>/screenshots/.
+
+    browser_phone.py BUILD_WEB_FOLDER [CHROMIUM]      (exit 77: no Chromium, skipped)
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_village import CHROMIUM, SHOTS, Browser, check, serve, wait_for_the_village  # noqa: E402
+
+PHONE = dict(width=915, height=412, deviceScaleFactor=2.625, mobile=True)
+UPRIGHT = dict(PHONE, width=412, height=915)
+BACKDROP = (0x1d, 0x2a, 0x14)
+
+
+def turn(browser, metrics, line):
+    """Sets the phone's metrics and waits for the game's log LINE; returns the game time in it."""
+    browser.call("Emulation.setDeviceMetricsOverride", session=True, **metrics)
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        found = [l for l in browser.console if line in l]
+        if found:
+            return float(re.search(r"game time ([0-9.]+)", found[-1]).group(1))
+        browser.pump(0.1)
+    raise TimeoutError("no '%s' on the console: %s" % (line, browser.console[-10:]))
+
+
+def mean_colour(path, crop):
+    out = subprocess.check_output(["convert", path, "-crop", crop, "-scale", "1x1!", "-format",
+                                   "%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]", "info:"])
+    return tuple(int(v) for v in out.split())
+
+
+def upright_phone(url):
+    browser = Browser()
+    try:
+        browser.call("Emulation.setDeviceMetricsOverride", session=True, **PHONE)
+        wait_for_the_village(browser, url + "?policy-agreed&no-ads&seed=7&dump-state=/state.json")
+        shown = "getComputedStyle(document.getElementById('turn')).display"
+        check(browser.evaluate(shown) == "none", "sideways, the village is played")
+        browser.screenshot("web_phone_sideways.png")
+
+        held_at = turn(browser, UPRIGHT, "The page stands upright")
+        check(browser.evaluate(shown) == "flex", "upright, the page asks to be turned")
+        check(browser.evaluate("document.elementFromPoint(206, 700).closest('#turn') !== null"),
+              "the turn screen takes the touches")
+        browser.touch_tap(206, 700)
+        browser.pump(3)
+        picture = browser.screenshot("web_phone_upright.png")
+        colour = mean_colour(picture, "100%x30%+0+0")
+        check(all(abs(a - b) < 4 for a, b in zip(colour, BACKDROP)), "the turn screen is plain %s" % (colour,))
+
+        going_on_at = turn(browser, PHONE, "The page is sideways")
+        check(abs(going_on_at - held_at) < 0.2,
+              "the game held still for 3 s upright (game time %.2f to %.2f)" % (held_at, going_on_at))
+        check(browser.evaluate(shown) == "none", "sideways again, the turn screen goes")
+        browser.pump(1.5)
+        browser.screenshot("web_phone_resumed.png")
+        after = browser.end_the_run()
+        check(after["time"] > going_on_at + 0.5, "turned back, the game goes on (game time %.2f)" % after["time"])
+        check(after["render"]["screen"] == [int(915 * 2.625), int(412 * 2.625)],
+              "the canvas fills the phone again (%s)" % after["render"]["screen"])
+    finally:
+        browser.close()
+
+
+def quit_from_the_policy_window(url):
+    browser = Browser()  # a fresh profile: the consent comes first
+    try:
+        wait_for_the_village(browser, url + "?no-ads&seed=7")
+        mouse = lambda kind, x, y: browser.call("Input.dispatchMouseEvent", session=True, type=kind, x=x, y=y,
+                                                button="left", buttons=1 if kind == "mousePressed" else 0,
+                                                clickCount=1)
+        for x, y in ((540, 539), (318, 590)):  # "Read policy" on the start panel, then QUIT in the policy window
+            mouse("mouseMoved", x, y)
+            mouse("mousePressed", x, y)
+            browser.pump(0.15)
+            mouse("mouseReleased", x, y)
+            browser.pump(1)
+            if (x, y) == (540, 539):
+                browser.screenshot("web_policy_window.png")
+        browser.wait_for("the closing words", "document.getElementById('message').textContent.indexOf('has ended') >= 0")
+        picture = browser.screenshot("web_ended.png")
+        box = browser.evaluate("JSON.stringify(document.getElementById('message').getBoundingClientRect())")
+        box = json.loads(box)
+        check(box["width"] == 1280 and box["height"] == 720, "the closing words stand on the whole page: %s" % box)
+        # Where the policy window's buttons were, only the backdrop shows; the words stand in the middle.
+        for crop in ("240x60+198+560", "1280x120+0+0"):
+            colour = mean_colour(picture, crop)
+            check(all(abs(a - b) < 4 for a, b in zip(colour, BACKDROP)), "plain backdrop at %s: %s" % (crop, colour))
+        middle = mean_colour(picture, "600x60+340+330")
+        check(sum(middle) > sum(BACKDROP) + 30, "the words stand in the middle of the page: %s" % (middle,))
+    finally:
+        browser.close()
+
+
+def main():
+    if not CHROMIUM:
+        print("skipped: no chromium")
+        return 77
+    os.makedirs(SHOTS, exist_ok=True)
+    url = serve(os.path.abspath(sys.argv[1])).split("?")[0]
+    upright_phone(url)
+    quit_from_the_policy_window(url)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
