@@ -43,5 +43,5 @@ r, g, b = map(float, rgb)
 assert r > 0.8 and g > 0.75 and b < r - 0.08, ("the panel's cream, not the button, where More stood", rgb)
 print("more button at %d px tall: ok" % height)
 PY
-    grep -q "SDL_OpenURL\|xdg-open" "$work/game.log" && { echo "a store page was asked for"; exit 1; }
+    if grep -q "SDL_OpenURL\|xdg-open" "$work/game.log"; then echo "a store page was asked for"; exit 1; fi
 done
