@@ -200,7 +200,8 @@ private:
     void _PlaceHomeTroops(int itemId, int count, const std::vector<BaseItemScript*>& camps);
     // Puts the player's buildings in the middle of the first view, clear of the village overlay.
     void _FrameVillage() const;
-    // A raid starts over the middle of the field at the usual zoom, wherever the village view was.
+    // Puts the whole enemy base (and a replay's drops) in the middle of a raid's first view, clear
+    // of the raid overlay, wherever the village view was.
     void _FrameRaid() const;
     // A new wall changes its own join and those of the walls at -x and -z, which it now continues.
     void _UpdateWallsAround(BaseItemScript& wall);

@@ -11,7 +11,7 @@ constexpr float kRaise = 14;  // how far the chosen troop button stands above th
 
 void AttackOverlayWindowScript::Awake() { instance = this; }
 
-void AttackOverlayWindowScript::Update() {
+void AttackOverlayWindowScript::FollowChosenTroop() {
     if (SceneManager* scene = SceneManager::instance.get(); scene && scene->selectedUnit != _marked)
         ShowChoice(scene->selectedUnit);
 }

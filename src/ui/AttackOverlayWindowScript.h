@@ -28,7 +28,8 @@ public:
 
     void Awake() override;
     // Follows the scene manager's chosen troop kind, whoever changed it.
-    void Update() override;
+    void Update() override { FollowChosenTroop(); }
+    void FollowChosenTroop();
 
     void ShowReplay(bool replay);
 
