@@ -37,6 +37,7 @@ void SceneManager::_BeginRaidRecord() {
     _raid.gameVersion = GameVersion();
     engine::Random::SeedGameStream(_raid.seed);
     _replayNextTap = 0;
+    _raidEndFrame = -1;
     ++_raidsStarted;
 }
 

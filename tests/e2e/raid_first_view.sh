@@ -3,7 +3,8 @@
 # wall and tree of the enemy base stands wholly on the screen, below the title ribbon and its hint
 # and above the troop, home and next buttons (screen boxes and the raid overlay's controls from
 # the dump). A replay of the kept raid is framed the same way, and its drops (the recorded army,
-# landed by the time of the picture) stand on the screen clear of the controls too.
+# landed by the time of the picture) stand on the screen clear of the controls too. The progress
+# corner shows the share destroyed and the time that the state dump gives.
 # Screenshots go to <build>/screenshots/raid_first_view_*.png.
 # Time limit: 150 s (it took 30 s on two cores beside the other e2e tests).
 source "$(dirname "$0")/lib/common.sh"
@@ -46,6 +47,11 @@ if replaying:
         x, y = t["screenCentre"]
         assert 0 <= x <= W and 0 <= y <= H, ("a drop off the screen", t["screenCentre"])
         assert not any(p[0] <= x <= p[2] and p[1] <= y <= p[3] for p in panels), ("a drop under a control", t["screenCentre"])
+# The raid's progress in its corner, as the state has it.
+raid = dump["world"]["raid"]
+shown = next(w for w in dump["ui"]["openWindows"] if w["name"] == "AttackOverlayWindow")["texts"]
+seconds = int(raid["elapsedSeconds"])
+assert "%d%%" % raid["destroyedPercent"] in shown and "%d:%02d" % (seconds // 60, seconds % 60) in shown, (raid, shown)
 print("ok", name, len(base), "base items clear of", len(panels), "controls at zoom", dump["render"]["camera"]["orthographicSize"])
 PY
 }

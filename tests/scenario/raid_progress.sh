@@ -43,20 +43,21 @@ def texts(dump, window):
     return next(w for w in dump["ui"]["openWindows"] if w["name"] == window)["texts"]
 def progress(dump):
     raid = dump["world"]["raid"]
-    buildings = [i for i in dump["world"]["items"] if i["name"] not in ("Wall", "SwordMan", "Archer")]
+    buildings = [i for i in dump["world"]["items"] if i["name"] not in ("Wall", "SwordMan", "Archer", "ArcherTower")]
     fallen = sum(i["destroyed"] for i in buildings)
     assert (raid["buildings"], raid["buildingsDestroyed"]) == (len(buildings), fallen), (raid, len(buildings), fallen)
     assert raid["destroyedPercent"] == 100 * fallen // len(buildings), raid
     return raid
-# The raid's frames count at 20 a second: 2 s of transition have passed by the first dump.
+# The raid begins at the transition's switch point, within the 2 s before the first dump.
 first = progress(start)
 assert (first["buildings"], first["destroyedPercent"]) == (4, 0), first
-assert 0 < first["elapsedSeconds"] < 0.5, first
+assert 0 < first["elapsedSeconds"] < 2, first
 shown = texts(start, "AttackOverlayWindow")
 assert "0%" in shown and clock(first["elapsedSeconds"]) in shown, shown
 mid = progress(fight)
 assert 0 < mid["buildingsDestroyed"] < 4, ("a fight part won", mid)
-assert abs(mid["elapsedSeconds"] - first["elapsedSeconds"] - 12.1) < 0.06, (first, mid)
+# The raid's time keeps step with the game's own (a raid frame is a step of the fixed 0.05 s).
+assert abs((mid["elapsedSeconds"] - first["elapsedSeconds"]) - (fight["time"] - start["time"])) < 0.01, (first, mid)
 shown = texts(fight, "AttackOverlayWindow")
 assert "%d%%" % mid["destroyedPercent"] in shown and clock(mid["elapsedSeconds"]) in shown, shown
 # The walls still stand at the victory, which is every building.
@@ -65,6 +66,6 @@ assert result["world"]["raid"]["lastResult"] == "Victory" and end["destroyedPerc
 assert all(not i["destroyed"] for i in result["world"]["items"] if i["name"] == "Wall")
 assert progress(later)["elapsedSeconds"] == end["elapsedSeconds"], ("the clock stopped with the result", end, later["world"]["raid"])
 shown = texts(result, "ResultWindow")
-assert "100%" in shown and clock(end["elapsedSeconds"]) in shown and shown.count("10") >= 2, shown
+assert "100% destroyed" in shown and clock(end["elapsedSeconds"]) in shown and shown.count("10") == 2, shown
 print("ok: raid progress", first, mid, end)
 PY
