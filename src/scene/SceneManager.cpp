@@ -88,6 +88,8 @@ void SceneManager::_SwitchToNormalMode() {
     _switchPending = false;
     gameMode = Common::GameMode::NORMAL;
     _replay.reset();
+    if (_unitBeforeReplay) selectedUnit = *_unitBeforeReplay;
+    _unitBeforeReplay.reset();
     _pendingTaps.clear();
     LoadUserScene();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ public:
     std::vector<RaidTap> _pendingTaps;
     std::size_t _replayNextTap = 0;  // the replay's first tap not yet deployed
     std::int64_t _raidEndFrame = -1;  // the raid frame that showed the result; -1 while it lasts
+    // The player's troop choice while replays choose theirs; given back on the way home.
+    std::optional<int> _unitBeforeReplay;
 
     explicit SceneManager(SceneContent content = {});
     void Awake() override;

@@ -278,7 +278,7 @@ GameObject* BuildResultWindow() {
     ButtonParts home = MakeButton("ReturnHomeButton", panel, kBottom, kBottom, {-120, 28}, {330, 96}, "button_green",
                                   "icon_home", "RETURN HOME");
     ButtonParts replay = MakeButton("ReplayButton", panel, kBottom, kBottom, {180, 28}, {230, 96}, "button",
-                                    "icon_next", "REPLAY");
+                                    "icon_replay", "REPLAY");
 
     auto* script = root->AddComponent<ResultWindowScript>();
     script->ResultText = resultText;
