@@ -1,6 +1,7 @@
 #include "camera/CameraManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "camera/CameraBoundScript.h"
 #include "engine/BoxCollider.h"
@@ -25,11 +26,23 @@ float LerpTowards(float from, float to, float fraction) { return from + (to - fr
 // The fraction of the way the glide and the soft zoom band close in one frame.
 float EasingFraction() { return std::min(2 * engine::Time::deltaTime(), 1.0f); }
 
-// The view may reach past the grid's extent by this share of its own width or height on each
-// side, so that a building at the edge of the grid can be brought out from under the overlay.
-constexpr float kViewOverhang = 0.15f;
 // The widest zoom that the first view of a large village goes out to: the widest settled zoom.
 constexpr float kFramingWidestZoom = 28;
+
+// The rows of the screen that a box of the given half width, centred across it, may take: above
+// every control below the middle that stands within its width, below every such control above.
+struct FreeBand {
+    float bottom, top;
+};
+FreeBand FreeBandAt(float halfWidth, float width, float height, const std::vector<engine::UIRect>& controls) {
+    FreeBand band{0, height};
+    for (const engine::UIRect& r : controls) {
+        if (r.xMax() <= width / 2 - halfWidth || r.x >= width / 2 + halfWidth) continue;
+        if (r.center().y < height / 2) band.bottom = std::max(band.bottom, r.yMax());
+        else band.top = std::min(band.top, r.y);
+    }
+    return band;
+}
 
 int WholeScreenRatio() {
     // A portrait window gives 0, which would divide the pinch by zero: such screens count as 1.
@@ -333,11 +346,12 @@ void CameraManager::ClampCamera() {
         !RestGroundPoint({width, height / 2, 0}, plane, right) || !RestGroundPoint({width / 2, height, 0}, plane, top))
         return;
     Vector3 target = bound->Centre();
-    for (Vector3 halfView : {right - centre, top - centre}) {
+    const std::pair<Vector3, float> halfViews[] = {{right - centre, kViewOverhang}, {top - centre, _verticalOverhang}};
+    for (const auto& [halfView, overhang] : halfViews) {
         const float reach = halfView.Length();
         if (reach == 0) return;
         const Vector3 axis = halfView / reach;
-        const float room = std::max(bound->ExtentAlong(axis) - (1 - 2 * kViewOverhang) * reach, 0.0f);
+        const float room = std::max(bound->ExtentAlong(axis) - (1 - 2 * overhang) * reach, 0.0f);
         target = target + axis * std::clamp(Vector3::Dot(centre - bound->Centre(), axis), -room, room);
     }
     target = bound->ClosestPointInside(target);
@@ -352,6 +366,7 @@ void CameraManager::FrameView(const std::vector<Vector3>& points, const std::vec
     const float height = static_cast<float>(engine::Screen::height());
     cam->orthographicSize = WorldView::kStartOrthographicSize;
     _panVelocity = {};
+    _verticalOverhang = kViewOverhang;
     engine::Transform& t = cameraTransform();
     if (points.empty()) {
         Vector3 middle;
@@ -372,22 +387,36 @@ void CameraManager::FrameView(const std::vector<Vector3>& points, const std::vec
     const float unitsPerPixel = 2 * cam->orthographicSize / height;
     const float dx = ((x0 + x1) / 2 - width / 2) * unitsPerPixel, dy = ((y0 + y1) / 2 - height / 2) * unitsPerPixel;
     t.SetPosition(t.position() + t.right() * dx + t.up() * dy);
-    // Zooming out shrinks the box toward the screen's middle: find the largest share of its size
-    // at which it keeps clear of every rectangle beside it (one over the middle cannot be cleared).
+    // Zooming out shrinks the box toward the screen's middle; it may then rise or sink into the
+    // free band between the controls above and below it. Find the largest share of its size at
+    // which it fits (a rectangle over the middle cannot be cleared).
     const float halfW = (x1 - x0) / 2, halfH = (y1 - y0) / 2;
-    const float midX = width / 2, midY = height / 2;
+    std::vector<engine::UIRect> controls;
+    for (const engine::UIRect& r : keepClear)
+        if (!r.Contains({width / 2, height / 2})) controls.push_back(r);
+    auto fits = [&](float share) {
+        const FreeBand band = FreeBandAt(halfW * share, width, height, controls);
+        return 2 * halfW * share <= width && 2 * halfH * share <= band.top - band.bottom;
+    };
     float share = 1;
-    for (const engine::UIRect& r : keepClear) {
-        if (r.Contains({midX, midY})) continue;
-        float clear = 0;
-        if (r.x >= midX && halfW > 0) clear = std::max(clear, (r.x - midX) / halfW);
-        if (r.xMax() <= midX && halfW > 0) clear = std::max(clear, (midX - r.xMax()) / halfW);
-        if (r.y >= midY && halfH > 0) clear = std::max(clear, (r.y - midY) / halfH);
-        if (r.yMax() <= midY && halfH > 0) clear = std::max(clear, (midY - r.yMax()) / halfH);
-        share = std::min(share, clear);
+    if (!fits(share)) {
+        float low = 0, high = 1;  // it fits at low and not at high
+        for (int i = 0; i < 24; ++i) {
+            const float mid = (low + high) / 2;
+            (fits(mid) ? low : high) = mid;
+        }
+        share = low;
     }
     const float start = WorldView::kStartOrthographicSize;
     cam->orthographicSize = share > 0 ? std::min(start / share, kFramingWidestZoom) : kFramingWidestZoom;
+    // Off the middle only as far as the band asks.
+    share = start / cam->orthographicSize;
+    const FreeBand band = FreeBandAt(halfW * share, width, height, controls);
+    const float lowest = band.bottom + halfH * share, highest = std::max(band.top - halfH * share, lowest);
+    const float middle = std::clamp(height / 2, lowest, highest);
+    t.SetPosition(t.position() + t.up() * ((height / 2 - middle) * 2 * cam->orthographicSize / height));
+    // What stands at the grid's top or bottom edge can be brought out from under the controls there.
+    _verticalOverhang = std::max(kViewOverhang, std::max(band.bottom, height - band.top) / height);
     ClampCamera();
 }
 

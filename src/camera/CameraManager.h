@@ -60,9 +60,10 @@ public:
     void UpdatePanInertia();
     void UpdateSceneZoom();
     void ClampCamera();
-    // Centres the view on the given world points (a village's buildings) at the starting zoom, or
-    // at the closest wider zoom at which their screen box keeps clear of every given rectangle
-    // (screen pixels, bottom-left origin: the overlay's panels and buttons); then clamps.
+    // Centres the view on the given world points (a village's buildings, an enemy base) at the
+    // starting zoom, or at the closest wider zoom at which their screen box, raised or lowered
+    // between the rectangles above and below it, keeps clear of every given rectangle (screen
+    // pixels, bottom-left origin: the overlay's panels and buttons); then clamps.
     void FrameView(const std::vector<engine::Vector3>& points, const std::vector<engine::UIRect>& keepClear);
     void ShakeCamera(float amount, float duration);
     void ShakeCamera() { ShakeCamera(0.5f, 0.5f); }
@@ -81,6 +82,10 @@ public:
 
 private:
     static constexpr float kRaycastLength = 1000;
+    // The view may reach past the grid's extent by this share of its own width or height on each
+    // side, so that a building at the edge of the grid can be brought out from under the overlay
+    // (up and down as far as the controls of the last framed view reach, when they reach farther).
+    static constexpr float kViewOverhang = 0.15f;
 
     void UpdateBaseItemTap();
     void UpdateBaseItemMove();
@@ -133,6 +138,8 @@ private:
     engine::Vector3 _touchPoint1, _touchPoint2;
     float _previousPinchDistance = 0;
     float _oldZoom = -1;
+    // How far the view may reach past the grid at its top and bottom, as a share of its height.
+    float _verticalOverhang = kViewOverhang;
 
     // Shake.
     float _shakeAmount = 5;

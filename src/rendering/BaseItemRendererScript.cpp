@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "items/BaseItemScript.h"
@@ -176,6 +177,16 @@ std::vector<RenderQuadScript*> BaseItemRendererScript::GetRenderQuads() const {
     for (const auto& quad : _renderQuads)
         if (RenderQuadScript* q = quad.get()) quads.push_back(q);
     return quads;
+}
+
+std::vector<engine::Vector3> BaseItemRendererScript::QuadCorners() const {
+    std::vector<engine::Vector3> corners;
+    for (RenderQuadScript* quad : GetRenderQuads()) {
+        if (!quad->MeshFilter || !quad->gameObject().activeInHierarchy()) continue;
+        for (const engine::Vector3& corner : quad->MeshFilter->mesh.vertices())
+            corners.push_back(quad->transform().TransformPoint(corner));
+    }
+    return corners;
 }
 
 bool BaseItemRendererScript::ShowFrameOnFirstQuad(int frame) {

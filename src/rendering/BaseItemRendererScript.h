@@ -51,6 +51,8 @@ public:
     void RandomizeRenderQuadsContainerPosition();
     void ShowGroundPatch(bool isTrue);
     std::vector<RenderQuadScript*> GetRenderQuads() const;
+    // The world corners of every shown quad of the stack: where the item's picture is drawn.
+    std::vector<engine::Vector3> QuadCorners() const;
     // Makes the quad of one layer; an entry that is missing or has no picture makes none.
     void AddRenderQuad(const SpriteCollection::TextureData* textureData, int layer);
     // Shows a frame of the first quad's sheet (a wall's join variant); false while there is no quad.

@@ -26,12 +26,9 @@ Json Point(Vector3 p) { return Json::array({p.x, p.y}); }
 Json QuadBounds(const BaseItemScript& item, const engine::Camera& camera) {
     if (!item.Renderer) return nullptr;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (RenderQuadScript* quad : item.Renderer->GetRenderQuads()) {
-        if (!quad->MeshFilter || !quad->gameObject().activeInHierarchy()) continue;
-        for (const Vector3& corner : quad->MeshFilter->mesh.vertices()) {
-            Vector3 s = camera.WorldToScreenPoint(quad->transform().TransformPoint(corner));
-            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
-        }
+    for (const Vector3& corner : item.Renderer->QuadCorners()) {
+        Vector3 s = camera.WorldToScreenPoint(corner);
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
     }
     if (x0 > x1) return nullptr;
     return Json::array({x0, y0, x1, y1});

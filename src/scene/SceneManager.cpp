@@ -89,6 +89,8 @@ void SceneManager::_SwitchToNormalMode() {
     _switchPending = false;
     gameMode = Common::GameMode::NORMAL;
     _replay.reset();
+    if (_unitBeforeReplay) selectedUnit = *_unitBeforeReplay;
+    _unitBeforeReplay.reset();
     _pendingTaps.clear();
     LoadUserScene();
 }
@@ -394,9 +396,12 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
                           {"elixirCapacity", elixirStorageCapacity}};
     world["troops"] = {{"swordManCount", _swordManCount}, {"archerCount", _archerCount},
                        {"swordManExpended", _swordManExpended}, {"archerExpended", _archerExpended},
-                       {"diedUnitCount", _diedUnitCount}};
+                       {"diedUnitCount", _diedUnitCount}, {"selectedUnit", selectedUnit == 1 ? "Archer" : "SwordMan"}};
+    const RaidProgress progress = raidProgress();
     world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime},
-                     {"replaying", replaying()}, {"raidsStarted", _raidsStarted}};
+                     {"replaying", replaying()}, {"raidsStarted", _raidsStarted},
+                     {"buildings", progress.buildings}, {"buildingsDestroyed", progress.destroyed},
+                     {"destroyedPercent", progress.destroyedPercent()}, {"elapsedSeconds", progress.seconds}};
     world["items"] = std::move(items);
     if (GroundManager* ground = GroundManager::instance.get()) world["grid"] = ground->DumpMaps();
     return world;

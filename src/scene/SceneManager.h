@@ -101,6 +101,9 @@ public:
     // Ground taps of the raid, deployed in this manager's update, where a replay feeds its taps too.
     std::vector<RaidTap> _pendingTaps;
     std::size_t _replayNextTap = 0;  // the replay's first tap not yet deployed
+    std::int64_t _raidEndFrame = -1;  // the raid frame that showed the result; -1 while it lasts
+    // The player's troop choice while replays choose theirs; given back on the way home.
+    std::optional<int> _unitBeforeReplay;
 
     explicit SceneManager(SceneContent content = {});
     void Awake() override;
@@ -150,13 +153,25 @@ public:
     bool replaying() const { return _replay != nullptr; }
     // Frames since the raid began.
     std::int64_t raidFrame() const;
+    // What the raid shows of its progress: the enemy's buildings (walls not counted) and how
+    // many have fallen, and the time since the raid began on its own frames, stopped at its result.
+    struct RaidProgress {
+        int buildings = 0;
+        int destroyed = 0;
+        float seconds = 0;
+        // Rounded down, so that 100 is every building.
+        int destroyedPercent() const { return buildings > 0 ? 100 * destroyed / buildings : 0; }
+        // Whole seconds as minutes and seconds ("1:07").
+        std::string timeText() const;
+    };
+    RaidProgress raidProgress() const;
     // Hash of everything the raid changes: each item's id, kind, place, state, facing and health
     // in registry order, and the troops used and lost.
     std::string WorldStateHash() const;
     // Deploys the taps of this frame (the player's or the replay's).
     void Update() override;
-    // Subscribed to each enemy item's OnItemDestroy: the raid is won once every enemy item but the
-    // walls (and characters) is destroyed.
+    // Subscribed to each enemy item's OnItemDestroy: the raid is won once every enemy building (an
+    // item but the walls and characters) is destroyed.
     void OnEnemyItemDestroy(BaseItemScript* item);
     // Subscribed to each deployed troop's OnItemDestroy: the raid is lost with the last troop.
     void OnUnitDied(BaseItemScript* unit);
@@ -203,7 +218,8 @@ private:
     void _PlaceHomeTroops(int itemId, int count, const std::vector<BaseItemScript*>& camps);
     // Puts the player's buildings in the middle of the first view, clear of the village overlay.
     void _FrameVillage() const;
-    // A raid starts over the middle of the field at the usual zoom, wherever the village view was.
+    // Puts the whole enemy base (and a replay's drops) in the middle of a raid's first view, clear
+    // of the raid overlay, wherever the village view was.
     void _FrameRaid() const;
     // A new wall changes its own join and those of the walls at -x and -z, which it now continues.
     void _UpdateWallsAround(BaseItemScript& wall);

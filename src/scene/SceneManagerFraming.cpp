@@ -1,10 +1,14 @@
 // The first view of the village, at the start and on the way back from a raid: the player's
-// buildings in the middle of the screen and clear of the overlay's panels and buttons.
+// buildings in the middle of the screen and clear of the overlay's panels and buttons. The first
+// view of a raid, and of a replay, shows the whole enemy base (and a replay's drops) the same way,
+// clear of the title ribbon and the troop buttons, so that the last fight stays in sight.
 #include <vector>
 
 #include "camera/CameraManager.h"
 #include "items/BaseItemScript.h"
+#include "rendering/BaseItemRendererScript.h"
 #include "scene/SceneManager.h"
+#include "ui/AttackOverlayWindowScript.h"
 #include "ui/GameOverlayWindowScript.h"
 
 namespace gridhold {
@@ -41,7 +45,23 @@ void SceneManager::_FrameVillage() const {
 }
 
 void SceneManager::_FrameRaid() const {
-    if (CameraManager* camera = CameraManager::instance.get()) camera->FrameView({}, {});
+    CameraManager* camera = CameraManager::instance.get();
+    if (!camera) return;
+    // Everything a raid fights over, the walls and trees as much as the buildings, as drawn: at
+    // the widest zoom a box's guess at a picture's height is no longer close enough.
+    std::vector<engine::Vector3> base;
+    for (BaseItemScript* item : _itemInstances.Items())
+        if (!item->ownedItem && !item->isCharacter() && item->Renderer)
+            for (engine::Vector3 corner : item->Renderer->QuadCorners()) base.push_back(corner);
+    // A replay knows its drops beforehand: the first troops land in sight too.
+    if (_replay)
+        for (const RaidTap& tap : _replay->taps) base.push_back({tap.x, 0, tap.z});
+    std::vector<engine::UIRect> controls;
+    if (AttackOverlayWindowScript* overlay = AttackOverlayWindowScript::instance.get()) {
+        overlay->FollowChosenTroop();  // the chosen troop button stands raised
+        controls = overlay->PanelRects();
+    }
+    camera->FrameView(base, controls);
 }
 
 }  // namespace gridhold

@@ -96,11 +96,33 @@ void SceneManager::OnUnitDied(BaseItemScript* unit) {
     if (_diedUnitCount == _swordManCount + _archerCount) _ReportResult(false);
 }
 
+namespace {
+bool IsEnemyBuilding(const BaseItemScript& item) { return !item.ownedItem && !item.isCharacter() && item.nameKey() != "Wall"; }
+}  // namespace
+
 // Looks at the whole world, not at the item that fell.
 void SceneManager::OnEnemyItemDestroy(BaseItemScript* item) {
-    for (BaseItemScript* other : GetAllItems())
-        if (!other->isCharacter() && other->nameKey() != "Wall" && !other->isDestroyed) return;
-    _ReportResult(true);
+    const RaidProgress progress = raidProgress();
+    if (progress.destroyed == progress.buildings) _ReportResult(true);
+}
+
+SceneManager::RaidProgress SceneManager::raidProgress() const {
+    RaidProgress progress;
+    for (BaseItemScript* item : _itemInstances.Items()) {
+        if (!IsEnemyBuilding(*item)) continue;
+        ++progress.buildings;
+        if (item->isDestroyed) ++progress.destroyed;
+    }
+    if (gameMode != Common::GameMode::ATTACK) return progress;  // no raid, no time
+    const std::int64_t frames = _raidEndFrame >= 0 ? _raidEndFrame : raidFrame();
+    progress.seconds = static_cast<float>(static_cast<double>(frames) * _raid.fixedDt);
+    return progress;
+}
+
+std::string SceneManager::RaidProgress::timeText() const {
+    const int whole = static_cast<int>(seconds);
+    const int secondsOfMinute = whole % 60;
+    return std::to_string(whole / 60) + (secondsOfMinute < 10 ? ":0" : ":") + std::to_string(secondsOfMinute);
 }
 
 void SceneManager::_ReportResult(bool victory) {
@@ -109,6 +131,7 @@ void SceneManager::_ReportResult(bool victory) {
     if (!overlay || overlay->gameObject().destroyRequested()) return;
     overlay->Close();
     ++_resultsShown;
+    _raidEndFrame = raidFrame();
     _lastResult = victory ? "Victory" : "Defeat";
     _lastResultTime = engine::Time::time();
     if (UIManager* ui = UIManager::instance.get()) ui->ShowResultWindow(victory, _swordManExpended, _archerExpended);

@@ -25,6 +25,7 @@ std::int64_t SceneManager::raidFrame() const { return engine::Time::frameCount()
 
 void SceneManager::_BeginRaidRecord() {
     if (_replay) {
+        if (!_unitBeforeReplay) _unitBeforeReplay = selectedUnit;  // a replay watched again keeps the first
         _raid.seed = _replay->seed;
         _raid.fixedDt = _replay->fixedDt;
         _raid.clock = _replay->clock;
@@ -37,6 +38,7 @@ void SceneManager::_BeginRaidRecord() {
     _raid.gameVersion = GameVersion();
     engine::Random::SeedGameStream(_raid.seed);
     _replayNextTap = 0;
+    _raidEndFrame = -1;
     ++_raidsStarted;
 }
 

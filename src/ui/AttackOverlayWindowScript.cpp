@@ -1,6 +1,7 @@
 #include "ui/AttackOverlayWindowScript.h"
 
 #include <algorithm>
+#include <string>
 
 #include "scene/SceneManager.h"
 
@@ -12,6 +13,25 @@ constexpr float kRaise = 14;  // how far the chosen troop button stands above th
 void AttackOverlayWindowScript::Awake() { instance = this; }
 
 void AttackOverlayWindowScript::Update() {
+    FollowChosenTroop();
+    ShowProgress();
+}
+
+void AttackOverlayWindowScript::ShowProgress() {
+    SceneManager* scene = SceneManager::instance.get();
+    if (!scene) return;
+    const SceneManager::RaidProgress progress = scene->raidProgress();
+    if (const int percent = progress.destroyedPercent(); percent != _shownPercent) {
+        _shownPercent = percent;
+        if (engine::Text* text = DestroyedText.get()) text->text = std::to_string(percent) + "%";
+    }
+    if (const int second = static_cast<int>(progress.seconds); second != _shownSecond) {
+        _shownSecond = second;
+        if (engine::Text* text = TimeText.get()) text->text = progress.timeText();
+    }
+}
+
+void AttackOverlayWindowScript::FollowChosenTroop() {
     if (SceneManager* scene = SceneManager::instance.get(); scene && scene->selectedUnit != _marked)
         ShowChoice(scene->selectedUnit);
 }

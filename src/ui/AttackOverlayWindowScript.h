@@ -1,5 +1,6 @@
 // The raid overlay: the sword man and archer buttons (the chosen kind is raised and marked with
-// an arrow), their "10x" counters written by the battle mode, and the next and home buttons.
+// an arrow), their "10x" counters written by the battle mode, the next and home buttons, and the
+// raid's progress (the share of buildings destroyed and the time).
 #pragma once
 
 #include "engine/GameObject.h"
@@ -25,10 +26,13 @@ public:
     engine::Handle<engine::GameObject> ReplayLabel;
     engine::Handle<engine::GameObject> NextButton;
     engine::Handle<engine::GameObject> Hint;
+    engine::Handle<engine::Text> DestroyedText;
+    engine::Handle<engine::Text> TimeText;
 
     void Awake() override;
-    // Follows the scene manager's chosen troop kind, whoever changed it.
+    // Follows the scene manager's chosen troop kind, whoever changed it, and the raid's progress.
     void Update() override;
+    void FollowChosenTroop();
 
     void ShowReplay(bool replay);
 
@@ -44,7 +48,11 @@ public:
 
 private:
     void ShowChoice(int unit);
+    // Writes the texts again only when the shown percent or second changes.
+    void ShowProgress();
     int _marked = -1;
+    int _shownPercent = -1;
+    int _shownSecond = -1;
 };
 
 }  // namespace gridhold

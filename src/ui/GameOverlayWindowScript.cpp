@@ -25,14 +25,6 @@ void GameOverlayWindowScript::OnEnable() {
     show(DiamondInfo.get(), false, 0, scene->numberOfDiamondsInStorage);
 }
 
-std::vector<engine::UIRect> GameOverlayWindowScript::PanelRects() const {
-    std::vector<engine::UIRect> rects;
-    for (engine::Transform* child : transform().children())
-        if (child->gameObject().activeSelf())
-            if (auto* rt = child->gameObject().GetComponent<engine::RectTransform>()) rects.push_back(rt->ScreenRect());
-    return rects;
-}
-
 void GameOverlayWindowScript::OnClickShopButton() {
     if (UIManager* ui = UIManager::instance.get()) ui->ShowShopWidow();
 }

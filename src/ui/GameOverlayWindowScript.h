@@ -32,9 +32,6 @@ public:
     bool OnBackButton() override;
     // Counts the panel of the named resource ("gold", "elixir", "diamond") towards its new amount.
     void CollectResource(const std::string& resourceType, int value);
-    // Where the shown panels and buttons lie on the screen (window pixels, bottom-left origin):
-    // what the village's first view keeps its buildings clear of.
-    std::vector<engine::UIRect> PanelRects() const;
 
 private:
     bool _shown = false;

@@ -11,6 +11,11 @@ void ResultWindowScript::SetData(bool victory, int swordManExpended, int archerE
         text->text = victory ? "<color=#FFF800FF>Victory</color>" : "<color=#FF0000FF>Defeat</color>";
     if (engine::Text* swordMen = SwordManCounter.get()) swordMen->text = std::to_string(swordManExpended);
     if (engine::Text* archers = ArcherCounter.get()) archers->text = std::to_string(archerExpended);
+    if (SceneManager* scene = SceneManager::instance.get()) {
+        const SceneManager::RaidProgress progress = scene->raidProgress();
+        if (engine::Text* text = DestroyedText.get()) text->text = std::to_string(progress.destroyedPercent()) + "% destroyed";
+        if (engine::Text* text = TimeText.get()) text->text = progress.timeText();
+    }
     RefreshReplayButton();
     if (victory) return;
     for (engine::Image* star : {StarLeft.get(), StarCentre.get(), StarRight.get()})

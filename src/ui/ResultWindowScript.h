@@ -1,5 +1,6 @@
 // The raid result: "Victory" in yellow or "Defeat" in red, three stars (dark after a defeat),
-// the numbers of sword men and archers used, the button back to the village and the Replay button.
+// the share of buildings destroyed and the raid's time, the numbers of sword men and archers used,
+// the button back to the village and the Replay button.
 #pragma once
 
 #include <memory>
@@ -22,10 +23,13 @@ public:
     engine::Handle<engine::Image> StarRight;
     engine::Handle<engine::Text> SwordManCounter;
     engine::Handle<engine::Text> ArcherCounter;
+    engine::Handle<engine::Text> DestroyedText;
+    engine::Handle<engine::Text> TimeText;
     engine::Handle<engine::GameObject> ReplayButton;  // shown when the raid just played can be watched again
 
     void Awake() override { instance = this; }
 
+    // Also shows the progress of the raid just ended, read from the scene manager.
     void SetData(bool victory, int swordManExpended, int archerExpended);
     void OnClickReturnHomeButton();
     // Plays the raid just ended again (a replay's result replays the same raid once more).

@@ -7,6 +7,7 @@
 #include "engine/StateDump.h"
 #include "engine/ui/RectTransform.h"
 #include "sound/SoundManager.h"
+#include "ui/AttackOverlayWindowScript.h"
 #include "ui/GameOverlayWindowScript.h"
 #include "ui/ItemOptionsWindowScript.h"
 #include "ui/ResultWindowScript.h"
@@ -26,11 +27,12 @@ nlohmann::json PanelValues() {
     return panels;
 }
 
-// The village overlay's shown panels and buttons as screen boxes [x0, y0, x1, y1] (pixels,
-// bottom-left origin, as the render section's item boxes).
+// The shown panels and buttons of the village's overlay or the raid's, as screen boxes
+// [x0, y0, x1, y1] (pixels, bottom-left origin, as the render section's item boxes).
 nlohmann::json OverlayPanelRects() {
     nlohmann::json rects = nlohmann::json::array();
-    GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get();
+    WindowScript* overlay = GameOverlayWindowScript::instance.get();
+    if (!overlay) overlay = AttackOverlayWindowScript::instance.get();
     if (!overlay) return rects;
     for (const engine::UIRect& r : overlay->PanelRects()) rects.push_back({r.x, r.y, r.xMax(), r.yMax()});
     return rects;

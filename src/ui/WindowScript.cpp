@@ -14,4 +14,12 @@ bool WindowScript::OnBackButton() {
     return true;
 }
 
+std::vector<engine::UIRect> WindowScript::PanelRects() const {
+    std::vector<engine::UIRect> rects;
+    for (engine::Transform* child : transform().children())
+        if (child->gameObject().activeSelf())
+            if (auto* rt = child->gameObject().GetComponent<engine::RectTransform>()) rects.push_back(rt->ScreenRect());
+    return rects;
+}
+
 }  // namespace gridhold

@@ -3,7 +3,10 @@
 // phone's back button go to the top window first.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace gridhold {
 
@@ -13,6 +16,9 @@ public:
     // The back button reached this window: true when the window took it (by default it closes);
     // false lets it pass on to the window below.
     virtual bool OnBackButton();
+    // Where the window's shown controls (its top-level children) lie on the screen (window pixels,
+    // bottom-left origin): what a first view of the village or of a raid keeps clear of.
+    std::vector<engine::UIRect> PanelRects() const;
 };
 
 }  // namespace gridhold

@@ -35,7 +35,7 @@ using namespace Widgets;
 namespace {
 constexpr float kMargin = 24;  // from the screen edges to the overlay controls
 constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
-constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f};
 constexpr Color kPanelFallback{0.97f, 0.92f, 0.8f, 1};
 
 engine::Text* AddDarkLabel(GameObject* object, const std::string& text, float size,
@@ -192,6 +192,18 @@ GameObject* BuildAttackOverlay() {
     AddPicture(&replay->gameObject(), "ribbon", {0.55f, 0.12f, 0.12f, 1});
     AddLabel(&Fill("Text", &replay->gameObject(), 12, 4, 12, 4)->gameObject(), "Replay", 30);
     replay->gameObject().SetActive(false);
+    // The raid's progress in the corner the village's resources take, above the hint's row: the
+    // share destroyed and the time. Only drawn: a tap there drops a troop on the ground below.
+    RectTransform* progress = Box("Progress", root, kTopRight, kTopRight, {-kMargin, -kMargin}, {236, 72});
+    AddPicture(&progress->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    RectTransform* destroyed = Box("Destroyed", &progress->gameObject(), kTopLeft, kTopLeft, {16, -2}, {96, 42});
+    engine::Text* destroyedText = AddLabel(&destroyed->gameObject(), "0%", 34, TextAnchor::MiddleLeft);
+    RectTransform* caption = Box("DestroyedCaption", &progress->gameObject(), kBottomLeft, kBottomLeft, {16, 4}, {96, 26});
+    AddLabel(&caption->gameObject(), "destroyed", 18, TextAnchor::MiddleLeft);
+    RectTransform* timer = Box("TimerIcon", &progress->gameObject(), kLeft, kLeft, {118, 0}, {36, 36});
+    AddIcon(&timer->gameObject(), "icon_timer", {1, 1, 1, 1});
+    RectTransform* time = Box("Time", &progress->gameObject(), kLeft, kLeft, {158, 0}, {70, 44});
+    engine::Text* timeText = AddLabel(&time->gameObject(), "0:00", 30, TextAnchor::MiddleLeft);
 
     const Vector2 troopSize{160, 164};
     ButtonParts swordMan = MakeButton("SwordManButton", root, kBottom, kBottom, {-92, 46}, troopSize, "button",
@@ -214,6 +226,8 @@ GameObject* BuildAttackOverlay() {
     script->ReplayLabel = &replay->gameObject();
     script->NextButton = &next.button->gameObject();
     script->Hint = &hint->gameObject();
+    script->DestroyedText = destroyedText;
+    script->TimeText = timeText;
     swordMan.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickSwordManButton);
     archer.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickArcherButton);
     home.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickHomeGoButton);
@@ -224,7 +238,7 @@ GameObject* BuildAttackOverlay() {
 GameObject* BuildResultWindow() {
     GameObject* root = WindowRoot("ResultWindow");
     AddBlocker(root);
-    RectTransform* panelRt = Box("Panel", root, kCentre, kCentre, {0, -10}, {640, 470});
+    RectTransform* panelRt = Box("Panel", root, kCentre, kCentre, {0, -10}, {640, 530});
     GameObject* panel = &panelRt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -243,7 +257,14 @@ GameObject* BuildResultWindow() {
                                   {places[i].size, places[i].size});
         stars[i] = AddIcon(&star->gameObject(), "star_full", {1, 0.85f, 0.2f, 1});
     }
-    RectTransform* used = Box("TroopsUsed", panel, kTop, kTop, {0, -206}, {420, 40});
+    // How far the raid got and how long it took, above the troops it used.
+    RectTransform* destroyed = Box("DestroyedLabel", panel, kTop, {1, 1}, {30, -200}, {300, 52});
+    engine::Text* destroyedText = AddDarkLabel(&destroyed->gameObject(), "", 34, TextAnchor::MiddleRight);
+    RectTransform* timer = Box("TimerIcon", panel, kTop, {0, 1}, {60, -202}, {48, 48});
+    AddIcon(&timer->gameObject(), "icon_timer", Colors::kDarkText);
+    RectTransform* time = Box("TimeLabel", panel, kTop, {0, 1}, {116, -200}, {150, 52});
+    engine::Text* timeText = AddDarkLabel(&time->gameObject(), "", 34, TextAnchor::MiddleLeft);
+    RectTransform* used = Box("TroopsUsed", panel, kTop, kTop, {0, -262}, {420, 40});
     AddDarkLabel(&used->gameObject(), "Troops used", 32);
     engine::Text* counters[2];
     struct TroopColumn {
@@ -252,16 +273,16 @@ GameObject* BuildResultWindow() {
     } columns[] = {{"icon_swordman", -150}, {"icon_archer", 50}};
     for (int i = 0; i < 2; ++i) {
         RectTransform* icon = Box(std::string(columns[i].icon) + "Icon", panel, kTop, {0, 1},
-                                  {columns[i].x, -252}, {76, 76});
+                                  {columns[i].x, -308}, {76, 76});
         AddIcon(&icon->gameObject(), columns[i].icon, {0.5f, 0.6f, 0.9f, 1});
         RectTransform* count = Box(i == 0 ? "SwordManCounter" : "ArcherCounter", panel, kTop, {0, 1},
-                                   {columns[i].x + 86, -258}, {90, 64});
+                                   {columns[i].x + 86, -314}, {90, 64});
         counters[i] = AddDarkLabel(&count->gameObject(), "0", 44, TextAnchor::MiddleLeft);
     }
     ButtonParts home = MakeButton("ReturnHomeButton", panel, kBottom, kBottom, {-120, 28}, {330, 96}, "button_green",
                                   "icon_home", "RETURN HOME");
     ButtonParts replay = MakeButton("ReplayButton", panel, kBottom, kBottom, {180, 28}, {230, 96}, "button",
-                                    "icon_next", "REPLAY");
+                                    "icon_replay", "REPLAY");
 
     auto* script = root->AddComponent<ResultWindowScript>();
     script->ResultText = resultText;
@@ -270,6 +291,8 @@ GameObject* BuildResultWindow() {
     script->StarRight = stars[2];
     script->SwordManCounter = counters[0];
     script->ArcherCounter = counters[1];
+    script->DestroyedText = destroyedText;
+    script->TimeText = timeText;
     script->ReplayButton = &replay.button->gameObject();
     home.button->onClick.Add(script, &ResultWindowScript::OnClickReturnHomeButton);
     replay.button->onClick.Add(script, &ResultWindowScript::OnClickReplayButton);

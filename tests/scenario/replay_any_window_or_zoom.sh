@@ -11,10 +11,12 @@ base=$(cd "$(dirname "$0")/../../assets/catalogue/EnemyScenes" && pwd)/dbEnemy0.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-raid_script() {  # NOTCHES: the raid, zoomed by NOTCHES wheel notches once the first troop is down
+raid_script() {  # NOTCHES DUMP: the raid, its first view dumped to DUMP, zoomed by NOTCHES wheel notches
+                 # once the first troop is down
   echo "wait 2"
   echo "tap ui AttackButton"
   echo "wait 2                 # the transition uncovers the enemy base"
+  echo "dump $2"
   echo "tap ui SwordManButton"
   echo "wait 0.1"
   for i in 0 1 2 3 4 5 6 7 8 9; do
@@ -33,19 +35,20 @@ raid_script() {  # NOTCHES: the raid, zoomed by NOTCHES wheel notches once the f
 while read -r name width height notches replay_width replay_height <&3; do
   case=$work/$name
   mkdir -p "$case"
-  raid_script "$notches" > "$case/raid.txt"
+  raid_script "$notches" "$case/framed.json" > "$case/raid.txt"
   "$game" --headless --seed 11 --fixed-dt 0.0166666675 --width "$width" --height "$height" --data-dir "$case/data" \
       --enemy-base "$base" --script "$case/raid.txt" --dump-state "$case/recorded.json" > "$case/log.txt" 2>&1 \
       || { cat "$case/log.txt"; exit 1; }
   record=$case/data/replays/raid-1.json
-  python3 - "$record" "$case/recorded.json" "$width" "$height" "$notches" <<'PY' || { echo "case $name"; exit 1; }
+  python3 - "$record" "$case/recorded.json" "$width" "$height" "$notches" "$case/framed.json" <<'PY' || { echo "case $name"; exit 1; }
 import json, sys
 record, dump = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
 width, height, notches = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+framed = json.load(open(sys.argv[6]))["render"]["camera"]["orthographicSize"]
 assert record["result"] == "Victory" and len(record["taps"]) == 20, (record["result"], len(record["taps"]))
 assert dump["render"]["screen"] == [width, height], dump["render"]["screen"]
 zoom = dump["render"]["camera"]["orthographicSize"]
-assert (zoom < 10) if notches > 0 else (zoom == 10), ("the zoom at the end of the raid", zoom)
+assert (zoom < framed) if notches > 0 else (zoom == framed), ("the zoom at the end of the raid", zoom, framed)
 PY
   out=$("$tool" replay "$record") || { echo "case $name: $out"; exit 1; }
   grep -q "^result: Victory$" <<<"$out" && grep -q "^state hashes: all [0-9]* matched$" <<<"$out" \

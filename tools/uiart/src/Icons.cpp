@@ -165,6 +165,16 @@ void PaintNext(Canvas& canvas) {
     s.Paint({{Grow(Polygon({{14, 38}, {52, 38}, {52, 18}, {88, 50}, {52, 82}, {52, 62}, {14, 62}}), 3), {11, 15, 91, 85}, tints::ORANGE}});
 }
 
+// A round arrow about a play mark: the raid shown again, not the next one.
+void PaintReplay(Canvas& canvas) {
+    Sticker s(canvas);
+    const Vec2 centre{50, 52};
+    const Sdf loop = Subtract(Ring(Circle(centre, 31), 11), Wedge(centre, -108, -40));
+    // The head at the loop's end near the top right, pointing on round the loop into the gap.
+    const Sdf head = Polygon({{88, 20}, {62, 42}, {60, 12}});
+    s.Paint({{Union({loop, head}), {8, 10, 92, 92}, CHALK}, {Grow(Polygon({{42, 36}, {66, 52}, {42, 68}}), 2), {40, 34, 68, 70}, tints::GREEN}});
+}
+
 void PaintUpgrade(Canvas& canvas) {
     Sticker s(canvas);
     s.Paint({{Grow(Polygon({{50, 12}, {86, 48}, {63, 48}, {63, 86}, {37, 86}, {37, 48}, {14, 48}}), 3), {11, 9, 89, 89}, tints::GREEN}});
@@ -290,6 +300,7 @@ void AddIconPainters(PainterMap& painters) {
     painters["icon_attack"] = PaintAttack;
     painters["icon_home"] = PaintHome;
     painters["icon_next"] = PaintNext;
+    painters["icon_replay"] = PaintReplay;
     painters["icon_settings"] = PaintSettings;
     painters["icon_music"] = PaintMusic;
     painters["icon_sound"] = PaintSound;
