@@ -194,7 +194,7 @@ GameObject* BuildAttackOverlay() {
     replay->gameObject().SetActive(false);
     // The raid's progress in the corner the village's resources take, above the hint's row: the
     // share destroyed and the time. Only drawn: a tap there drops a troop on the ground below.
-    RectTransform* progress = Box("Progress", root, kTopRight, kTopRight, {-kMargin, -kMargin}, {236, 72});
+    RectTransform* progress = KeepBelowBanner(Box("Progress", root, kTopRight, kTopRight, {-kMargin, -kMargin}, {236, 72}));
     AddPicture(&progress->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
     RectTransform* destroyed = Box("Destroyed", &progress->gameObject(), kTopLeft, kTopLeft, {16, -2}, {96, 42});
     engine::Text* destroyedText = AddLabel(&destroyed->gameObject(), "0%", 34, TextAnchor::MiddleLeft);
