@@ -3,6 +3,7 @@
 // the search in a crowded or full range.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -15,7 +16,9 @@ namespace {
 struct FreeIdCase {
     const char* name;
     int first, last;
-    std::set<int> taken;
+    // Made when the case runs, not when the tests are listed: a full range is 90,000 ids, and every
+    // test process lists every case at its start.
+    std::function<std::set<int>()> taken;
     std::set<int> answers;  // empty: none
 };
 class FreeIdDraw : public ::testing::TestWithParam<FreeIdCase> {};
@@ -30,7 +33,7 @@ std::set<int> Range(int first, int last) {
 TEST_P(FreeIdDraw, GivesAFreeIdOfTheRangeOrNone) {
     const FreeIdCase& c = GetParam();
     InstanceRegistry registry;
-    for (int id : c.taken) registry.Reserve(id);
+    for (int id : c.taken()) registry.Reserve(id);
     std::set<int> drawn;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         engine::Random::InitState(seed);
@@ -41,14 +44,17 @@ TEST_P(FreeIdDraw, GivesAFreeIdOfTheRangeOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     InstanceRegistry, FreeIdDraw,
-    ::testing::Values(FreeIdCase{"an_empty_range_of_three", 5, 7, {}, {5, 6, 7}},
-                      FreeIdCase{"one_left_among_many", 10000, 99998, [] {
+    ::testing::Values(FreeIdCase{"an_empty_range_of_three", 5, 7, [] { return std::set<int>{}; }, {5, 6, 7}},
+                      FreeIdCase{"one_left_among_many", 10000, 99998,
+                                 [] {
                                      std::set<int> ids = Range(10000, 99998);
                                      ids.erase(54321);
                                      return ids;
-                                 }(), {54321}},
-                      FreeIdCase{"every_id_taken", 10000, 99998, Range(10000, 99998), {}},
-                      FreeIdCase{"taken_outside_the_range_counts_for_nothing", 5, 6, {4, 7}, {5, 6}}),
+                                 },
+                                 {54321}},
+                      FreeIdCase{"every_id_taken", 10000, 99998, [] { return Range(10000, 99998); }, {}},
+                      FreeIdCase{"taken_outside_the_range_counts_for_nothing", 5, 6,
+                                 [] { return std::set<int>{4, 7}; }, {5, 6}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstanceRegistryTest, AFreeFirstDrawIsTheIdOfOneDraw) {
