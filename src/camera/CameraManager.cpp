@@ -1,6 +1,7 @@
 #include "camera/CameraManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "camera/CameraBoundScript.h"
 #include "engine/BoxCollider.h"
@@ -43,6 +44,7 @@ void CameraManager::Awake() {
     MainCamera = gameObject().GetComponentInChildren<engine::Camera>();
     _layerMaskBaseItemCollider = engine::Physics::GetMask({"BaseItemCollider"});
     _layerMaskGroundCollider = engine::Physics::GetMask({"GroundCollider"});
+    _layerMaskCollectNote = engine::Physics::GetMask({kCollectNoteLayer});
     screenRatio = WholeScreenRatio();
     engine::StateDump::Register("input", [self = engine::Handle<CameraManager>(this)]() -> nlohmann::json {
         return self ? self->DumpState() : nlohmann::json::object();
@@ -71,7 +73,13 @@ engine::Transform& CameraManager::cameraTransform() const {
 }
 
 void CameraManager::Update() {
-    if (!camera() || IsUsingUI()) return;
+    if (!camera()) return;
+    UpdateGlide();
+    if (IsUsingUI()) return;
+    // The player takes the camera over.
+    if (_glide.active && (Input::GetMouseButtonDown(0) || Input::touchCount() > 0 ||
+                          Input::GetAxis("Mouse ScrollWheel") != 0))
+        StopGlide();
     UpdateBaseItemTap();
     UpdateBaseItemMove();
     UpdateGroundTap();
@@ -120,6 +128,11 @@ bool CameraManager::_TryGetRaycastHit(Vector3 touch, engine::RaycastHit& hit, Ra
 
 BaseItemScript* CameraManager::_TryGetRaycastHitBaseItem(Vector3 touch) const {
     engine::RaycastHit hit;
+    // A ready producer's collect note floats above it, over whatever lies behind: a tap on the
+    // note is a tap on its producer, before anything under it.
+    if (camera() && engine::Physics::Raycast(RestRay(touch), kRaycastLength, _layerMaskCollectNote, hit))
+        for (engine::Transform* t = &hit.gameObject()->transform(); t; t = t->parent())
+            if (auto* producer = t->gameObject().GetComponent<BaseItemScript>()) return producer;
     if (!_TryGetRaycastHit(touch, hit, RaycastTarget::BASE_ITEM)) return nullptr;
     return hit.gameObject()->GetComponent<BaseItemScript>();
 }
@@ -280,8 +293,9 @@ void CameraManager::UpdateSceneZoom() {
     if (_isDraggingBaseItem) return;
     engine::Camera* cam = camera();
     float s = cam->orthographicSize;
-    float w = Input::GetAxis("Mouse ScrollWheel");
-    float target = w == 0 ? s : s - w;
+    // Every notch counts, however many come in one frame, and each zooms by the same factor.
+    const float notches = Input::GetAxis("Mouse ScrollWheel") / Input::kWheelAxisPerNotch;
+    float target = notches == 0 ? s : s * std::pow(kWheelZoomFactor, -notches);
     if (!TwoFingersDown()) _isZoomingStarted = false;
     if (TwoFingersDown()) {
         engine::Vector2 a = Input::GetTouch(0).position, b = Input::GetTouch(1).position;
@@ -296,14 +310,23 @@ void CameraManager::UpdateSceneZoom() {
     }
     if (_isZoomingStarted)
         target = s + (_previousPinchDistance - Vector3::Distance(_touchPoint1, _touchPoint2)) / (2.0f * screenRatio);
-    float z = std::clamp(target - w, _minZoomFactor, _maxZoomFactor);
+    float z = std::clamp(target, _minZoomFactor, _maxZoomFactor);
     // The soft band: sizes near either end are reachable but ease back inside.
     if (z < _minZoomFactor + _clampZoomOffset)
         z = LerpTowards(z, _minZoomFactor + _clampZoomOffset, EasingFraction());
     else if (z > _maxZoomFactor - _clampZoomOffset)
         z = LerpTowards(z, _maxZoomFactor - _clampZoomOffset, EasingFraction());
     if (z == _oldZoom) return;
+    // The wheel zooms about the ground point under the pointer: it stays under the pointer.
+    const float plane = CameraBoundScript::instance ? CameraBoundScript::instance->Centre().y : 0;
+    Vector3 before, after;
+    const bool aboutPointer = notches != 0 && !_isZoomingStarted &&
+                              RestGroundPoint(Input::mousePosition(), plane, before);
     cam->orthographicSize = z;
+    if (aboutPointer && RestGroundPoint(Input::mousePosition(), plane, after)) {
+        engine::Transform& t = cameraTransform();
+        t.SetPosition(t.position() + (before - after));
+    }
     ClampCamera();
     _oldZoom = z;
 }
@@ -389,6 +412,119 @@ void CameraManager::FrameView(const std::vector<Vector3>& points, const std::vec
     const float start = WorldView::kStartOrthographicSize;
     cam->orthographicSize = share > 0 ? std::min(start / share, kFramingWidestZoom) : kFramingWidestZoom;
     ClampCamera();
+}
+
+// ---- The framing glide ----
+
+Vector3 CameraManager::ClampedPosition(Vector3 position, float size) {
+    engine::Camera* cam = camera();
+    engine::Transform& t = cameraTransform();
+    const Vector3 keptPosition = t.position();
+    const float keptSize = cam->orthographicSize;
+    t.SetPosition(position);
+    cam->orthographicSize = size;
+    ClampCamera();
+    const Vector3 held = t.position();
+    t.SetPosition(keptPosition);
+    cam->orthographicSize = keptSize;
+    return held;
+}
+
+engine::UIRect CameraManager::ScreenBox(const std::vector<Vector3>& points) const {
+    engine::Camera* cam = camera();
+    if (!cam || points.empty()) return {};
+    const Vector3 shake = ShakeOffset();
+    float x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    for (Vector3 p : points) {
+        Vector3 sp = cam->WorldToScreenPoint(p + shake);
+        x0 = std::min(x0, sp.x), y0 = std::min(y0, sp.y), x1 = std::max(x1, sp.x), y1 = std::max(y1, sp.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool CameraManager::GlideIntoView(const std::vector<Vector3>& points, const std::vector<engine::UIRect>& keepClear,
+                                  bool mayZoomOut) {
+    engine::Camera* cam = camera();
+    if (!cam || points.empty()) return false;
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const float margin = kGlideMarginShare * height;
+    engine::Transform& t = cameraTransform();
+    // A glide under way is where the camera is heading.
+    if (_glide.active) {
+        t.SetPosition(_glide.toPosition);
+        cam->orthographicSize = _glide.toSize;
+        _glide.active = false;
+    }
+    const Vector3 position = t.position(), right = t.right(), up = t.up();
+    const float size = cam->orthographicSize;
+    // The points' screen box at the present view.
+    const engine::UIRect box = ScreenBox(points);
+    const float x0 = box.x, y0 = box.y, x1 = box.xMax(), y1 = box.yMax();
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    auto shows = [&](const Box& b) {
+        if (b.x0 < margin || b.y0 < margin || b.x1 > width - margin || b.y1 > height - margin) return false;
+        for (const engine::UIRect& r : keepClear)
+            if (b.x0 < r.xMax() + margin && r.x - margin < b.x1 && b.y0 < r.yMax() + margin && r.y - margin < b.y1)
+                return false;
+        return true;
+    };
+    // The box as the view at another size shows it (an orthographic zoom scales about the middle).
+    auto scaled = [&](float newSize) {
+        const float k = size / newSize;
+        return Box{width / 2 + (x0 - width / 2) * k, height / 2 + (y0 - height / 2) * k,
+                   width / 2 + (x1 - width / 2) * k, height / 2 + (y1 - height / 2) * k};
+    };
+    if (shows(scaled(size))) return false;
+    std::vector<float> sizes{size};
+    if (mayZoomOut)
+        for (float s = size * kWheelZoomFactor; s < kFramingWidestZoom * kWheelZoomFactor; s *= kWheelZoomFactor)
+            sizes.push_back(std::min(s, kFramingWidestZoom));
+    for (float s : sizes) {
+        const Box b = scaled(s);
+        // The shifts that put a side of the box against an edge of the screen or of a rectangle.
+        std::vector<float> dxs{0, margin - b.x0, width - margin - b.x1}, dys{0, margin - b.y0, height - margin - b.y1};
+        for (const engine::UIRect& r : keepClear) {
+            dxs.push_back(r.x - margin - b.x1), dxs.push_back(r.xMax() + margin - b.x0);
+            dys.push_back(r.y - margin - b.y1), dys.push_back(r.yMax() + margin - b.y0);
+        }
+        std::vector<std::pair<float, Vector3>> shifts;
+        for (float dx : dxs)
+            for (float dy : dys) shifts.push_back({dx * dx + dy * dy, {dx, dy, 0}});
+        std::stable_sort(shifts.begin(), shifts.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const float unitsPerPixel = 2 * s / height;
+        for (const auto& [length, d] : shifts) {
+            // Moving the camera one way moves the picture the other.
+            const Vector3 wanted = position - right * (d.x * unitsPerPixel) - up * (d.y * unitsPerPixel);
+            const Vector3 held = ClampedPosition(wanted, s);
+            // What the bound lets through of the shift.
+            const Vector3 off = held - wanted;
+            const float ex = -Vector3::Dot(off, right) / unitsPerPixel, ey = -Vector3::Dot(off, up) / unitsPerPixel;
+            const Box shown{b.x0 + d.x + ex, b.y0 + d.y + ey, b.x1 + d.x + ex, b.y1 + d.y + ey};
+            if (!shows(shown)) continue;
+            _panVelocity = {};
+            _glide = {true, 0, position, held, size, s};
+            return true;
+        }
+    }
+    return false;
+}
+
+void CameraManager::UpdateGlide() {
+    if (!_glide.active) return;
+    _glide.elapsed += engine::Time::deltaTime();
+    const float x = std::min(_glide.elapsed / kGlideSeconds, 1.0f);
+    const float eased = x * x * (3 - 2 * x);
+    engine::Transform& t = cameraTransform();
+    t.SetPosition(Vector3::Lerp(_glide.fromPosition, _glide.toPosition, eased));
+    camera()->orthographicSize = LerpTowards(_glide.fromSize, _glide.toSize, eased);
+    _oldZoom = camera()->orthographicSize;
+    _panVelocity = {};
+    ClampCamera();
+    if (x >= 1) _glide.active = false;
 }
 
 // ---- Shake ----

@@ -202,6 +202,12 @@ private:
     void _FrameVillage() const;
     // A raid starts over the middle of the field at the usual zoom, wherever the village view was.
     void _FrameRaid() const;
+    // A bought building and the builder sent to it: the camera glides (zooming out if it must)
+    // until both are in view and clear of the overlay's panels, and the building is marked.
+    void _ShowPurchase(BaseItemScript& item, BaseItemScript* builder) const;
+    // The selected item under its option buttons: the camera glides just enough that it stands
+    // clear of them (and of the overlay's panels).
+    void _KeepSelectionClear(const BaseItemScript& item) const;
     // A new wall changes its own join and those of the walls at -x and -z, which it now continues.
     void _UpdateWallsAround(BaseItemScript& wall);
     engine::Coroutine _ShowGridSequence();

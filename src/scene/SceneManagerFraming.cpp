@@ -1,11 +1,19 @@
 // The first view of the village, at the start and on the way back from a raid: the player's
-// buildings in the middle of the screen and clear of the overlay's panels and buttons.
+// buildings in the middle of the screen and clear of the overlay's panels and buttons. Later
+// glides bring a bought building (and its builder) into view, and a selected building out from
+// under its option buttons.
 #include <vector>
 
 #include "camera/CameraManager.h"
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "items/BaseItemScript.h"
+#include "rendering/BaseItemRendererScript.h"
+#include "rendering/RenderQuadScript.h"
 #include "scene/SceneManager.h"
 #include "ui/GameOverlayWindowScript.h"
+#include "ui/ItemOptionsWindowScript.h"
+#include "ui/UIScript.h"
 
 namespace gridhold {
 
@@ -24,7 +32,48 @@ void AddBox(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
         for (float z : {at.z, at.z + size.z})
             for (float y : {0.0f, top}) points.push_back({x, y, z});
 }
+// The corners of the item's picture (every shown quad of its stack) in the world; its box
+// without a picture.
+void AddPicture(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
+    const std::size_t before = points.size();
+    if (item.Renderer)
+        for (RenderQuadScript* quad : item.Renderer->GetRenderQuads()) {
+            if (!quad->MeshFilter || !quad->gameObject().activeInHierarchy()) continue;
+            for (const engine::Vector3& corner : quad->MeshFilter->mesh.vertices())
+                points.push_back(quad->transform().TransformPoint(corner));
+        }
+    if (points.size() == before) AddBox(item, points);
+}
+
+std::vector<engine::UIRect> OverlayPanels() {
+    GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get();
+    return overlay ? overlay->PanelRects() : std::vector<engine::UIRect>{};
+}
 }  // namespace
+
+void SceneManager::_ShowPurchase(BaseItemScript& item, BaseItemScript* builder) const {
+    CameraManager* camera = CameraManager::instance.get();
+    if (!camera) return;
+    std::vector<engine::Vector3> points;
+    AddPicture(item, points);
+    if (builder) AddPicture(*builder, points);
+    camera->GlideIntoView(points, OverlayPanels(), true);
+    if (item.UI) item.UI->MarkNew();
+}
+
+void SceneManager::_KeepSelectionClear(const BaseItemScript& item) const {
+    CameraManager* camera = CameraManager::instance.get();
+    ItemOptionsWindowScript* options = ItemOptionsWindowScript::instance.get();
+    if (!camera || !options || options->closing() || options->gameObject().destroyRequested()) return;
+    const engine::UIRect row = options->ButtonsRect();
+    std::vector<engine::Vector3> points;
+    AddPicture(item, points);
+    // Only a building that the row covers moves, and then clear of the overlay's panels too if it can.
+    if (!camera->ScreenBox(points).Overlaps(row)) return;
+    std::vector<engine::UIRect> everything = OverlayPanels();
+    everything.push_back(row);
+    if (!camera->GlideIntoView(points, everything, false)) camera->GlideIntoView(points, {row}, false);
+}
 
 void SceneManager::_FrameVillage() const {
     CameraManager* camera = CameraManager::instance.get();

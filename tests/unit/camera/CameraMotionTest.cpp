@@ -133,31 +133,45 @@ TEST_F(CameraMotionTest, LiftingTheFirstFingerEndsThePanAndTheOtherMustMoveAUnit
     EXPECT_TRUE(manager->isPanningSceneStarted());
 }
 
-TEST_F(CameraMotionTest, TheWheelZoomsByTwiceItsAxisAndTheSoftBandEasesBackInside) {
+TEST_F(CameraMotionTest, EveryWheelNotchZoomsByTheSameFactorAndTheSoftBandEasesBackInside) {
     struct Case {
         float size;
         float notches;
         float expected;
     };
     const float f = 2 * kDelta;
+    const float k = CameraManager::kWheelZoomFactor;
     const Case cases[] = {
-        {10, 1, 9.8f},                            // away from the player: closer
-        {10, -5, 11},                             // toward the player: wider
-        {5.1f, 1, 4.9f + (5 - 4.9f) * f},         // into the lower band: eased toward 5
-        {27.9f, -1, 28.1f + (28 - 28.1f) * f},    // into the upper band: eased toward 28
-        {20, -100, 30 + (28 - 30) * f},           // never beyond 30
-        {20, 100, 3 + (5 - 3) * f},               // never below 3
-        {4, 0, 4 + (5 - 4) * f},                  // left inside the band, the size drifts back
+        {10, 1, 10 / k},                                   // away from the player: closer
+        {10, -5, 10 * k * k * k * k * k},                  // toward the player: wider, every notch counted
+        {20, 3, 20 / (k * k * k)},                         // a factor, not a step: the same share at any size
+        {5.4f, 1, 5.4f / k + (5 - 5.4f / k) * f},          // into the lower band: eased toward 5
+        {26, -1, 26 * k + (28 - 26 * k) * f},              // into the upper band: eased toward 28
+        {20, -100, 30 + (28 - 30) * f},                    // never beyond 30
+        {20, 100, 3 + (5 - 3) * f},                        // never below 3
+        {4, 0, 4 + (5 - 4) * f},                           // left inside the band, the size drifts back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.size) + ", notches " + std::to_string(c.notches));
         cam->orthographicSize = c.size;
         Frame([&] { engine::InputFeed::Wheel(c.notches); });
-        EXPECT_NEAR(cam->orthographicSize, c.expected, 1e-4f);
+        EXPECT_NEAR(cam->orthographicSize, c.expected, 1e-4f * c.expected);
     }
     // The last case left the size inside the band: it keeps drifting back.
     for (int i = 0; i < 600; ++i) Hold();
     EXPECT_NEAR(cam->orthographicSize, 5, 1e-3f);
+}
+
+TEST_F(CameraMotionTest, TheWheelZoomsAboutTheGroundPointUnderThePointer) {
+    const Vector3 ground{20, 0, 24};
+    const Vector2 pointer = Window(ground);
+    Frame([&] { engine::InputFeed::MouseMove(pointer.x, pointer.y); });
+    for (float notches : {1.0f, 2.0f, -1.0f, -2.0f}) {
+        SCOPED_TRACE(notches);
+        Frame([&] { engine::InputFeed::Wheel(notches); });
+        EXPECT_NEAR(Vector3::Distance(GroundAt(pointer), ground), 0, 1e-3f);
+    }
+    EXPECT_NEAR(cam->orthographicSize, 10, 1e-3f) << "three notches in and three out";
 }
 
 TEST_F(CameraMotionTest, SpreadingTwoFingersZoomsInUntilTheirGroundPointsAreBackAtTheStartDistance) {
