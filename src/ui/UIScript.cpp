@@ -82,20 +82,20 @@ const engine::Picture* AtlasPicture(const std::string& name) {
 }
 
 // One cell of the footprint grid as a texture that repeats: a light frame over a tint, and for a
-// blocked spot a hatch as well (diagonal stripes, solid and see-through by turns, which run on
-// from cell to cell), so that the two differ by more than their colour: in grey too, and drawn
-// over the buildings that stand there, the hatch reads as "not here" while the buildings show
-// between its stripes.
+// blocked spot a hatch as well (two stripes a cell along one side of the cell, solid and
+// see-through by turns, which the fixed view shows as diagonal stripes running on from cell to
+// cell), so that the two differ by more than their colour: in grey too, and drawn over the
+// buildings that stand there, the hatch reads as "not here" while the buildings show through.
 const engine::Picture* GridCellPicture(bool placable) {
     const std::string name = placable ? "overlay/grid cell free" : "overlay/grid cell blocked";
     if (const engine::Picture* known = engine::Pictures::Find(name)) return known;
     constexpr int kSize = 64, kFrame = 3;
-    constexpr int kStripePeriod = 16, kStripeWidth = 7;  // four stripes a cell, a period dividing the cell
+    constexpr int kStripePeriod = 32, kStripeWidth = 14;  // two stripes a cell
     std::vector<std::uint8_t> rgba(kSize * kSize * 4);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const bool frame = x < kFrame || y < kFrame || x >= kSize - kFrame || y >= kSize - kFrame;
-            const bool stripe = !placable && (x + y) % kStripePeriod < kStripeWidth;
+            const bool stripe = !placable && x % kStripePeriod < kStripeWidth;
             std::uint8_t* p = &rgba[(y * kSize + x) * 4];
             if (placable) {
                 const std::uint8_t tint[4] = {40, 220, 40, 150};
