@@ -443,12 +443,12 @@ engine::UIRect CameraManager::ScreenBox(const std::vector<Vector3>& points) cons
 }
 
 bool CameraManager::GlideIntoView(const std::vector<Vector3>& points, const std::vector<engine::UIRect>& keepClear,
-                                  bool mayZoomOut) {
+                                  bool mayZoomOut, float marginShare) {
     engine::Camera* cam = camera();
     if (!cam || points.empty()) return false;
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
-    const float margin = kGlideMarginShare * height;
+    const float margin = marginShare * height;
     engine::Transform& t = cameraTransform();
     // A glide under way is where the camera is heading.
     if (_glide.active) {

@@ -65,21 +65,19 @@ public:
     // (screen pixels, bottom-left origin: the overlay's panels and buttons); then clamps.
     void FrameView(const std::vector<engine::Vector3>& points, const std::vector<engine::UIRect>& keepClear);
     // Glides the camera (over kGlideSeconds, easing in and out) the least way that brings every
-    // given world point on screen, a margin inside its edges and clear of every given rectangle
-    // (screen pixels, bottom-left origin), within the camera's bound; when mayZoomOut, at the
-    // closest wider zoom (up to the widest framing zoom) if the present one cannot show them so.
-    // False, and the camera stays, when they are shown so already or cannot be. A press, a touch
-    // or the wheel stops the glide where it is: the player takes the camera over.
+    // given world point on screen and clear of every given rectangle (screen pixels, bottom-left
+    // origin), a margin (marginShare of the screen's height) inside the screen's edges and away
+    // from the rectangles, within the camera's bound; when mayZoomOut, at the closest wider zoom
+    // (up to the widest framing zoom) if the present one cannot show them so. False, and the
+    // camera stays, when they are shown so already or cannot be. A press, a touch or the wheel
+    // stops the glide where it is: the player takes the camera over.
     bool GlideIntoView(const std::vector<engine::Vector3>& points, const std::vector<engine::UIRect>& keepClear,
-                       bool mayZoomOut);
+                       bool mayZoomOut, float marginShare);
     bool isGliding() const { return _glide.active; }
     // The screen box (window pixels, bottom-left origin) of world points, seen from the camera at rest.
     engine::UIRect ScreenBox(const std::vector<engine::Vector3>& points) const;
     void StopGlide() { _glide.active = false; }
     static constexpr float kGlideSeconds = 0.5f;
-    // The gap kept between what a glide shows and the screen's edges or a rectangle, as a share
-    // of the screen's height.
-    static constexpr float kGlideMarginShare = 0.02f;
     // Every wheel notch zooms by this factor about the ground point under the pointer.
     static constexpr float kWheelZoomFactor = 1.1f;
 

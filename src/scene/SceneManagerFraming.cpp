@@ -24,6 +24,10 @@ constexpr float kLeastBuildingSize = 2;
 // The height of a building's box above its footprint, in cells of footprint: the tallest
 // pictures (towers, the windmill) stand about this high.
 constexpr float kBuildingHeight = 1.5f;
+// How far inside the screen's edges and away from the panels a glide brings a bought building
+// (well in sight) and a selected one (just clear of its buttons), as shares of the screen's height.
+constexpr float kPurchaseMargin = 0.08f;
+constexpr float kSelectionMargin = 0.02f;
 
 void AddBox(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
     const engine::Vector3 at = item.GetPosition(), size = item.GetSize();
@@ -57,7 +61,7 @@ void SceneManager::_ShowPurchase(BaseItemScript& item, BaseItemScript* builder) 
     std::vector<engine::Vector3> points;
     AddPicture(item, points);
     if (builder) AddPicture(*builder, points);
-    camera->GlideIntoView(points, OverlayPanels(), true);
+    camera->GlideIntoView(points, OverlayPanels(), true, kPurchaseMargin);
     if (item.UI) item.UI->MarkNew();
 }
 
@@ -72,7 +76,8 @@ void SceneManager::_KeepSelectionClear(const BaseItemScript& item) const {
     if (!camera->ScreenBox(points).Overlaps(row)) return;
     std::vector<engine::UIRect> everything = OverlayPanels();
     everything.push_back(row);
-    if (!camera->GlideIntoView(points, everything, false)) camera->GlideIntoView(points, {row}, false);
+    if (!camera->GlideIntoView(points, everything, false, kSelectionMargin))
+        camera->GlideIntoView(points, {row}, false, kSelectionMargin);
 }
 
 void SceneManager::_FrameVillage() const {
