@@ -442,69 +442,72 @@ engine::UIRect CameraManager::ScreenBox(const std::vector<Vector3>& points) cons
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+// Whether the box lies a margin inside the screen and a margin away from every rectangle.
+bool ShowsClear(const engine::UIRect& box, const std::vector<engine::UIRect>& keepClear, float margin) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    if (box.x < margin || box.y < margin || box.xMax() > width - margin || box.yMax() > height - margin) return false;
+    for (const engine::UIRect& r : keepClear)
+        if (box.x < r.xMax() + margin && r.x - margin < box.xMax() && box.y < r.yMax() + margin && r.y - margin < box.yMax())
+            return false;
+    return true;
+}
+
+// The box as a view of another size shows it: an orthographic zoom scales about the screen's middle.
+engine::UIRect ZoomedBox(const engine::UIRect& box, float share) {
+    const float midX = engine::Screen::width() / 2.0f, midY = engine::Screen::height() / 2.0f;
+    return {midX + (box.x - midX) * share, midY + (box.y - midY) * share, box.width * share, box.height * share};
+}
+
+// The screen shifts that put a side of the box against an edge of the screen or a margin off a
+// rectangle, shortest first: the least glide that shows the box is among them.
+std::vector<engine::Vector2> CandidateShifts(const engine::UIRect& box, const std::vector<engine::UIRect>& keepClear,
+                                             float margin) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    std::vector<float> dxs{0, margin - box.x, width - margin - box.xMax()};
+    std::vector<float> dys{0, margin - box.y, height - margin - box.yMax()};
+    for (const engine::UIRect& r : keepClear) {
+        dxs.push_back(r.x - margin - box.xMax()), dxs.push_back(r.xMax() + margin - box.x);
+        dys.push_back(r.y - margin - box.yMax()), dys.push_back(r.yMax() + margin - box.y);
+    }
+    std::vector<engine::Vector2> shifts;
+    for (float dx : dxs)
+        for (float dy : dys) shifts.push_back({dx, dy});
+    std::stable_sort(shifts.begin(), shifts.end(), [](engine::Vector2 a, engine::Vector2 b) {
+        return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+    });
+    return shifts;
+}
+}  // namespace
+
 bool CameraManager::GlideIntoView(const std::vector<Vector3>& points, const std::vector<engine::UIRect>& keepClear,
                                   bool mayZoomOut, float marginShare) {
     engine::Camera* cam = camera();
     if (!cam || points.empty()) return false;
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
-    const float margin = marginShare * height;
-    engine::Transform& t = cameraTransform();
-    // A glide under way is where the camera is heading.
-    if (_glide.active) {
-        t.SetPosition(_glide.toPosition);
-        cam->orthographicSize = _glide.toSize;
-        _glide.active = false;
-    }
+    const float margin = marginShare * static_cast<float>(engine::Screen::height());
+    const engine::UIRect box = ScreenBox(points);
+    if (ShowsClear(box, keepClear, margin)) return false;
+    const engine::Transform& t = cameraTransform();
     const Vector3 position = t.position(), right = t.right(), up = t.up();
     const float size = cam->orthographicSize;
-    // The points' screen box at the present view.
-    const engine::UIRect box = ScreenBox(points);
-    const float x0 = box.x, y0 = box.y, x1 = box.xMax(), y1 = box.yMax();
-    struct Box {
-        float x0, y0, x1, y1;
-    };
-    auto shows = [&](const Box& b) {
-        if (b.x0 < margin || b.y0 < margin || b.x1 > width - margin || b.y1 > height - margin) return false;
-        for (const engine::UIRect& r : keepClear)
-            if (b.x0 < r.xMax() + margin && r.x - margin < b.x1 && b.y0 < r.yMax() + margin && r.y - margin < b.y1)
-                return false;
-        return true;
-    };
-    // The box as the view at another size shows it (an orthographic zoom scales about the middle).
-    auto scaled = [&](float newSize) {
-        const float k = size / newSize;
-        return Box{width / 2 + (x0 - width / 2) * k, height / 2 + (y0 - height / 2) * k,
-                   width / 2 + (x1 - width / 2) * k, height / 2 + (y1 - height / 2) * k};
-    };
-    if (shows(scaled(size))) return false;
     std::vector<float> sizes{size};
     if (mayZoomOut)
         for (float s = size * kWheelZoomFactor; s < kFramingWidestZoom * kWheelZoomFactor; s *= kWheelZoomFactor)
             sizes.push_back(std::min(s, kFramingWidestZoom));
     for (float s : sizes) {
-        const Box b = scaled(s);
-        // The shifts that put a side of the box against an edge of the screen or of a rectangle.
-        std::vector<float> dxs{0, margin - b.x0, width - margin - b.x1}, dys{0, margin - b.y0, height - margin - b.y1};
-        for (const engine::UIRect& r : keepClear) {
-            dxs.push_back(r.x - margin - b.x1), dxs.push_back(r.xMax() + margin - b.x0);
-            dys.push_back(r.y - margin - b.y1), dys.push_back(r.yMax() + margin - b.y0);
-        }
-        std::vector<std::pair<float, Vector3>> shifts;
-        for (float dx : dxs)
-            for (float dy : dys) shifts.push_back({dx * dx + dy * dy, {dx, dy, 0}});
-        std::stable_sort(shifts.begin(), shifts.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        const float unitsPerPixel = 2 * s / height;
-        for (const auto& [length, d] : shifts) {
-            // Moving the camera one way moves the picture the other.
+        const engine::UIRect zoomed = ZoomedBox(box, size / s);
+        const float unitsPerPixel = 2 * s / static_cast<float>(engine::Screen::height());
+        for (engine::Vector2 d : CandidateShifts(zoomed, keepClear, margin)) {
+            // Moving the camera one way moves the picture the other; the bound may hold part of it back.
             const Vector3 wanted = position - right * (d.x * unitsPerPixel) - up * (d.y * unitsPerPixel);
             const Vector3 held = ClampedPosition(wanted, s);
-            // What the bound lets through of the shift.
-            const Vector3 off = held - wanted;
-            const float ex = -Vector3::Dot(off, right) / unitsPerPixel, ey = -Vector3::Dot(off, up) / unitsPerPixel;
-            const Box shown{b.x0 + d.x + ex, b.y0 + d.y + ey, b.x1 + d.x + ex, b.y1 + d.y + ey};
-            if (!shows(shown)) continue;
+            const Vector3 heldBack = held - wanted;
+            engine::UIRect shown = zoomed;
+            shown.x += d.x - Vector3::Dot(heldBack, right) / unitsPerPixel;
+            shown.y += d.y - Vector3::Dot(heldBack, up) / unitsPerPixel;
+            if (!ShowsClear(shown, keepClear, margin)) continue;
             _panVelocity = {};
             _glide = {true, 0, position, held, size, s};
             return true;
