@@ -2,6 +2,7 @@
 // buildings in the middle of the screen and clear of the overlay's panels and buttons. Later
 // glides bring a bought building (and its builder) into view, and a selected building out from
 // under its option buttons.
+#include <optional>
 #include <vector>
 
 #include "camera/CameraManager.h"
@@ -53,6 +54,13 @@ std::vector<engine::UIRect> OverlayPanels() {
     GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get();
     return overlay ? overlay->PanelRects() : std::vector<engine::UIRect>{};
 }
+
+// The selected item's option buttons while they are open (not on their way out).
+std::optional<engine::UIRect> OptionButtonsRow() {
+    ItemOptionsWindowScript* options = ItemOptionsWindowScript::instance.get();
+    if (!options || options->closing() || options->gameObject().destroyRequested()) return std::nullopt;
+    return options->ButtonsRect();
+}
 }  // namespace
 
 void SceneManager::_ShowPurchase(BaseItemScript& item, BaseItemScript* builder) const {
@@ -61,15 +69,17 @@ void SceneManager::_ShowPurchase(BaseItemScript& item, BaseItemScript* builder) 
     std::vector<engine::Vector3> points;
     AddPicture(item, points);
     if (builder) AddPicture(*builder, points);
-    camera->GlideIntoView(points, OverlayPanels(), true, kPurchaseMargin);
+    std::vector<engine::UIRect> panels = OverlayPanels();
+    if (std::optional<engine::UIRect> row = OptionButtonsRow()) panels.push_back(*row);
+    camera->GlideIntoView(points, panels, true, kPurchaseMargin);
     if (item.UI) item.UI->MarkNew();
 }
 
 void SceneManager::_KeepSelectionClear(const BaseItemScript& item) const {
     CameraManager* camera = CameraManager::instance.get();
-    ItemOptionsWindowScript* options = ItemOptionsWindowScript::instance.get();
-    if (!camera || !options || options->closing() || options->gameObject().destroyRequested()) return;
-    const engine::UIRect row = options->ButtonsRect();
+    const std::optional<engine::UIRect> shownRow = OptionButtonsRow();
+    if (!camera || !shownRow) return;
+    const engine::UIRect row = *shownRow;
     std::vector<engine::Vector3> points;
     AddPicture(item, points);
     // Only a building that the row covers moves, and then clear of the overlay's panels too if it can.
