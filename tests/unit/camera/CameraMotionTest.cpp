@@ -386,5 +386,82 @@ INSTANTIATE_TEST_SUITE_P(OneFingerLeft, PinchLiftTest,
                          ::testing::Values(LiftCase{"FirstFingerLifted", 0}, LiftCase{"SecondFingerLifted", 1}),
                          [](const ::testing::TestParamInfo<LiftCase>& info) { return std::string(info.param.name); });
 
+
+// Whether the window pixel lies the margin inside the screen and outside the rectangle (bottom-left origin).
+bool ShownClear(engine::Vector2 window, const engine::UIRect& rect, float margin) {
+    const float x = window.x, y = engine::Screen::height() - window.y;
+    const bool inside = x >= margin && y >= margin && x <= engine::Screen::width() - margin &&
+                        y <= engine::Screen::height() - margin;
+    return inside && !rect.Contains({x, y});
+}
+
+TEST_F(CameraMotionTest, AGlideBringsPointsIntoViewClearOfTheRectanglesAndZoomsOutOnlyWhenAllowed) {
+    const engine::UIRect bottomBar{0, 0, 1280, 150};
+    const float margin = 0.02f * 720;
+    struct Case {
+        const char* what;
+        std::vector<Vector3> points;
+        bool mayZoomOut;
+        bool glides;
+        bool zoomsOut;
+    };
+    const Case cases[] = {
+        {"in view already", {kGridCentre}, false, false, false},
+        {"off the right edge", {{40, 0, 4}}, false, true, false},
+        {"under the bar", {{13, 0, 13}}, false, true, false},
+        {"two far corners, the zoom kept", {{2, 0, 2}, {42, 0, 42}}, false, false, false},
+        {"two far corners, zooming out", {{2, 0, 2}, {42, 0, 42}}, true, true, true},
+    };
+    const Vector3 home = cameraPosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam->transform().SetLocalPosition(home);
+        cam->orthographicSize = 10;
+        Hold();
+        auto view = [&] { return std::pair{cameraPosition(), cam->orthographicSize}; };
+        const auto start = view();
+        EXPECT_EQ(manager->GlideIntoView(c.points, {bottomBar}, c.mayZoomOut, 0.02f), c.glides);
+        Frame();
+        if (c.glides) EXPECT_NE(view(), start) << "under way";
+        for (int i = 0; i < 15; ++i) Hold();
+        const auto halfway = view();
+        if (c.glides) EXPECT_TRUE(manager->isGliding()) << "not there yet after a quarter of a second";
+        for (int i = 0; i < 30; ++i) Hold();
+        EXPECT_FALSE(manager->isGliding());
+        if (c.glides) EXPECT_NE(view(), halfway) << "it went on: a glide, not a jump";
+        EXPECT_EQ(cam->orthographicSize > 10.001f, c.zoomsOut);
+        if (!c.glides) EXPECT_EQ(view(), start);
+        if (c.glides)
+            for (Vector3 p : c.points) EXPECT_TRUE(ShownClear(Window(p), bottomBar, margin - 0.5f)) << p.x << ", " << p.z;
+    }
+}
+
+TEST_F(CameraMotionTest, APressOrTheWheelStopsAGlideWhereItIs) {
+    const Vector3 home = cameraPosition();
+    for (bool wheel : {false, true}) {
+        SCOPED_TRACE(wheel ? "the wheel" : "a press");
+        cam->transform().SetLocalPosition(home);
+        cam->orthographicSize = 10;
+        Hold();
+        ASSERT_TRUE(manager->GlideIntoView({{40, 0, 4}}, {}, false, 0.02f));
+        for (int i = 0; i < 7; ++i) Hold();
+        const Vector3 before = cameraPosition();
+        Hold();
+        const Vector3 midway = cameraPosition();
+        const Vector2 at{640, 360};
+        if (wheel)
+            Frame([] { engine::InputFeed::Wheel(1); });
+        else
+            Press(at);
+        EXPECT_FALSE(manager->isGliding());
+        const Vector3 stopped = cameraPosition();
+        // The frame of the press still glides (the glide moves before the input is read), no further.
+        if (!wheel) EXPECT_LT(Vector3::Distance(stopped, midway), 1.2f * Vector3::Distance(midway, before));
+        for (int i = 0; i < 30; ++i) Hold();
+        EXPECT_EQ(cameraPosition(), stopped);
+        if (!wheel) Release(at);
+    }
+}
+
 }  // namespace
 }  // namespace gridhold::testing
