@@ -1,6 +1,7 @@
 #include "camera/CameraManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "camera/CameraBoundScript.h"
@@ -56,6 +57,7 @@ void CameraManager::Awake() {
     MainCamera = gameObject().GetComponentInChildren<engine::Camera>();
     _layerMaskBaseItemCollider = engine::Physics::GetMask({"BaseItemCollider"});
     _layerMaskGroundCollider = engine::Physics::GetMask({"GroundCollider"});
+    _layerMaskCollectNote = engine::Physics::GetMask({kCollectNoteLayer});
     screenRatio = WholeScreenRatio();
     engine::StateDump::Register("input", [self = engine::Handle<CameraManager>(this)]() -> nlohmann::json {
         return self ? self->DumpState() : nlohmann::json::object();
@@ -84,7 +86,13 @@ engine::Transform& CameraManager::cameraTransform() const {
 }
 
 void CameraManager::Update() {
-    if (!camera() || IsUsingUI()) return;
+    if (!camera()) return;
+    UpdateGlide();
+    if (IsUsingUI()) return;
+    // The player takes the camera over.
+    if (_glide.active && (Input::GetMouseButtonDown(0) || Input::touchCount() > 0 ||
+                          Input::GetAxis("Mouse ScrollWheel") != 0))
+        StopGlide();
     UpdateBaseItemTap();
     UpdateBaseItemMove();
     UpdateGroundTap();
@@ -133,6 +141,11 @@ bool CameraManager::_TryGetRaycastHit(Vector3 touch, engine::RaycastHit& hit, Ra
 
 BaseItemScript* CameraManager::_TryGetRaycastHitBaseItem(Vector3 touch) const {
     engine::RaycastHit hit;
+    // A ready producer's collect note floats above it, over whatever lies behind: a tap on the
+    // note is a tap on its producer, before anything under it.
+    if (camera() && engine::Physics::Raycast(RestRay(touch), kRaycastLength, _layerMaskCollectNote, hit))
+        for (engine::Transform* t = &hit.gameObject()->transform(); t; t = t->parent())
+            if (auto* producer = t->gameObject().GetComponent<BaseItemScript>()) return producer;
     if (!_TryGetRaycastHit(touch, hit, RaycastTarget::BASE_ITEM)) return nullptr;
     return hit.gameObject()->GetComponent<BaseItemScript>();
 }
@@ -293,8 +306,9 @@ void CameraManager::UpdateSceneZoom() {
     if (_isDraggingBaseItem) return;
     engine::Camera* cam = camera();
     float s = cam->orthographicSize;
-    float w = Input::GetAxis("Mouse ScrollWheel");
-    float target = w == 0 ? s : s - w;
+    // Every notch counts, however many come in one frame, and each zooms by the same factor.
+    const float notches = Input::GetAxis("Mouse ScrollWheel") / Input::kWheelAxisPerNotch;
+    float target = notches == 0 ? s : s * std::pow(kWheelZoomFactor, -notches);
     if (!TwoFingersDown()) _isZoomingStarted = false;
     if (TwoFingersDown()) {
         engine::Vector2 a = Input::GetTouch(0).position, b = Input::GetTouch(1).position;
@@ -309,14 +323,23 @@ void CameraManager::UpdateSceneZoom() {
     }
     if (_isZoomingStarted)
         target = s + (_previousPinchDistance - Vector3::Distance(_touchPoint1, _touchPoint2)) / (2.0f * screenRatio);
-    float z = std::clamp(target - w, _minZoomFactor, _maxZoomFactor);
+    float z = std::clamp(target, _minZoomFactor, _maxZoomFactor);
     // The soft band: sizes near either end are reachable but ease back inside.
     if (z < _minZoomFactor + _clampZoomOffset)
         z = LerpTowards(z, _minZoomFactor + _clampZoomOffset, EasingFraction());
     else if (z > _maxZoomFactor - _clampZoomOffset)
         z = LerpTowards(z, _maxZoomFactor - _clampZoomOffset, EasingFraction());
     if (z == _oldZoom) return;
+    // The wheel zooms about the ground point under the pointer: it stays under the pointer.
+    const float plane = CameraBoundScript::instance ? CameraBoundScript::instance->Centre().y : 0;
+    Vector3 before, after;
+    const bool aboutPointer = notches != 0 && !_isZoomingStarted &&
+                              RestGroundPoint(Input::mousePosition(), plane, before);
     cam->orthographicSize = z;
+    if (aboutPointer && RestGroundPoint(Input::mousePosition(), plane, after)) {
+        engine::Transform& t = cameraTransform();
+        t.SetPosition(t.position() + (before - after));
+    }
     ClampCamera();
     _oldZoom = z;
 }
@@ -418,6 +441,122 @@ void CameraManager::FrameView(const std::vector<Vector3>& points, const std::vec
     // What stands at the grid's top or bottom edge can be brought out from under the controls there.
     _verticalOverhang = std::max(kViewOverhang, std::max(band.bottom, height - band.top) / height);
     ClampCamera();
+}
+
+// ---- The framing glide ----
+
+Vector3 CameraManager::ClampedPosition(Vector3 position, float size) {
+    engine::Camera* cam = camera();
+    engine::Transform& t = cameraTransform();
+    const Vector3 keptPosition = t.position();
+    const float keptSize = cam->orthographicSize;
+    t.SetPosition(position);
+    cam->orthographicSize = size;
+    ClampCamera();
+    const Vector3 held = t.position();
+    t.SetPosition(keptPosition);
+    cam->orthographicSize = keptSize;
+    return held;
+}
+
+engine::UIRect CameraManager::ScreenBox(const std::vector<Vector3>& points) const {
+    engine::Camera* cam = camera();
+    if (!cam || points.empty()) return {};
+    const Vector3 shake = ShakeOffset();
+    float x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    for (Vector3 p : points) {
+        Vector3 sp = cam->WorldToScreenPoint(p + shake);
+        x0 = std::min(x0, sp.x), y0 = std::min(y0, sp.y), x1 = std::max(x1, sp.x), y1 = std::max(y1, sp.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+// Whether the box lies a margin inside the screen and a margin away from every rectangle.
+bool ShowsClear(const engine::UIRect& box, const std::vector<engine::UIRect>& keepClear, float margin) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    if (box.x < margin || box.y < margin || box.xMax() > width - margin || box.yMax() > height - margin) return false;
+    for (const engine::UIRect& r : keepClear)
+        if (box.x < r.xMax() + margin && r.x - margin < box.xMax() && box.y < r.yMax() + margin && r.y - margin < box.yMax())
+            return false;
+    return true;
+}
+
+// The box as a view of another size shows it: an orthographic zoom scales about the screen's middle.
+engine::UIRect ZoomedBox(const engine::UIRect& box, float share) {
+    const float midX = engine::Screen::width() / 2.0f, midY = engine::Screen::height() / 2.0f;
+    return {midX + (box.x - midX) * share, midY + (box.y - midY) * share, box.width * share, box.height * share};
+}
+
+// The screen shifts that put a side of the box against an edge of the screen or a margin off a
+// rectangle, shortest first: the least glide that shows the box is among them.
+std::vector<engine::Vector2> CandidateShifts(const engine::UIRect& box, const std::vector<engine::UIRect>& keepClear,
+                                             float margin) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    std::vector<float> dxs{0, margin - box.x, width - margin - box.xMax()};
+    std::vector<float> dys{0, margin - box.y, height - margin - box.yMax()};
+    for (const engine::UIRect& r : keepClear) {
+        dxs.push_back(r.x - margin - box.xMax()), dxs.push_back(r.xMax() + margin - box.x);
+        dys.push_back(r.y - margin - box.yMax()), dys.push_back(r.yMax() + margin - box.y);
+    }
+    std::vector<engine::Vector2> shifts;
+    for (float dx : dxs)
+        for (float dy : dys) shifts.push_back({dx, dy});
+    std::stable_sort(shifts.begin(), shifts.end(), [](engine::Vector2 a, engine::Vector2 b) {
+        return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+    });
+    return shifts;
+}
+}  // namespace
+
+bool CameraManager::GlideIntoView(const std::vector<Vector3>& points, const std::vector<engine::UIRect>& keepClear,
+                                  bool mayZoomOut, float marginShare) {
+    engine::Camera* cam = camera();
+    if (!cam || points.empty()) return false;
+    const float margin = marginShare * static_cast<float>(engine::Screen::height());
+    const engine::UIRect box = ScreenBox(points);
+    if (ShowsClear(box, keepClear, margin)) return false;
+    const engine::Transform& t = cameraTransform();
+    const Vector3 position = t.position(), right = t.right(), up = t.up();
+    const float size = cam->orthographicSize;
+    std::vector<float> sizes{size};
+    if (mayZoomOut)
+        for (float s = size * kWheelZoomFactor; s < kFramingWidestZoom * kWheelZoomFactor; s *= kWheelZoomFactor)
+            sizes.push_back(std::min(s, kFramingWidestZoom));
+    for (float s : sizes) {
+        const engine::UIRect zoomed = ZoomedBox(box, size / s);
+        const float unitsPerPixel = 2 * s / static_cast<float>(engine::Screen::height());
+        for (engine::Vector2 d : CandidateShifts(zoomed, keepClear, margin)) {
+            // Moving the camera one way moves the picture the other; the bound may hold part of it back.
+            const Vector3 wanted = position - right * (d.x * unitsPerPixel) - up * (d.y * unitsPerPixel);
+            const Vector3 held = ClampedPosition(wanted, s);
+            const Vector3 heldBack = held - wanted;
+            engine::UIRect shown = zoomed;
+            shown.x += d.x - Vector3::Dot(heldBack, right) / unitsPerPixel;
+            shown.y += d.y - Vector3::Dot(heldBack, up) / unitsPerPixel;
+            if (!ShowsClear(shown, keepClear, margin)) continue;
+            _panVelocity = {};
+            _glide = {true, 0, position, held, size, s};
+            return true;
+        }
+    }
+    return false;
+}
+
+void CameraManager::UpdateGlide() {
+    if (!_glide.active) return;
+    _glide.elapsed += engine::Time::deltaTime();
+    const float x = std::min(_glide.elapsed / kGlideSeconds, 1.0f);
+    const float eased = x * x * (3 - 2 * x);
+    engine::Transform& t = cameraTransform();
+    t.SetPosition(Vector3::Lerp(_glide.fromPosition, _glide.toPosition, eased));
+    camera()->orthographicSize = LerpTowards(_glide.fromSize, _glide.toSize, eased);
+    _oldZoom = camera()->orthographicSize;
+    _panVelocity = {};
+    ClampCamera();
+    if (x >= 1) _glide.active = false;
 }
 
 // ---- Shake ----

@@ -65,6 +65,23 @@ public:
     // between the rectangles above and below it, keeps clear of every given rectangle (screen
     // pixels, bottom-left origin: the overlay's panels and buttons); then clamps.
     void FrameView(const std::vector<engine::Vector3>& points, const std::vector<engine::UIRect>& keepClear);
+    // Glides the camera (over kGlideSeconds, easing in and out) the least way that brings every
+    // given world point on screen and clear of every given rectangle (screen pixels, bottom-left
+    // origin), a margin (marginShare of the screen's height) inside the screen's edges and away
+    // from the rectangles, within the camera's bound; when mayZoomOut, at the closest wider zoom
+    // (up to the widest framing zoom) if the present one cannot show them so. False, and the
+    // camera stays, when they are shown so already or cannot be. A press, a touch or the wheel
+    // stops the glide where it is: the player takes the camera over.
+    bool GlideIntoView(const std::vector<engine::Vector3>& points, const std::vector<engine::UIRect>& keepClear,
+                       bool mayZoomOut, float marginShare);
+    bool isGliding() const { return _glide.active; }
+    // The screen box (window pixels, bottom-left origin) of world points, seen from the camera at rest.
+    engine::UIRect ScreenBox(const std::vector<engine::Vector3>& points) const;
+    void StopGlide() { _glide.active = false; }
+    static constexpr float kGlideSeconds = 0.5f;
+    // Every wheel notch zooms by this factor about the ground point under the pointer.
+    static constexpr float kWheelZoomFactor = 1.1f;
+
     void ShakeCamera(float amount, float duration);
     void ShakeCamera() { ShakeCamera(0.5f, 0.5f); }
 
@@ -105,9 +122,15 @@ private:
     // Fewer than two fingers, or one of them lifting: a pinch ends.
     static bool TwoFingersDown();
     engine::Coroutine Shake();
+    void UpdateGlide();
+    // Where the camera would stand at this position and size once ClampCamera has held it.
+    engine::Vector3 ClampedPosition(engine::Vector3 position, float size);
 
     int _layerMaskBaseItemCollider = 0;
     int _layerMaskGroundCollider = 0;
+    int _layerMaskCollectNote = 0;
+    // The layer of the collect notes' tap areas (BaseItemCollectNotificationUIScript::kTapLayer).
+    static constexpr const char* kCollectNoteLayer = "CollectNote";
 
     // Gestures.
     const float _minimumMoveDistanceForItemMove = 0.2f;
@@ -140,6 +163,14 @@ private:
     float _oldZoom = -1;
     // How far the view may reach past the grid at its top and bottom, as a share of its height.
     float _verticalOverhang = kViewOverhang;
+
+    // The framing glide.
+    struct Glide {
+        bool active = false;
+        float elapsed = 0;
+        engine::Vector3 fromPosition, toPosition;
+        float fromSize = 0, toSize = 0;
+    } _glide;
 
     // Shake.
     float _shakeAmount = 5;

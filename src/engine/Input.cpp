@@ -115,7 +115,7 @@ namespace InputFeed {
 void MouseDown(float x, float y) { Feed(PointerEvent::Kind::Press, FromWindow(x, y)); }
 void MouseMove(float x, float y) { Feed(PointerEvent::Kind::Move, FromWindow(x, y)); }
 void MouseUp(float x, float y) { Feed(PointerEvent::Kind::Release, FromWindow(x, y)); }
-void Wheel(float notches) { g.wheel += 0.1f * notches; }
+void Wheel(float notches) { g.wheel += Input::kWheelAxisPerNotch * notches; }
 void Back() {
     g.back = true;
     ++g.backPresses;

@@ -28,7 +28,9 @@ bool GetMouseButtonDown(int button);  // pressed this frame
 bool GetMouseButton(int button);      // held
 bool GetMouseButtonUp(int button);    // released this frame
 Vector3 mousePosition();
-// "Mouse ScrollWheel": 0.1 per wheel notch this frame, positive away from the player.
+// "Mouse ScrollWheel": kWheelAxisPerNotch per wheel notch this frame (every notch of the frame
+// added up), positive away from the player.
+inline constexpr float kWheelAxisPerNotch = 0.1f;
 float GetAxis(std::string_view name);
 // The Escape key on a desktop or the back button of a phone, pressed this frame.
 bool GetBackButtonDown();

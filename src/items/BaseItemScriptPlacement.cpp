@@ -1,7 +1,8 @@
 // Selecting a placed item and moving it: the item follows the pointer cell by cell off the
-// ground grid, shows a green or red footprint, and settles (entered in the grid and saved) only
-// when it is dropped on a free spot; dropped on a blocked one it waits there until it is
-// deselected, which puts it back where it stood.
+// ground grid, shows a green footprint on the ground or, on a blocked spot, a red hatched one
+// drawn over the buildings there, and settles (entered in the grid and saved) only when it is
+// dropped on a free spot; dropped on a blocked one it waits there, still showing the red grid,
+// until it is deselected, which puts it back where it stood.
 #include <cmath>
 
 #include "camera/CameraManager.h"

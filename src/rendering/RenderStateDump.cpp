@@ -13,6 +13,9 @@
 #include "rendering/RenderQuadScript.h"
 #include "rendering/TextureSheetAnimationScript.h"
 #include "scene/SceneManager.h"
+#include "ui/GameOverlayWindowScript.h"
+#include "ui/ItemOptionsWindowScript.h"
+#include "ui/UIScript.h"
 
 namespace gridhold::RenderStateDump {
 
@@ -32,6 +35,25 @@ Json QuadBounds(const BaseItemScript& item, const engine::Camera& camera) {
     }
     if (x0 > x1) return nullptr;
     return Json::array({x0, y0, x1, y1});
+}
+
+Json Rect(const engine::UIRect& r) { return Json::array({r.x, r.y, r.xMax(), r.yMax()}); }
+
+// Where the item's collect note floats on the screen; none without a note.
+Json CollectNote(const BaseItemScript& item, const engine::Camera& camera) {
+    const BaseItemCollectNotificationUIScript* note = item.UI ? item.UI->collectNotificationUIInstance.get() : nullptr;
+    if (!note || !note->Container) return nullptr;
+    return Point(camera.WorldToScreenPoint(note->Container->position()));
+}
+
+// The selection overlay: shown for a selection or as the mark of a new building, its footprint
+// grid (hidden, free or blocked, and whether it is drawn over the items) and the arrows' pulse.
+Json Selection(const BaseItemScript& item) {
+    const BaseItemSelectionUIScript* overlay = item.UI ? item.UI->selectionUIInstance.get() : nullptr;
+    if (!overlay) return nullptr;
+    const char* grid = !overlay->gridShown() ? "hidden" : overlay->gridBlocked() ? "blocked" : "free";
+    return {{"grid", grid}, {"gridOverItems", overlay->gridOverItems()}, {"pulse", overlay->pulseScale()},
+            {"marked", overlay->marked()}};
 }
 
 // The sheet frame that the bottom quad shows (a wall's join); none without a quad.
@@ -56,7 +78,9 @@ Json Items(const engine::Camera& camera) {
                          {"quads", item->Renderer ? item->Renderer->GetRenderQuads().size() : 0},
                          {"screenCentre", Point(camera.WorldToScreenPoint(centre))},
                          {"screenBounds", QuadBounds(*item, camera)},
-                         {"frame", BottomFrame(*item)}});
+                         {"frame", BottomFrame(*item)},
+                         {"collectNote", CollectNote(*item, camera)},
+                         {"selection", Selection(*item)}});
     }
     return items;
 }
@@ -71,6 +95,16 @@ Json Describe() {
                          {"euler", {t.localEulerAngles().x, t.localEulerAngles().y, t.localEulerAngles().z}},
                          {"orthographicSize", camera->orthographicSize}};
     section["items"] = Items(*camera);
+    // The village overlay's panels and the selected item's option buttons (window pixels,
+    // bottom-left origin, as [x0, y0, x1, y1]): what the camera keeps buildings clear of.
+    Json panels = Json::array();
+    if (const GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get())
+        for (const engine::UIRect& r : overlay->PanelRects()) panels.push_back(Rect(r));
+    section["panels"] = std::move(panels);
+    const ItemOptionsWindowScript* options = ItemOptionsWindowScript::instance.get();
+    section["optionButtons"] = options && !options->closing() && !options->gameObject().destroyRequested()
+                                   ? Rect(options->ButtonsRect())
+                                   : Json();
     return section;
 }
 }  // namespace

@@ -167,6 +167,9 @@ BaseItemScript* SceneManager::AddItem(int itemId, int instanceId, int posX, int 
     if (!item->isCharacter())
         if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateBaseItemNodes(*item, GroundManager::Action::ADD);
     if (item->nameKey() == "Wall" && !_placingStoredItems) _UpdateWallsAround(*item);
+    // A purchase lands on its cell wherever that is: the player is shown where.
+    if (!immediate && ownedItem && !item->isCharacter() && gameMode == Common::GameMode::NORMAL)
+        _ShowPurchase(*item, builder);
     return item;
 }
 

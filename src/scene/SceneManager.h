@@ -221,6 +221,12 @@ private:
     // Puts the whole enemy base (and a replay's drops) in the middle of a raid's first view, clear
     // of the raid overlay, wherever the village view was.
     void _FrameRaid() const;
+    // A bought building and the builder sent to it: the camera glides (zooming out if it must)
+    // until both are in view and clear of the overlay's panels, and the building is marked.
+    void _ShowPurchase(BaseItemScript& item, BaseItemScript* builder) const;
+    // The selected item under its option buttons: the camera glides just enough that it stands
+    // clear of them (and of the overlay's panels).
+    void _KeepSelectionClear(const BaseItemScript& item) const;
     // A new wall changes its own join and those of the walls at -x and -z, which it now continues.
     void _UpdateWallsAround(BaseItemScript& wall);
     engine::Coroutine _ShowGridSequence();

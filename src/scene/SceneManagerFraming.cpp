@@ -1,15 +1,23 @@
 // The first view of the village, at the start and on the way back from a raid: the player's
 // buildings in the middle of the screen and clear of the overlay's panels and buttons. The first
 // view of a raid, and of a replay, shows the whole enemy base (and a replay's drops) the same way,
-// clear of the title ribbon and the troop buttons, so that the last fight stays in sight.
+// clear of the title ribbon and the troop buttons, so that the last fight stays in sight. Later
+// glides bring a bought building (and its builder) into view, and a selected building out from
+// under its option buttons.
+#include <optional>
 #include <vector>
 
 #include "camera/CameraManager.h"
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "items/BaseItemScript.h"
 #include "rendering/BaseItemRendererScript.h"
+#include "rendering/RenderQuadScript.h"
 #include "scene/SceneManager.h"
 #include "ui/AttackOverlayWindowScript.h"
 #include "ui/GameOverlayWindowScript.h"
+#include "ui/ItemOptionsWindowScript.h"
+#include "ui/UIScript.h"
 
 namespace gridhold {
 
@@ -20,6 +28,10 @@ constexpr float kLeastBuildingSize = 2;
 // The height of a building's box above its footprint, in cells of footprint: the tallest
 // pictures (towers, the windmill) stand about this high.
 constexpr float kBuildingHeight = 1.5f;
+// How far inside the screen's edges and away from the panels a glide brings a bought building
+// (well in sight) and a selected one (just clear of its buttons), as shares of the screen's height.
+constexpr float kPurchaseMargin = 0.08f;
+constexpr float kSelectionMargin = 0.02f;
 
 void AddBox(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
     const engine::Vector3 at = item.GetPosition(), size = item.GetSize();
@@ -28,7 +40,58 @@ void AddBox(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
         for (float z : {at.z, at.z + size.z})
             for (float y : {0.0f, top}) points.push_back({x, y, z});
 }
+// The corners of the item's picture (every shown quad of its stack) in the world; its box
+// without a picture.
+void AddPicture(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
+    const std::size_t before = points.size();
+    if (item.Renderer)
+        for (RenderQuadScript* quad : item.Renderer->GetRenderQuads()) {
+            if (!quad->MeshFilter || !quad->gameObject().activeInHierarchy()) continue;
+            for (const engine::Vector3& corner : quad->MeshFilter->mesh.vertices())
+                points.push_back(quad->transform().TransformPoint(corner));
+        }
+    if (points.size() == before) AddBox(item, points);
+}
+
+std::vector<engine::UIRect> OverlayPanels() {
+    GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get();
+    return overlay ? overlay->PanelRects() : std::vector<engine::UIRect>{};
+}
+
+// The selected item's option buttons while they are open (not on their way out).
+std::optional<engine::UIRect> OptionButtonsRow() {
+    ItemOptionsWindowScript* options = ItemOptionsWindowScript::instance.get();
+    if (!options || options->closing() || options->gameObject().destroyRequested()) return std::nullopt;
+    return options->ButtonsRect();
+}
 }  // namespace
+
+void SceneManager::_ShowPurchase(BaseItemScript& item, BaseItemScript* builder) const {
+    CameraManager* camera = CameraManager::instance.get();
+    if (!camera) return;
+    std::vector<engine::Vector3> points;
+    AddPicture(item, points);
+    if (builder) AddPicture(*builder, points);
+    std::vector<engine::UIRect> panels = OverlayPanels();
+    if (std::optional<engine::UIRect> row = OptionButtonsRow()) panels.push_back(*row);
+    camera->GlideIntoView(points, panels, true, kPurchaseMargin);
+    if (item.UI) item.UI->MarkNew();
+}
+
+void SceneManager::_KeepSelectionClear(const BaseItemScript& item) const {
+    CameraManager* camera = CameraManager::instance.get();
+    const std::optional<engine::UIRect> shownRow = OptionButtonsRow();
+    if (!camera || !shownRow) return;
+    const engine::UIRect row = *shownRow;
+    std::vector<engine::Vector3> points;
+    AddPicture(item, points);
+    // Only a building that the row covers moves, and then clear of the overlay's panels too if it can.
+    if (!camera->ScreenBox(points).Overlaps(row)) return;
+    std::vector<engine::UIRect> everything = OverlayPanels();
+    everything.push_back(row);
+    if (!camera->GlideIntoView(points, everything, false, kSelectionMargin))
+        camera->GlideIntoView(points, {row}, false, kSelectionMargin);
+}
 
 void SceneManager::_FrameVillage() const {
     CameraManager* camera = CameraManager::instance.get();

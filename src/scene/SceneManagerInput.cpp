@@ -1,5 +1,6 @@
 // What the camera's scene events mean in the current game mode. In the village a tap collects a
-// ready producer or else selects the item, a drag moves the selected item and a ground tap clears
+// ready producer (on it or on its collect note) or else selects the item (and the camera glides
+// it out from under its option buttons), a drag moves the selected item and a ground tap clears
 // the selection; walls rejoin when a wall is lifted, when it is dropped and when a deselected wall
 // goes back from a blocked spot. During a raid item taps and drags mean nothing and a ground tap
 // drops a troop (SceneManagerModes.cpp).
@@ -45,6 +46,7 @@ void SceneManager::OnItemTap(CameraEventPtr evt) {
     if (BaseItemScript* previous = selectedItem.get()) _Deselect(*previous);
     selectedItem = item;
     item->SetSelected(true);
+    _KeepSelectionClear(*item);
 }
 
 void SceneManager::OnItemDragStart(CameraEventPtr evt) {

@@ -57,6 +57,7 @@ GameObject* ItemOptionsWindowScript::BuildWindow() {
     auto* layout = row->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = kButtonSpacing;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    script->ButtonRow = row;
     GameObject* r = &row->gameObject();
     script->InfoButton = MakeOption(r, "InfoButton", "icon_info", "Info", script, &ItemOptionsWindowScript::OnClickInfoButton);
     script->UpgradeButton =
@@ -123,6 +124,8 @@ engine::Coroutine ItemOptionsWindowScript::HideSequence() {
     }
     WindowScript::Close();
 }
+
+engine::UIRect ItemOptionsWindowScript::ButtonsRect() const { return ButtonRow ? ButtonRow->ScreenRect() : engine::UIRect{}; }
 
 void ItemOptionsWindowScript::OnClickInfoButton() {
     if (UIManager* ui = UIManager::instance.get()) ui->ShowInfoWindow();

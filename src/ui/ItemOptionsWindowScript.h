@@ -7,6 +7,7 @@
 #include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/WindowScript.h"
 
 namespace gridhold {
@@ -20,6 +21,7 @@ public:
     engine::GameObject* UpgradeButton = nullptr;
     engine::GameObject* TrainButton = nullptr;
     engine::GameObject* RemoveButton = nullptr;
+    engine::RectTransform* ButtonRow = nullptr;
 
     const float _waitTime = 0.08f;  // seconds between two buttons' animations
     bool haveInfoButton = true;
@@ -38,6 +40,12 @@ public:
     void Close() override;
     // Back deselects the item, as a tap on the ground does, which closes the options.
     bool OnBackButton() override;
+
+    // Where the row of buttons lies on the screen (window pixels, bottom-left origin), popped in or
+    // not: what the camera keeps the selected item clear of. Empty (zero size) without the row.
+    engine::UIRect ButtonsRect() const;
+    // Popping out on its way to close.
+    bool closing() const { return _closing; }
 
     void OnClickInfoButton();
     void OnClickUpgradeButton();

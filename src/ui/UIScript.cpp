@@ -1,11 +1,13 @@
 #include "ui/UIScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "camera/CameraManager.h"
 #include "catalogue/ItemsCollection.h"
+#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
@@ -15,6 +17,7 @@
 #include "engine/Time.h"
 #include "items/BaseItemScript.h"
 #include "rendering/WorldView.h"
+#include "scene/SceneManager.h"
 #include "scene/Utilities.h"
 #include "ui/Widgets.h"
 
@@ -30,6 +33,9 @@ namespace {
 // items' shadows; the arrows, bars, labels and icons come above everything in the world, so that
 // an arrow behind a tall building still shows.
 constexpr int kGridQueue = 3090;
+// A blocked footprint stands on or among other buildings, which would hide it on the ground: its
+// grid is drawn over every item's sprite (and under the arrows), hatched and half see-through.
+constexpr int kBlockedGridQueue = 3980;
 // Well above the items' sprites, whose queues grow with their drawing order.
 constexpr int kArrowQueue = 3990;
 constexpr int kBarQueue = 4000;
@@ -48,6 +54,11 @@ constexpr float kArrowSize = 1.2f;  // world units at the starting zoom
 // wide as the building. Zoomed out further than a building's footprint against two cells, its
 // overlays would cover it: from there they shrink with the world.
 constexpr float kOverlayFootprint = 2;
+
+// The side of the square around the collect note's icon (1.1 units) that a tap collects in.
+constexpr float kCollectNoteTapSize = 1.5f;
+
+constexpr float kPi = 3.14159265f;
 
 constexpr Color kShadowColor{0, 0, 0, 0.65f};
 constexpr Color kNameColor{1, 1, 1, 1};
@@ -71,21 +82,31 @@ const engine::Picture* AtlasPicture(const std::string& name) {
 }
 
 // One cell of the footprint grid as a texture that repeats: a light frame over a tint, and for a
-// blocked spot a cross as well, so that the two differ by more than their colour.
+// blocked spot a hatch as well (two stripes a cell along one side of the cell, solid and
+// see-through by turns, which the fixed view shows as diagonal stripes running on from cell to
+// cell), so that the two differ by more than their colour: in grey too, and drawn over the
+// buildings that stand there, the hatch reads as "not here" while the buildings show through.
 const engine::Picture* GridCellPicture(bool placable) {
     const std::string name = placable ? "overlay/grid cell free" : "overlay/grid cell blocked";
     if (const engine::Picture* known = engine::Pictures::Find(name)) return known;
-    constexpr int kSize = 64, kFrame = 3, kCross = 3;
-    const std::uint8_t tint[3] = {static_cast<std::uint8_t>(placable ? 40 : 230),
-                                  static_cast<std::uint8_t>(placable ? 220 : 40), 40};
+    constexpr int kSize = 64, kFrame = 3;
+    constexpr int kStripePeriod = 32, kStripeWidth = 14;  // two stripes a cell
     std::vector<std::uint8_t> rgba(kSize * kSize * 4);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            bool frame = x < kFrame || y < kFrame || x >= kSize - kFrame || y >= kSize - kFrame;
-            bool cross = !placable && (std::abs(x - y) < kCross || std::abs(x + y - (kSize - 1)) < kCross);
+            const bool frame = x < kFrame || y < kFrame || x >= kSize - kFrame || y >= kSize - kFrame;
+            const bool stripe = !placable && x % kStripePeriod < kStripeWidth;
             std::uint8_t* p = &rgba[(y * kSize + x) * 4];
-            for (int c = 0; c < 3; ++c) p[c] = frame || cross ? 255 : tint[c];
-            p[3] = frame || cross ? 245 : 150;
+            if (placable) {
+                const std::uint8_t tint[4] = {40, 220, 40, 150};
+                for (int c = 0; c < 4; ++c) p[c] = frame ? (c == 3 ? 245 : 255) : tint[c];
+            } else if (frame) {
+                p[0] = 255, p[1] = 235, p[2] = 230, p[3] = 245;
+            } else if (stripe) {
+                p[0] = 225, p[1] = 30, p[2] = 25, p[3] = 215;
+            } else {
+                p[0] = 90, p[1] = 10, p[2] = 10, p[3] = 40;
+            }
         }
     engine::Texture* texture = engine::Textures::Create(name, kSize, kSize, rgba.data(), true);
     return engine::Pictures::Add(engine::Picture::Whole(name, *texture));
@@ -197,6 +218,11 @@ GameObject* BuildCollectNotificationUI() {
     AddSprite(ui->GoldIcon, AtlasPicture("icon_gold"), {1, 1, 1, 1}, {1.1f, 1.1f}, kIconQueue);
     ui->ElixirIcon = Child("ElixirIcon", container, {});
     AddSprite(ui->ElixirIcon, AtlasPicture("icon_elixir"), {1, 1, 1, 1}, {1.1f, 1.1f}, kIconQueue);
+    // The note belongs to its producer: a tap on it is a tap on the producer (the camera manager
+    // casts taps against this layer before the items'). A little larger than the icon, for a finger.
+    container->SetLayer(BaseItemCollectNotificationUIScript::kTapLayer);
+    auto* tapArea = container->AddComponent<engine::BoxCollider>();
+    tapArea->size = {kCollectNoteTapSize, kCollectNoteTapSize, 0.2f};
     return root;
 }
 
@@ -282,11 +308,56 @@ void BaseItemSelectionUIScript::ShowGrid(bool isTrue) {
 
 void BaseItemSelectionUIScript::SetGridColor(Color color) {
     if (!Grid) return;
-    if (color == kGreen)
+    if (color == kGreen) {
         Grid->SetSprite(GridGreen);
-    else if (color == kRed)
+        Grid->material.renderQueue = kGridQueue;
+    } else if (color == kRed) {
         Grid->SetSprite(GridRed);
+        Grid->material.renderQueue = kBlockedGridQueue;
+    }
 }
+
+void BaseItemSelectionUIScript::Mark() {
+    BaseItemScript* owner = FindOwner();
+    SceneManager* scene = SceneManager::instance.get();
+    _marked = !(scene && owner && scene->selectedItem == owner);
+    _markStep = MarkStep::WaitingForCamera;
+    _markElapsed = 0;
+}
+
+void BaseItemSelectionUIScript::Update() {
+    if (_markStep == MarkStep::None) return;
+    BaseItemScript* owner = FindOwner();
+    SceneManager* scene = SceneManager::instance.get();
+    // Selected while marked: it stays as the selection.
+    if (_marked && scene && owner && scene->selectedItem == owner) _marked = false;
+    if (_markStep == MarkStep::WaitingForCamera) {
+        // The pulse waits until the building has come into view.
+        if (CameraManager* camera = CameraManager::instance.get(); camera && camera->isGliding()) return;
+        _markStep = MarkStep::Pulsing;
+        _markElapsed = 0;
+    }
+    _markElapsed += engine::Time::deltaTime();
+    const float share = std::min(_markElapsed / kPulseSeconds, 1.0f);
+    _pulse = share < 1 ? 1 + kPulseGrowth * std::sin(share * kPi) : 1;
+    ApplyPulse();
+    if (_markElapsed < kPulseSeconds + kMarkHoldSeconds) return;
+    _markStep = MarkStep::None;
+    if (!_marked || !owner || !owner->UI) return;
+    _marked = false;
+    owner->UI->ShowSelectionUI(false);
+}
+
+void BaseItemSelectionUIScript::ApplyPulse() {
+    // Each arrow's picture grows about its own middle.
+    for (engine::Transform* arrow : {ArrowRight, ArrowLeft, ArrowTop, ArrowBottom})
+        if (arrow)
+            for (engine::Transform* picture : arrow->children()) picture->SetLocalScale(Vector3::one() * _pulse);
+}
+
+bool BaseItemSelectionUIScript::gridShown() const { return Grid && Grid->gameObject().activeSelf(); }
+bool BaseItemSelectionUIScript::gridBlocked() const { return Grid && Grid->sprite() == GridRed; }
+bool BaseItemSelectionUIScript::gridOverItems() const { return Grid && Grid->material.renderQueue > kGridQueue; }
 
 // ---- Build progress ----
 
@@ -402,6 +473,11 @@ void UIScript::ShowCollectNotificationUI(bool isTrue, const std::string& type) {
     Show(collectNotificationUIInstance, BaseItemCollectNotificationUI, isTrue);
     if (isTrue && !wasShown)
         if (auto* note = collectNotificationUIInstance.get()) note->SetIcon(type);
+}
+
+void UIScript::MarkNew() {
+    ShowSelectionUI(true);
+    if (auto* overlay = selectionUIInstance.get()) overlay->Mark();
 }
 
 void UIScript::SetEnergyBarProgress(float progress) {

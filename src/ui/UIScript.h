@@ -78,6 +78,33 @@ public:
     void ShowGrid(bool isTrue);
     // Green or red exactly picks the grid picture; any other colour changes nothing.
     void SetGridColor(engine::Color color);
+
+    // Marks a new building: the overlay shows without a selection, its arrows pulse once (grow
+    // and shrink back) as soon as no camera glide is under way, and a moment later the overlay
+    // goes, unless the building has been selected meanwhile.
+    void Mark();
+    void Update() override;
+    static constexpr float kPulseSeconds = 0.6f;
+    static constexpr float kPulseGrowth = 0.45f;     // the arrows' largest size, over their size at rest
+    static constexpr float kMarkHoldSeconds = 0.5f;  // shown after the pulse, before it goes
+
+    // For the state dump and tests.
+    bool gridShown() const;
+    bool gridBlocked() const;
+    // The grid is drawn over the items (over the building that stands on it) rather than on the ground.
+    bool gridOverItems() const;
+    // How much larger than at rest the arrows are drawn now (1 at rest).
+    float pulseScale() const { return _pulse; }
+    // Shown to mark a new building rather than for a selection.
+    bool marked() const { return _marked; }
+
+private:
+    void ApplyPulse();
+    enum class MarkStep { None, WaitingForCamera, Pulsing };
+    MarkStep _markStep = MarkStep::None;
+    float _markElapsed = 0;  // since the pulse began
+    float _pulse = 1;
+    bool _marked = false;    // the overlay goes when the mark ends
 };
 
 class BaseItemProgressUIScript : public BaseItemOverlayScript {
@@ -127,6 +154,9 @@ private:
 
 class BaseItemCollectNotificationUIScript : public BaseItemOverlayScript {
 public:
+    // The collision layer of the note's tap area (a box around its icon, on Container).
+    static constexpr const char* kTapLayer = "CollectNote";
+
     engine::Transform* Container = nullptr;
     engine::GameObject* GoldIcon = nullptr;
     engine::GameObject* ElixirIcon = nullptr;
@@ -163,6 +193,10 @@ public:
     void ShowEnergyBarUI(bool isTrue);
     // A new note shows the icon of type; a note already shown keeps its icon.
     void ShowCollectNotificationUI(bool isTrue, const std::string& type);
+
+    // Marks the item as new (see BaseItemSelectionUIScript::Mark); a selection overlay already
+    // shown pulses as well but stays.
+    void MarkNew();
 
     // The health bar's share, when it is shown.
     void SetEnergyBarProgress(float progress);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real X pointer events (xdotool) in the real window under Xvfb: a click selects the builder hut,
 # a press on it dragged three cells to the right moves it there (saved to the base file), and
-# wheel clicks zoom in. Escape then closes the hut's options (deselecting it), and a second Escape
+# wheel clicks zoom in, every click by the same factor: four slow ones, then a burst of six that
+# reaches the game in a frame or two, none of them lost. Escape then closes the hut's options (deselecting it), and a second Escape
 # with nothing open leaves the game running until its script quits. Screenshots after each Escape
 # go to <build>/screenshots/.
 # Time limit: 90 s (it took 19 s on two cores beside the other e2e tests).
@@ -46,6 +47,7 @@ done
 x mouseup 1
 wait_for_file "$work/dropped.json" "$work/run.log"
 x mousemove 400 300 click --repeat 4 --delay 60 4   # four wheel clicks away from the player
+x click --repeat 6 --delay 1 5                       # a quick burst of six toward the player
 x key Escape                                         # closes the hut's options
 wait_for_file "$out/input_real_pointer.png" "$work/run.log"
 x key Escape                                         # nothing open: the game goes on
@@ -63,6 +65,6 @@ assert saved[1] == (23, 20), ("and saved there", saved[1])
 assert state["input"]["selectedInstanceId"] is None, ("Escape deselected the hut", state["input"])
 assert state["ui"]["windows"] == ["SceneEnteringWindow", "GameOverlayWindow"], ("and closed its options", state["ui"])
 size = state["render"]["camera"]["orthographicSize"]
-assert size < 9.5, ("four wheel clicks away from the player zoom in", size)
+assert abs(size - 10 * 1.1 ** 2) < 1e-3, ("four clicks in and six quick ones out: 10 x 1.1^2, every click counted", size)
 print("real pointer ok: hut at", hut["position"], "size", round(size, 2))
 PY

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Playing with the pointer in the real window under Xvfb, the events fed by a script exactly as
 # the window feeds them: select a builder hut, drag it over a gold mine (red footprint) and on to a
-# free spot (green), drop it, tap the ground, pan the view, zoom with the wheel, select a barrack
+# free spot (green), drop it, tap the ground, pan the view, zoom with the wheel about the pointer
+# (on the barrack's middle, which stays under it), select a barrack
 # (four option buttons) and open its information window. Screenshots of each step go to
 # <build>/screenshots/; the state dump and the base file must show what the pictures show.
 # Time limit: 90 s (it took 19 s on two cores beside the other e2e tests).
@@ -40,12 +41,17 @@ release 700 470
 wait 0.5
 screenshot $out/input_pan.png
 frames 1
-wheel 5
+move cell 19 26
 frames 1
-wheel 5
+dump $work/before-zoom.json
 frames 1
-wheel 5
+wheel 2
+frames 1
+wheel 2
+frames 1
+wheel 2
 wait 0.5
+dump $work/zoomed.json
 screenshot $out/input_zoom.png
 frames 1
 tap cell 19 26
@@ -71,11 +77,16 @@ camera = state["render"]["camera"]
 assert world[1] == [23.0, 0.0, 20.0] and saved[1] == (23, 20), ("the hut was dropped on (23, 20)", world[1], saved[1])
 assert saved[2] == (26, 20), saved[2]
 start = json.load(open(os.path.join(work, "first.json")))["render"]["camera"]["position"]
-moved = sum((a - b) ** 2 for a, b in zip(camera["position"], start)) ** 0.5
+panned = json.load(open(os.path.join(work, "before-zoom.json")))["render"]["camera"]["position"]
+moved = sum((a - b) ** 2 for a, b in zip(panned, start)) ** 0.5
 # 20 pixels a frame at 36 pixels per unit: the pan begins on the second step (past 1 unit) and
 # follows the last 160 pixels; the pointer rests before the release, so nothing glides on.
-assert abs(moved - 160 / 36) < 0.05, ("the pan moved the camera", camera["position"], moved)
-assert abs(camera["orthographicSize"] - 7.0) < 0.05, ("three frames of five wheel notches: 10 - 3 x 1.0", camera)
+assert abs(moved - 160 / 36) < 0.05, ("the pan moved the camera", panned, moved)
+assert abs(camera["orthographicSize"] - 10 / 1.1 ** 6) < 1e-3, ("three frames of two wheel notches: 10 / 1.1^6", camera)
+def barrack(name):
+    return next(i for i in json.load(open(os.path.join(work, name)))["render"]["items"] if i["instanceId"] == 3)
+before, zoomed = barrack("before-zoom.json")["screenCentre"], barrack("zoomed.json")["screenCentre"]
+assert abs(before[0] - zoomed[0]) < 0.5 and abs(before[1] - zoomed[1]) < 0.5, ("the zoom kept the barrack under the pointer", before, zoomed)
 assert state["input"]["selectedInstanceId"] == 3, ("the barrack is selected", state["input"])
 windows = state["ui"]["windows"]
 assert "ItemOptionsWindow" in windows and windows[-1] == "InfoWindow", windows

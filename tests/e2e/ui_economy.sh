@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The economy in the real window under Xvfb with real X pointer events (xdotool), at 1280 x 720 and
-# at 2400 x 1080 (a phone): the shop's categories, the RESOURCES kinds, a gold mine bought, the
-# training window of the barrack with three archers queued, the busy notice when the only builder
+# at 2400 x 1080 (a phone): the training window of the barrack with three archers queued, the
+# shop's categories, the RESOURCES kinds, a gold mine bought, the busy notice when the only builder
 # is at work, and on a fixed clock a gold mine whose collect note shows, collected with a click.
 # Each click waits for the picture or dump the game writes once it has seen the click before.
 # Screenshots go to <build>/screenshots/; the state dumps are checked.
@@ -34,9 +34,7 @@ for size in "1280 720" "2400 1080"; do
     barrack=$(on_screen 2)
     {
         echo "wait 2 $work/village-up.json"                               # behind the opening transition
-        step "$(ui "$(python3 -c "print($Wu - 112)")" 614)" 0.5 "$out/economy_shop_$tag.png"   # the shop button
-        step "$(ui 1170 396)" 0.5 "$out/economy_resources_$tag.png"       # RESOURCES, the fifth tile
-        step "$(ui 727 396)" 0.6 "$work/bought.json"                      # GOLD MINE: bought, the shop closes
+        # The barrack first, where the first view shows it: a purchase glides the view to the new building.
         step "$barrack" 0.5 "$work/options.json"                          # the barrack: its options pop in
         step "$(ui "$(python3 -c "print($Wu / 2 + 65)")" 640)" 0.5 "$work/train.json"         # Train
         for n in 1 2 3; do                                                # three archers
@@ -44,6 +42,9 @@ for size in "1280 720" "2400 1080"; do
         done
         echo "wait 0.5 $out/economy_training_$tag.png"
         step "$(ui "$(python3 -c "print($Wu / 2 + 436)")" 114)" 0.5 "$work/closed.json"        # close the training window
+        step "$(ui "$(python3 -c "print($Wu - 112)")" 614)" 0.5 "$out/economy_shop_$tag.png"   # the shop button
+        step "$(ui 1170 396)" 0.5 "$out/economy_resources_$tag.png"       # RESOURCES, the fifth tile
+        step "$(ui 727 396)" 0.6 "$work/bought.json"                      # GOLD MINE: bought, the shop closes
         step "$(ui "$(python3 -c "print($Wu - 112)")" 614)" 0.6 "$work/shop-again.json"        # the shop again: RESOURCES, GOLD STORAGE
         step "$(ui 1170 396)" 0.6 "$work/resources-again.json"
         step "$(ui 993 396)" 0.5 "$out/economy_busy_$tag.png"             # the only builder is at work

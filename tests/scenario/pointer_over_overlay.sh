@@ -14,11 +14,14 @@ mines = [{"instanceId": 1 + i * 14 + j, "itemId": 3265, "posX": 3 * i, "posZ": 3
 print(json.dumps({"sceneData": {"items": mines}}))
 PY
 # The panels stand at the top right, 330 x 62 pixels, 80 apart; the shop button at the bottom right.
-# The first view frames the whole field of mines; the wheel brings it back to the usual zoom, so
+# The first view frames the whole field of mines at the widest framing zoom (28); eleven wheel
+# notches about the middle of the screen bring it back near the usual zoom (28 / 1.1^11, 9.8), so
 # mines lie under the panels.
 cat >"$work/overlay.txt" <<SCRIPT
 wait 3
-wheel 90
+move 640 360
+frames 1
+wheel 11
 wait 0.5
 tap 1050 55           # the gold bar
 wait 0.3
@@ -37,7 +40,9 @@ quit
 SCRIPT
 cat >"$work/control.txt" <<SCRIPT
 wait 3
-wheel 90
+move 640 360
+frames 1
+wheel 11
 wait 0.5
 tap 880 135           # beside the elixir panel: a mine
 wait 0.3
@@ -53,7 +58,8 @@ run() {
     "$game" --headless --fixed-dt 0.0166667 --seed 6 --data-dir "$work/data" --frames 2000 \
         --village "$work/village.json" --dump-state "$work/$1.json" "${@:2}"
 }
-run still --frames 240
+printf 'wait 3\nmove 640 360\nframes 1\nwheel 11\nwait 2\nquit\n' >"$work/still.txt"
+run still --script "$work/still.txt"
 run overlay --script "$work/overlay.txt"
 run control --script "$work/control.txt"
 python3 - "$work" <<'PY'

@@ -133,31 +133,45 @@ TEST_F(CameraMotionTest, LiftingTheFirstFingerEndsThePanAndTheOtherMustMoveAUnit
     EXPECT_TRUE(manager->isPanningSceneStarted());
 }
 
-TEST_F(CameraMotionTest, TheWheelZoomsByTwiceItsAxisAndTheSoftBandEasesBackInside) {
+TEST_F(CameraMotionTest, EveryWheelNotchZoomsByTheSameFactorAndTheSoftBandEasesBackInside) {
     struct Case {
         float size;
         float notches;
         float expected;
     };
     const float f = 2 * kDelta;
+    const float k = CameraManager::kWheelZoomFactor;
     const Case cases[] = {
-        {10, 1, 9.8f},                            // away from the player: closer
-        {10, -5, 11},                             // toward the player: wider
-        {5.1f, 1, 4.9f + (5 - 4.9f) * f},         // into the lower band: eased toward 5
-        {27.9f, -1, 28.1f + (28 - 28.1f) * f},    // into the upper band: eased toward 28
-        {20, -100, 30 + (28 - 30) * f},           // never beyond 30
-        {20, 100, 3 + (5 - 3) * f},               // never below 3
-        {4, 0, 4 + (5 - 4) * f},                  // left inside the band, the size drifts back
+        {10, 1, 10 / k},                                   // away from the player: closer
+        {10, -5, 10 * k * k * k * k * k},                  // toward the player: wider, every notch counted
+        {20, 3, 20 / (k * k * k)},                         // a factor, not a step: the same share at any size
+        {5.4f, 1, 5.4f / k + (5 - 5.4f / k) * f},          // into the lower band: eased toward 5
+        {26, -1, 26 * k + (28 - 26 * k) * f},              // into the upper band: eased toward 28
+        {20, -100, 30 + (28 - 30) * f},                    // never beyond 30
+        {20, 100, 3 + (5 - 3) * f},                        // never below 3
+        {4, 0, 4 + (5 - 4) * f},                           // left inside the band, the size drifts back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.size) + ", notches " + std::to_string(c.notches));
         cam->orthographicSize = c.size;
         Frame([&] { engine::InputFeed::Wheel(c.notches); });
-        EXPECT_NEAR(cam->orthographicSize, c.expected, 1e-4f);
+        EXPECT_NEAR(cam->orthographicSize, c.expected, 1e-4f * c.expected);
     }
     // The last case left the size inside the band: it keeps drifting back.
     for (int i = 0; i < 600; ++i) Hold();
     EXPECT_NEAR(cam->orthographicSize, 5, 1e-3f);
+}
+
+TEST_F(CameraMotionTest, TheWheelZoomsAboutTheGroundPointUnderThePointer) {
+    const Vector3 ground{20, 0, 24};
+    const Vector2 pointer = Window(ground);
+    Frame([&] { engine::InputFeed::MouseMove(pointer.x, pointer.y); });
+    for (float notches : {1.0f, 2.0f, -1.0f, -2.0f}) {
+        SCOPED_TRACE(notches);
+        Frame([&] { engine::InputFeed::Wheel(notches); });
+        EXPECT_NEAR(Vector3::Distance(GroundAt(pointer), ground), 0, 1e-3f);
+    }
+    EXPECT_NEAR(cam->orthographicSize, 10, 1e-3f) << "three notches in and three out";
 }
 
 TEST_F(CameraMotionTest, SpreadingTwoFingersZoomsInUntilTheirGroundPointsAreBackAtTheStartDistance) {
@@ -371,6 +385,83 @@ TEST_P(PinchLiftTest, LiftingEitherFingerEndsThePinchAndTheOtherPansFromWhereItI
 INSTANTIATE_TEST_SUITE_P(OneFingerLeft, PinchLiftTest,
                          ::testing::Values(LiftCase{"FirstFingerLifted", 0}, LiftCase{"SecondFingerLifted", 1}),
                          [](const ::testing::TestParamInfo<LiftCase>& info) { return std::string(info.param.name); });
+
+
+// Whether the window pixel lies the margin inside the screen and outside the rectangle (bottom-left origin).
+bool ShownClear(engine::Vector2 window, const engine::UIRect& rect, float margin) {
+    const float x = window.x, y = engine::Screen::height() - window.y;
+    const bool inside = x >= margin && y >= margin && x <= engine::Screen::width() - margin &&
+                        y <= engine::Screen::height() - margin;
+    return inside && !rect.Contains({x, y});
+}
+
+TEST_F(CameraMotionTest, AGlideBringsPointsIntoViewClearOfTheRectanglesAndZoomsOutOnlyWhenAllowed) {
+    const engine::UIRect bottomBar{0, 0, 1280, 150};
+    const float margin = 0.02f * 720;
+    struct Case {
+        const char* what;
+        std::vector<Vector3> points;
+        bool mayZoomOut;
+        bool glides;
+        bool zoomsOut;
+    };
+    const Case cases[] = {
+        {"in view already", {kGridCentre}, false, false, false},
+        {"off the right edge", {{40, 0, 4}}, false, true, false},
+        {"under the bar", {{13, 0, 13}}, false, true, false},
+        {"two far corners, the zoom kept", {{2, 0, 2}, {42, 0, 42}}, false, false, false},
+        {"two far corners, zooming out", {{2, 0, 2}, {42, 0, 42}}, true, true, true},
+    };
+    const Vector3 home = cameraPosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam->transform().SetLocalPosition(home);
+        cam->orthographicSize = 10;
+        Hold();
+        auto view = [&] { return std::pair{cameraPosition(), cam->orthographicSize}; };
+        const auto start = view();
+        EXPECT_EQ(manager->GlideIntoView(c.points, {bottomBar}, c.mayZoomOut, 0.02f), c.glides);
+        Frame();
+        if (c.glides) EXPECT_NE(view(), start) << "under way";
+        for (int i = 0; i < 15; ++i) Hold();
+        const auto halfway = view();
+        if (c.glides) EXPECT_TRUE(manager->isGliding()) << "not there yet after a quarter of a second";
+        for (int i = 0; i < 30; ++i) Hold();
+        EXPECT_FALSE(manager->isGliding());
+        if (c.glides) EXPECT_NE(view(), halfway) << "it went on: a glide, not a jump";
+        EXPECT_EQ(cam->orthographicSize > 10.001f, c.zoomsOut);
+        if (!c.glides) EXPECT_EQ(view(), start);
+        if (c.glides)
+            for (Vector3 p : c.points) EXPECT_TRUE(ShownClear(Window(p), bottomBar, margin - 0.5f)) << p.x << ", " << p.z;
+    }
+}
+
+TEST_F(CameraMotionTest, APressOrTheWheelStopsAGlideWhereItIs) {
+    const Vector3 home = cameraPosition();
+    for (bool wheel : {false, true}) {
+        SCOPED_TRACE(wheel ? "the wheel" : "a press");
+        cam->transform().SetLocalPosition(home);
+        cam->orthographicSize = 10;
+        Hold();
+        ASSERT_TRUE(manager->GlideIntoView({{40, 0, 4}}, {}, false, 0.02f));
+        for (int i = 0; i < 7; ++i) Hold();
+        const Vector3 before = cameraPosition();
+        Hold();
+        const Vector3 midway = cameraPosition();
+        const Vector2 at{640, 360};
+        if (wheel)
+            Frame([] { engine::InputFeed::Wheel(1); });
+        else
+            Press(at);
+        EXPECT_FALSE(manager->isGliding());
+        const Vector3 stopped = cameraPosition();
+        // The frame of the press still glides (the glide moves before the input is read), no further.
+        if (!wheel) EXPECT_LT(Vector3::Distance(stopped, midway), 1.2f * Vector3::Distance(midway, before));
+        for (int i = 0; i < 30; ++i) Hold();
+        EXPECT_EQ(cameraPosition(), stopped);
+        if (!wheel) Release(at);
+    }
+}
 
 }  // namespace
 }  // namespace gridhold::testing
