@@ -103,7 +103,7 @@ for name, result, star in (("victory", "Victory", lambda c: c[0] > 200 and c[1] 
     assert (w["raid"]["resultsShown"], w["raid"]["lastResult"]) == (1, result), (name, w["raid"], w["troops"])
     assert (w["troops"]["swordManExpended"], w["troops"]["archerExpended"]) == (10, 10), (name, w["troops"])
     assert ui["windows"].count("ResultWindow") == 1, (name, ui["windows"])
-    assert star(rgb("%s/raid_%s.png" % (out, name), 630, 255, 20, 20)), (name, "the centre star")
+    assert star(rgb("%s/raid_%s.png" % (out, name), 630, 222, 20, 20)), (name, "the centre star")
     print(name, "ok:", w["troops"]["diedUnitCount"], "troops fell, result at %.1f s" % w["raid"]["lastResultTime"])
 PY
 echo "raid battle ok"
