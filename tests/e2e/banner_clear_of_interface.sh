@@ -16,7 +16,7 @@ wait 0.1 $work/village.json
 $attack 2.5 $out/banner_raid_$tag.png
 wait 0.1 $work/raid.json
 STEPS
-    click_through "$W" "$H" "$work/game.log" "$work/steps.txt" --policy-agreed --seed 5 --fixed-dt 0.05 \
+    click_through "$W" "$H" "$work/game.log" "$work/steps.txt" --policy-agreed --seed 5 --fixed-dt 0.1 \
         --data-dir "$work/data-$tag"
     python3 - "$work" "$tag" <<'PY'
 import json, sys

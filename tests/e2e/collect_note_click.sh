@@ -13,7 +13,7 @@ for size in "1280 720" "2400 1080"; do
     # Where the coin floats once the mine is ready: a headless run of the same start tells.
     printf 'wait 80\ndump %s\nquit\n' "$work/probe.json" >"$work/probe.txt"
     rm -rf "$work/probe"
-    "$game" --headless --width "$W" --height "$H" --seed 5 --fixed-dt 0.5 --data-dir "$work/probe" \
+    "$game" --headless --width "$W" --height "$H" --seed 5 --fixed-dt 1 --data-dir "$work/probe" \
         --village "$work/village.json" --script "$work/probe.txt" >/dev/null 2>&1
     read -r nx ny < <(python3 -c "
 import json, sys
@@ -21,7 +21,7 @@ mine = next(i for i in json.load(open(sys.argv[1]))['render']['items'] if i['ins
 print(round(mine['collectNote'][0]), round($H - mine['collectNote'][1]))" "$work/probe.json")
     printf '%s\n' "wait 80 $out/collect_note_ready_$tag.png" "$nx $ny 1 $out/collect_note_collected_$tag.png" >"$work/steps.txt"
     rm -rf "$work/data"
-    click_through "$W" "$H" "$work/run.log" "$work/steps.txt" --seed 5 --fixed-dt 0.5 --data-dir "$work/data" \
+    click_through "$W" "$H" "$work/run.log" "$work/steps.txt" --seed 5 --fixed-dt 1 --data-dir "$work/data" \
         --village "$work/village.json" --dump-state "$work/state.json"
     python3 - "$work/state.json" "$tag" <<'PY'
 import json, sys

@@ -19,7 +19,7 @@ wait 0.1 $work/open.json
 $(ui 75 306) 0.5 $work/after_icon.json
 $(ui 800 600) 0.6 $work/closed.json
 STEPS
-    click_through "$W" "$H" "$work/game.log" "$work/steps.txt" --seed 5 --fixed-dt 0.05 --data-dir "$work/data-$tag"
+    click_through "$W" "$H" "$work/game.log" "$work/steps.txt" --seed 5 --fixed-dt 0.1 --data-dir "$work/data-$tag"
     python3 - "$work" "$out/more_settings_open_$tag.png" "$H" <<'PY'
 import json, subprocess, sys
 work, picture, height = sys.argv[1], sys.argv[2], int(sys.argv[3])

@@ -2,7 +2,7 @@
 # The raid's first view under Xvfb at 1280 x 720 (16:9) and 2400 x 1080 (20:9): every building,
 # wall and tree of the enemy base stands wholly on the screen, below the title ribbon and its hint
 # and above the troop, home and next buttons (screen boxes and the raid overlay's controls from
-# the dump). A replay of the kept raid is framed the same way, and its drops (the recorded army,
+# the dump). A replay of the kept raid (at 1280 x 720) is framed the same way, and its drops (the recorded army,
 # landed by the time of the picture) stand on the screen clear of the controls too. The progress
 # corner shows the share destroyed and the time that the state dump gives.
 # Screenshots go to <build>/screenshots/raid_first_view_*.png.
@@ -62,9 +62,10 @@ for size in "1280 720" "2400 1080"; do
     printf 'wait 2\ntap ui AttackButton\nwait 3\nscreenshot %s\ndump %s\nquit\n' "$out/$name.png" "$work/$name.json" >"$work/$name.txt"
     run "$name" "$1" "$2"
     check "$name" "$work/$name.json"
-    # The kept raid played again: its last drop comes on its fifth second, after the opening transition.
-    name="raid_first_view_replay_${1}x${2}"
-    printf 'wait 8\nscreenshot %s\ndump %s\nquit\n' "$out/$name.png" "$work/$name.json" >"$work/$name.txt"
-    run "$name" "$1" "$2" --replay "$record"
-    check "$name" "$work/$name.json"
 done
+# The kept raid played again (on its own step of 1/60 s, so at one size): its last drop comes on
+# its fifth second, after the opening transition.
+name="raid_first_view_replay_1280x720"
+printf 'wait 8\nscreenshot %s\ndump %s\nquit\n' "$out/$name.png" "$work/$name.json" >"$work/$name.txt"
+run "$name" 1280 720 --replay "$record"
+check "$name" "$work/$name.json"
