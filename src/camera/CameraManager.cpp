@@ -1,6 +1,7 @@
 #include "camera/CameraManager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "camera/CameraBoundScript.h"
 #include "engine/BoxCollider.h"

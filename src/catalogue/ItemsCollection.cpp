@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <unordered_set>
+#include <nlohmann/json.hpp>
 
 #include "engine/JsonNumbers.h"
 #include "engine/Random.h"

@@ -1,5 +1,7 @@
 #include "engine/LimitedJson.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 // Walks the document once without building it and stops at the first limit crossed.

@@ -1,6 +1,7 @@
 #include "scene/SceneManager.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/Items.h"
 #include "engine/Log.h"

@@ -1,6 +1,7 @@
 // The catalogue's editing operations and its JSON form: sprite lists per state, fresh ids, removal
 // by position counted from 1, and a save that reads back unchanged.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/ItemsCollection.h"
 #include "engine/Random.h"

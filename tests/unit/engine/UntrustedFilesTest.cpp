@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
 #include "engine/LimitedJson.h"

@@ -1,6 +1,7 @@
 // Raid records and drop plans as files: a record reads back as written; anything else is refused
 // with the reason, the faulty tap named; plans become taps on the frames of their times.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "replay/RaidRecord.h"
 
