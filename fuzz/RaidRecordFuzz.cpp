@@ -1,6 +1,8 @@
 // A raid record as --replay and gridhold-tool replay read it from the player's folder: anything
 // accepted is fit to play (its taps pass the same check the game makes) and writes back to a
 // record that reads the same.
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzGame.h"
 #include "replay/RaidRecord.h"
 
