@@ -5,7 +5,7 @@ packages=(build-essential cmake ninja-build pkg-config python3
           libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgles-dev libegl-dev libgl1-mesa-dri
           nlohmann-json3-dev libstb-dev zlib1g-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core xvfb xauth xdotool imagemagick ccache clang libclang-rt-dev
-          emscripten chromium dpkg-dev)
+          emscripten chromium dpkg-dev lld)
 # The browser build compiles SDL2 and SDL2_mixer from Debian's source packages (apt-get source).
 deb_src=/etc/apt/sources.list.d/gridhold-deb-src.sources
 need_sources=0

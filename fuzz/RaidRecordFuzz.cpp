@@ -2,6 +2,8 @@
 // accepted is fit to play (its taps pass the same check the game makes, its step and length are
 // a raid's) and writes back to a record that reads the same. Among the seeds, records nested
 // beyond the reader's depth limit (tools/fuzz.sh adds one as deep as an input may be long).
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzGame.h"
 #include "replay/RaidRecord.h"
 

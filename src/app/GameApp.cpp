@@ -5,6 +5,7 @@
 #include <random>
 
 #include <sys/resource.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Files.h"

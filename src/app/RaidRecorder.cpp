@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
 #include "engine/Log.h"

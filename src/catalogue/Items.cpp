@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"

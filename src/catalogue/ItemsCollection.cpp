@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
+#include <nlohmann/json.hpp>
 
 #include "engine/JsonNumbers.h"
 #include "engine/LimitedJson.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <unordered_set>
+#include <nlohmann/json.hpp>
 
 #include "engine/JsonNumbers.h"
 #include "engine/Log.h"

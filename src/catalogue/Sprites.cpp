@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/JsonNumbers.h"
 #include "engine/LimitedJson.h"

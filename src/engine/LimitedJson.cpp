@@ -1,5 +1,6 @@
 #include "engine/LimitedJson.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
 

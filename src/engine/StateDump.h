@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine::StateDump {
 void Register(const std::string& section, std::function<nlohmann::json()> describe);

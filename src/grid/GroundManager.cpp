@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <nlohmann/json.hpp>
 
 #include "engine/Random.h"
 #include "items/BaseItemScript.h"

@@ -1,5 +1,7 @@
 #include "publisher/PublisherStateDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Application.h"
 #include "engine/StateDump.h"
 #include "engine/World.h"

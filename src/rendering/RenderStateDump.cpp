@@ -1,6 +1,7 @@
 #include "rendering/RenderStateDump.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

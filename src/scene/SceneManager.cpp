@@ -1,6 +1,7 @@
 #include "scene/SceneManager.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <unordered_set>
 
 #include "catalogue/Items.h"

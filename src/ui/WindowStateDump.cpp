@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Screen.h"

@@ -2,7 +2,7 @@
 // take presses) and its visible texts, so play tests can check a window as a player reads it.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace gridhold {
 

@@ -1,6 +1,7 @@
 #include "MonkeyPlayer.h"
 
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/Input.h"
 #include "engine/InputScript.h"

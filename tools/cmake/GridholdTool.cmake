@@ -17,4 +17,10 @@ function(gridhold_optimise_tool)
   foreach(target ${ARGN})
     target_compile_options(${target} PRIVATE -O2)
   endforeach()
+  # Inside the game's build the bakers are compiled in batches and share a precompiled header
+  # (cmake/TestBuildSpeed.cmake, cmake/PrecompiledHeaders.cmake).
+  if(COMMAND gridhold_precompile_headers)
+    gridhold_compile_together(${ARGN})
+    gridhold_precompile_headers(tool TARGETS ${ARGN} OPTIONS -O2)
+  endif()
 endfunction()

@@ -3,6 +3,7 @@
 // included. A gameplay number out of its range, a repeated key or a document nested far too deep
 // is refused naming it.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/ItemsCollection.h"
 #include "engine/Random.h"

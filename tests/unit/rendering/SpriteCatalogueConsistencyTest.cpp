@@ -2,6 +2,7 @@
 // idle sprites, the wall sheet holds its four join variants, and every character is drawn in all
 // five directions, in every state it acts in.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/Items.h"
 #include "catalogue/Sprites.h"

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/SpriteCollection.h"
 #include "catalogue/Sprites.h"

@@ -3,6 +3,7 @@
 // or plan nested far too deep, longer than the longest raid or on an absurd step is refused before
 // anything plays it.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "replay/RaidRecord.h"
 
