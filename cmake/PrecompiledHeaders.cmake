@@ -1,13 +1,16 @@
 # Precompiled headers. A game source file is about 97 000 lines once preprocessed, of which some
 # 95 000 are the standard library and nlohmann/json (a test adds GoogleTest's 4 000), so parsing
 # them was nearly half of the whole build's compile time. Each kind of target parses them once.
+# nlohmann/json is precompiled for the bakers only, where most sources use it: in a precompiled
+# header it still makes every source instantiate its parser (its _json literal), about 0.6 s a
+# source, while most game and test sources never touch JSON (docs/performance.md).
 #
 # With g++ one precompiled header per kind of target is shared by every target of that kind: a
 # small target of its own (gridhold_pch_KIND) builds it with that kind's optimisation flags, and
 # the others reuse it. g++ only needs the flags that change what the headers say (-O, -g, -std,
 # NDEBUG, GoogleTest's macros) to match, which the kinds ensure; -Winvalid-pch (added by CMake)
-# warns if they ever do not. clang (the sanitizer and browser builds) refuses a header built with
-# any other macro on the command line, so there each target builds its own.
+# warns if they ever do not. clang (the sanitizer and browser builds) is stricter about a header
+# built with other flags or macros, so there each target of more than one source builds its own.
 set(GRIDHOLD_PRECOMPILED_HEADERS
     <algorithm> <array> <charconv> <chrono> <cmath> <coroutine> <cstddef> <cstdint> <cstdio>
     <cstdlib> <cstring> <deque> <exception> <filesystem> <fstream> <functional> <iterator> <limits>
