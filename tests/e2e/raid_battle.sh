@@ -36,9 +36,9 @@ PY
 walls=(); for x in 15 16 17; do for z in $(seq 8 39); do walls+=("7666,$x,$z"); done; done
 base "$work/victory.json" 3265,20,24 2090,24,20 4764,26,25 1712,24,28 5341,29,18 "${walls[@]}"
 printf 'wait 2\ntap 112 612\nwait 2\nquit\n' > "$work/view.txt"
-"$game" --headless --fixed-dt 0.05 --data-dir "$work/data-view" --seed 2 --enemy-base "$work/victory.json" \
+"$game" --headless --fixed-dt 0.1 --data-dir "$work/data-view" --seed 2 --enemy-base "$work/victory.json" \
     --script "$work/view.txt" --dump-state "$work/view.json" > /dev/null 2>&1
-# The game's side, on a step of 1/20 s: it shows the village, waits for the attack click, shows the
+# The game's side, on a step of 1/10 s: it shows the village, waits for the attack click, shows the
 # raid, waits for the 22 clicks that drop the army, then takes its pictures on its own clock from
 # the last drop, until the result window is up.
 cat > "$work/watch.txt" <<SCRIPT
@@ -62,7 +62,7 @@ screenshot $out/raid_victory.png
 quit
 SCRIPT
 rm -f "$out"/raid_{walking,shooting,wall_breaking,rubble,victory}.png
-play 1280 720 "$work/victory.log" --fixed-dt 0.05 --data-dir "$work/data" --seed 2 --enemy-base "$work/victory.json" \
+play 1280 720 "$work/victory.log" --fixed-dt 0.1 --data-dir "$work/data" --seed 2 --enemy-base "$work/victory.json" \
     --script "$work/watch.txt" --dump-state "$work/victory-state.json"
 wait_for_file "$work/village.json" "$work/victory.log"
 click 112 612                       # the attack button

@@ -43,7 +43,7 @@ for size in "1280 720" "2400 1080"; do
         echo "wait 0.05 $work/after.json"
     } >"$work/buy-steps.txt"
     rm -rf "$work/data"
-    click_through "$W" "$H" "$work/buy.log" "$work/buy-steps.txt" --seed 3 --fixed-dt 0.05 --data-dir "$work/data" \
+    click_through "$W" "$H" "$work/buy.log" "$work/buy-steps.txt" --seed 3 --fixed-dt 0.1 --data-dir "$work/data" \
         --village "$work/village.json"
     python3 - "$checks" "$work" <<'PY'
 import os, sys
@@ -77,7 +77,7 @@ PY
     } >"$work/pan.txt"
     rm -f "$work"/pan-*.json "$work"/{up,rested,panned,selected}.json
     rm -rf "$work/data"
-    play "$W" "$H" "$work/pan.log" --seed 5 --fixed-dt 0.05 --data-dir "$work/data" --village "$work/village.json" \
+    play "$W" "$H" "$work/pan.log" --seed 5 --fixed-dt 0.1 --data-dir "$work/data" --village "$work/village.json" \
         --script "$work/pan.txt"
     wait_for_file "$work/up.json" "$work/pan.log"
     x mousemove "$x0" "$y0" mousedown 1
