@@ -3,7 +3,7 @@
 # 800 x 600, 1280 x 720 and 2400 x 1080, with a real click on ATTACK, the village's resource counters
 # and settings button and the raid's "ENEMY VILLAGE" title and hint stand below the banner's strip
 # (the dump lists the texts and buttons that overlap the strip). Screenshots go to <build>/screenshots/.
-# Time limit: 120 s (it took 12 s on eleven cores).
+# Time limit: 120 s (it took 33 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 game=$build/bin/gridhold   # adverts on: the player launcher turns them off
 for size in "800 600" "1280 720" "2400 1080"; do

@@ -4,7 +4,7 @@
 # of the same village must agree to within the rounding of the colours between a block's ends
 # (a decoder that read a block's bits or channels wrongly changes whole sprites); both must show
 # the village (a blank array would agree with itself).
-# Time limit: 60 s (it took 10 s on two cores beside the other e2e tests).
+# Time limit: 60 s (it took 10 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 
 shoot() {  # name, extra options...

@@ -4,7 +4,7 @@
 # buildings while it is held there, and still after it is dropped there; a click on the ground
 # puts it back. The screenshots (in <build>/screenshots/) are read: across the hut's footprint the
 # hatch's red stripes alternate with what lies under them, so the blocked spot reads without colour.
-# Time limit: 120 s (it took 10 s on fifteen cores beside the other e2e tests).
+# Time limit: 300 s (it took 85 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":20,"posZ":20},{"instanceId":2,"itemId":3265,"posX":26,"posZ":20}]}}' \
     >"$work/village.json"
@@ -56,38 +56,15 @@ print(round($cx + $k * 0.70711 * (x - z)), round($cy - $k * 0.35355 * (x + z)))"
     click $(pixel 14 28)                                      # the ground: deselected, it goes back
     end_game "$work/run.log"
     python3 - "$work" "$out" "$tag" <<'PY'
-import json, os, struct, sys, zlib
+import json, os, subprocess, sys
 work, out, tag = sys.argv[1:4]
 
 def read_png(path):
-    """The RGB rows of an 8-bit RGB or RGBA PNG, top row first."""
-    data = open(path, "rb").read()
-    pos, chunks, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, _, colour = struct.unpack(">IIBB", body[:10])
-            channels = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            chunks += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(chunks), width * channels, [], bytearray(width * channels)
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = prev[i], prev[i - channels] if i >= channels else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        prev = line
-    return rows
+    """The RGB rows of a picture, top row first (ImageMagick decodes it)."""
+    size = subprocess.check_output(["identify", "-format", "%w %h", path]).split()
+    width, height = int(size[0]), int(size[1])
+    raw = subprocess.check_output(["convert", path, "-depth", "8", "rgb:-"])
+    return [[tuple(raw[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
 
 def stripes(rows, y, x0, x1):
     """Red runs across row y between x0 and x1: the hatch's stripes."""

@@ -3,7 +3,7 @@
 # at 2400 x 1080, where the coin floats over the barrack behind the mine: the gold goes up by 100,
 # the coin goes and nothing is selected. The mine fills on a fixed clock (real time follows game
 # time). Screenshots of the ready mine and of the collection go to <build>/screenshots/.
-# Time limit: 120 s (it took 12 s on fifteen cores beside the other e2e tests).
+# Time limit: 150 s (it took 38 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":14,"posZ":28},{"instanceId":5,"itemId":3265,"posX":20,"posZ":20},{"instanceId":6,"itemId":8833,"posX":23,"posZ":23}]}}' \
     >"$work/village.json"

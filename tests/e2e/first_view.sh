@@ -4,7 +4,7 @@
 # button of the overlay (screen boxes from the dump), at the starting zoom. After the player pans
 # away, raids and comes home, the view is framed the same way again. Screenshots go to
 # <build>/screenshots/first_view_*.png.
-# Time limit: 120 s (it took 31 s on two cores beside the other e2e tests).
+# Time limit: 120 s (it took 31 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 
 # run NAME WIDTH HEIGHT SCRIPT: the default village on a fresh data folder, the script, the dump.

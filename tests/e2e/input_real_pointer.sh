@@ -5,7 +5,7 @@
 # reaches the game in a frame or two, none of them lost. Escape then closes the hut's options (deselecting it), and a second Escape
 # with nothing open leaves the game running until its script quits. Screenshots after each Escape
 # go to <build>/screenshots/.
-# Time limit: 90 s (it took 19 s on two cores beside the other e2e tests).
+# Time limit: 90 s (it took 20 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":20,"posZ":20}]}}' >"$work/village.json"
 

@@ -5,7 +5,7 @@
 # (on the barrack's middle, which stays under it), select a barrack
 # (four option buttons) and open its information window. Screenshots of each step go to
 # <build>/screenshots/; the state dump and the base file must show what the pictures show.
-# Time limit: 90 s (it took 19 s on two cores beside the other e2e tests).
+# Time limit: 90 s (it took 18 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 cat >"$work/village.json" <<'JSON'
 {"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":20,"posZ":20},{"instanceId":2,"itemId":3265,"posX":26,"posZ":20},{"instanceId":3,"itemId":8833,"posX":18,"posZ":25},{"instanceId":4,"itemId":7666,"posX":24,"posZ":26},{"instanceId":5,"itemId":7666,"posX":25,"posZ":26}]}}

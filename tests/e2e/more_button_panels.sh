@@ -4,7 +4,7 @@
 # goes at once (the panel's cream shows where the button stood); a click on the Sound icon, which
 # lies where "More" stood, stays with the panel (it stays open, no store page is asked for); closed,
 # the panel gives the button back. Screenshots go to <build>/screenshots/.
-# Time limit: 90 s (it took 10 s on eleven cores).
+# Time limit: 150 s (it took 38 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 for size in "1280 720" "2400 1080"; do
     set -- $size

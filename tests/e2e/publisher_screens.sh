@@ -4,7 +4,7 @@
 # banner along the top, each picture taken by the game once it has seen the click before. A second
 # run on a fast fixed clock waits for the advert timer and shows the full-screen interstitial.
 # Screenshots go to <build>/screenshots/.
-# Time limit: 120 s (it took 31 s on two cores beside the other e2e tests).
+# Time limit: 150 s (it took 35 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 game=$build/bin/gridhold   # the bare game: the consent screen is what this test is about
 cat >"$work/consent.txt" <<SCRIPT

@@ -5,7 +5,7 @@
 # and the cannon's balls in flight, buildings falling to rubble, and the result window; the dump
 # says "Victory" once. A second, scripted raid of trickled troops ends in "Defeat" with dark stars.
 # Screenshots land in <build>/screenshots/raid_*.png.
-# Time limit: 480 s (it took 166 s on two cores beside the other e2e tests).
+# Time limit: 750 s (it took 214 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 
 base() {  # FILE ITEMS...: a base document of "id,x,z" placements

@@ -6,7 +6,7 @@
 # landed by the time of the picture) stand on the screen clear of the controls too. The progress
 # corner shows the share destroyed and the time that the state dump gives.
 # Screenshots go to <build>/screenshots/raid_first_view_*.png.
-# Time limit: 150 s (it took 30 s on two cores beside the other e2e tests).
+# Time limit: 330 s (it took 89 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 record=$(dirname "$0")/../data/replays/victory_base0.json
 

@@ -3,7 +3,7 @@
 # overlay shows the "Replay" label and the home button but no next button, the recorded taps drop
 # the army, and the window's frames match the recording's state hashes (no mismatch is logged).
 # Screenshot: <build>/screenshots/raid_replay.png.
-# Time limit: 180 s (it took 47 s on two cores beside the other e2e tests).
+# Time limit: 180 s (it took 38 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 record=$(dirname "$0")/../data/replays/victory_base0.json
 printf 'wait 8\nscreenshot %s\nquit\n' "$out/raid_replay.png" > "$work/watch.txt"

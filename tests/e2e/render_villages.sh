@@ -4,7 +4,7 @@
 # pixels of its quads differ from bare ground at the same spot. The world must take no more draw
 # calls than page changes in drawing order, and only a handful for the showcase. Screenshots are
 # kept in <build>/screenshots/.
-# Time limit: 90 s (it took 22 s on two cores beside the other e2e tests).
+# Time limit: 120 s (it took 28 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 
 # Bare ground: a single tree in the far corner, which the starting view does not show.

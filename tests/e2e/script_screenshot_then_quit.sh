@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A --script whose screenshot is followed at once by quit still writes the picture, of the village
 # as it stands, before the window closes.
-# Time limit: 60 s (it took 4 s on two cores beside the other e2e tests).
+# Time limit: 60 s (it took 5 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 shot="$out/script_screenshot_then_quit.png"
 rm -f "$shot"

@@ -4,7 +4,7 @@
 # picture asked for on it is the next one), never the start backdrop or bare ground. A first-time
 # player's first picture is still the start backdrop, the consent panel coming over it.
 # Screenshots go to <build>/screenshots/start_*.png.
-# Time limit: 60 s (it took 12 s on two cores beside the other e2e tests).
+# Time limit: 60 s (it took 11 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 bare=$build/bin/gridhold   # without the launcher's answers: a first-time player
 

@@ -5,7 +5,7 @@
 # is at work, and on a fixed clock a gold mine whose collect note shows, collected with a click.
 # Each click waits for the picture or dump the game writes once it has seen the click before.
 # Screenshots go to <build>/screenshots/; the state dumps are checked.
-# Time limit: 420 s (it took 130 s on two cores beside the other e2e tests).
+# Time limit: 690 s (it took 189 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 # Window pixels of a point given in UI units from the top-left (the UI is 720 units tall).
 ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }

@@ -2,7 +2,7 @@
 # A player's road through the modes under Xvfb: a real mouse click (xdotool, through SDL) on the
 # village's attack button reaches the raid; scripted taps then go home, to the next raid and home
 # again through the result window's way back. The state dump at exit tells the mode and windows.
-# Time limit: 240 s (it took 71 s on two cores beside the other e2e tests).
+# Time limit: 240 s (it took 50 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 
 state() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(d['world']['mode'], ' '.join(d['ui']['windows']), d['ui']['musicPlaying'])" "$1"; }

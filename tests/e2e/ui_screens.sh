@@ -4,7 +4,7 @@
 # shop, is in ui_economy.sh; the result windows, reached by playing a raid, in raid_battle.sh).
 # Each run's state dump says which windows are open; sampled pixels say the pictures are drawn
 # where the layout puts them (at the UI scale of the window: 720 units tall).
-# Time limit: 200 s (it took 57 s on two cores beside the other e2e tests).
+# Time limit: 200 s (it took 49 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 
 # run NAME WIDTH HEIGHT [SCRIPT LINES...]: starts the game on a fixed step (DT, 0.1 s by default),

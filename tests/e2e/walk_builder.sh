@@ -8,7 +8,7 @@
 # the picture taken once it is home). At home it waits on the side of its hut the player sees,
 # turned to the player, in plain sight, and breathes: its box changes between the two pictures at
 # home. Screenshots land in <build>/screenshots/.
-# Time limit: 150 s (it took 39 s on two cores beside the other e2e tests).
+# Time limit: 150 s (it took 32 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 
 echo '{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":19,"posZ":20}]}}' > "$work/village.json"
