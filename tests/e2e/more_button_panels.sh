@@ -9,8 +9,6 @@ source "$(dirname "$0")/lib/common.sh"
 for size in "1280 720" "2400 1080"; do
     set -- $size
     W=$1; H=$2; tag="${W}x${H}"
-    # Window pixels of a point in UI units from the top-left (the UI is 720 units tall).
-    ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }
     cat >"$work/steps.txt" <<STEPS
 wait 4 $out/more_village_$tag.png
 wait 0.1 $work/village.json

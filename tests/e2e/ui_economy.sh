@@ -7,8 +7,6 @@
 # Screenshots go to <build>/screenshots/; the state dumps are checked.
 # Time limit: 690 s (it took 189 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
-# Window pixels of a point given in UI units from the top-left (the UI is 720 units tall).
-ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }
 # Window pixels (top-left origin) of a placement's centre on the first view, which frames the
 # village: a headless run of the same start (the village file in $work, the window's size) tells.
 on_screen() {  # INSTANCE_ID [EXTRA GAME ARGUMENTS]

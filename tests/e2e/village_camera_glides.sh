@@ -8,8 +8,6 @@
 # <build>/screenshots/; the state dumps are checked.
 # Time limit: 630 s (it took 172 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
-# Window pixels of a point given in UI units from the top-left (the UI is 720 units tall).
-ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }
 checks="$work/checks.py"
 cat >"$checks" <<'PY'
 import json, sys

@@ -95,6 +95,9 @@ click_through() {  # WIDTH HEIGHT LOG STEPS GAME-ARGUMENTS...
     done <"$steps"
     end_game "$log"
 }
+# Window pixels of a point given in UI units from the top-left, in a window $H pixels tall (the
+# interface is laid out 720 units tall).
+ui() { python3 -c "import sys; s = $H / 720; print(round(float(sys.argv[1]) * s), round(float(sys.argv[2]) * s))" "$1" "$2"; }
 # xdotool on the script's own display. A click is pressed and released at once: the game takes
 # each press and release on a frame of its own, however many reach it between two frames.
 x() { DISPLAY=$display xdotool "$@"; }
