@@ -14,6 +14,23 @@ UIRect FitAspect(const UIRect& rect, Vector2 pictureSize) {
     float w = pictureSize.x * s, h = pictureSize.y * s;
     return {rect.x + (rect.width - w) * 0.5f, rect.y + (rect.height - h) * 0.5f, w, h};
 }
+
+// The texture spans of the three slices along one side of a nine-sliced picture `size` pixels long
+// with borders `low` and `high`, its middle drawn `drawn` atlas pixels long at the corners' scale.
+// A middle drawn shorter than the picture's shows only the centre of it, unsqueezed: squeezed
+// whole, the GPU would sample it from a coarse mip level, where the atlas neighbours blend in, and
+// draw a hairline across the picture.
+void SliceSpans(float drawn, float low, float high, float size, float uvStart, float uvEnd, float spans[3][2]) {
+    float perPixel = (uvEnd - uvStart) / size;
+    float shown = std::min(drawn, size - low - high);
+    float centre = (low + size - high) * 0.5f;
+    spans[0][0] = uvStart;
+    spans[0][1] = uvStart + low * perPixel;
+    spans[1][0] = uvStart + (centre - shown * 0.5f) * perPixel;
+    spans[1][1] = uvStart + (centre + shown * 0.5f) * perPixel;
+    spans[2][0] = uvEnd - high * perPixel;
+    spans[2][1] = uvEnd;
+}
 }  // namespace
 
 UIRect Image::DrawnRect(const UIRect& rect) const {
@@ -53,17 +70,16 @@ void Image::Populate(UIDrawList& list, const UIPlacement& placement, float alpha
     float xs[4], ys[4];
     SliceEdges(rect.x, rect.width, sprite->borderLeft * unit, sprite->borderRight * unit, xs);
     SliceEdges(rect.y, rect.height, sprite->borderBottom * unit, sprite->borderTop * unit, ys);
-    float du = (sprite->uv1.x - sprite->uv0.x) / sprite->size.x;
-    float dv = (sprite->uv1.y - sprite->uv0.y) / sprite->size.y;
-    float us[4] = {sprite->uv0.x, sprite->uv0.x + sprite->borderLeft * du, sprite->uv1.x - sprite->borderRight * du,
-                   sprite->uv1.x};
-    float vs[4] = {sprite->uv0.y, sprite->uv0.y + sprite->borderBottom * dv, sprite->uv1.y - sprite->borderTop * dv,
-                   sprite->uv1.y};
+    float us[3][2], vs[3][2];
+    SliceSpans((xs[2] - xs[1]) / unit, sprite->borderLeft, sprite->borderRight, sprite->size.x, sprite->uv0.x,
+               sprite->uv1.x, us);
+    SliceSpans((ys[2] - ys[1]) / unit, sprite->borderBottom, sprite->borderTop, sprite->size.y, sprite->uv0.y,
+               sprite->uv1.y, vs);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
             if (w <= 0 || h <= 0) continue;
-            list.AddRect(sprite->texture, xs[col], ys[row], w, h, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, c);
+            list.AddRect(sprite->texture, xs[col], ys[row], w, h, {us[col][0], vs[row][0]}, {us[col][1], vs[row][1]}, c);
         }
 }
 

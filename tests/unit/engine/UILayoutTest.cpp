@@ -183,6 +183,49 @@ TEST(ImageTest, NineSliceKeepsCornersAtTheirScaledSize) {
     EXPECT_FLOAT_EQ(list.quads()[0].corners[0].color.a, 0.5f);
 }
 
+// A middle drawn shorter than the picture's own shows only the centre of it at the corners'
+// scale; squeezed whole into a pixel or two, it is sampled from a coarse mip level and draws a
+// hairline cross over the button (the training queue's 52-unit remove buttons at 1280 x 720).
+// A middle drawn longer stretches the picture's whole middle.
+TEST(ImageTest, NineSliceMiddleIsNeverSqueezed) {
+    UIWorld ui(1280, 720);
+    Texture texture;
+    texture.width = texture.height = 144;
+    UISprite button;  // the round button: 48-pixel sides, 46 at the top, 56 at the bottom
+    button.texture = &texture;
+    button.uv0 = {0, 0};
+    button.uv1 = {1, 1};
+    button.size = {144, 144};
+    button.borderLeft = button.borderRight = 48;
+    button.borderTop = 46;
+    button.borderBottom = 56;
+    struct Case {
+        float side;                 // box width and height in units, at 2 atlas pixels a unit
+        float middleU0, middleU1;   // texture pixels the middle column shows
+        float middleV0, middleV1;   // and the middle row, from the bottom
+    } cases[] = {
+        {52, 68, 76, 76, 78},     // 4 x 1 units of middle: 8 x 2 pixels from the picture's centre
+        {100, 48, 96, 56, 98},    // longer than the picture's middle: all of it, stretched
+    };
+    for (const Case& c : cases) {
+        auto* box = ui.Box("Button", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {c.side, c.side});
+        auto* image = box->gameObject().AddComponent<Image>();
+        image->sprite = &button;
+        image->pixelsPerUnit = 2;
+        UIDrawList list;
+        image->Populate(list, box->placement(), 1);
+        ASSERT_EQ(list.quads().size(), 9u) << c.side;
+        const UIQuad& middle = list.quads()[4];
+        EXPECT_FLOAT_EQ(middle.corners[0].uv.x * 144, c.middleU0) << c.side;
+        EXPECT_FLOAT_EQ(middle.corners[3].uv.x * 144, c.middleU1) << c.side;
+        EXPECT_FLOAT_EQ(middle.corners[0].uv.y * 144, c.middleV0) << c.side;
+        EXPECT_FLOAT_EQ(middle.corners[3].uv.y * 144, c.middleV1) << c.side;
+        const UIQuad& corner = list.quads()[8];
+        EXPECT_FLOAT_EQ(corner.corners[0].uv.x * 144, 96) << "the corners keep their borders, " << c.side;
+        EXPECT_FLOAT_EQ(corner.corners[0].uv.y * 144, 98) << "the corners keep their borders, " << c.side;
+    }
+}
+
 TEST(UIAtlasTest, PicturesTurnIntoTextureRectanglesAndMissingOnesAreLoggedOnce) {
     Resources::SetAssetFolder(GRIDHOLD_TEST_ASSET_DIR);
     UIAtlas atlas;
