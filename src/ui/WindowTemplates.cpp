@@ -186,8 +186,11 @@ GameObject* BuildAttackOverlay() {
     AddPicture(&ribbon->gameObject(), "ribbon", {0.2f, 0.22f, 0.55f, 1});  // a tap on it drops no troop
     RectTransform* title = Fill("Title", &ribbon->gameObject(), 96, 20, 96, 14);
     AddLabel(&title->gameObject(), "ENEMY VILLAGE", 40);
+    // The hint stands on a dark plate of its own, readable over whatever the raid draws under it
+    // (a building's health bar, its flags). Only drawn: a tap on it sends troops to the ground below.
     RectTransform* hint = KeepBelowBanner(Box("Hint", root, kTop, kTop, {0, -100}, {620, 38}));
-    AddLabel(&hint->gameObject(), "Tap the ground to send in the chosen troops", 26);
+    AddPicture(&hint->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    AddLabel(&Fill("Text", &hint->gameObject(), 14, 0, 14, 0)->gameObject(), "Tap the ground to send in the chosen troops", 26);
     RectTransform* replay = KeepBelowBanner(Box("ReplayLabel", root, kTop, kTop, {0, -104}, {220, 46}));
     AddPicture(&replay->gameObject(), "ribbon", {0.55f, 0.12f, 0.12f, 1});
     AddLabel(&Fill("Text", &replay->gameObject(), 12, 4, 12, 4)->gameObject(), "Replay", 30);

@@ -5,7 +5,7 @@
 # the dump). A replay of the kept raid (at 1280 x 720) is framed the same way, and its drops (the recorded army,
 # landed by the time of the picture) stand on the screen clear of the controls too. The progress
 # corner shows the share destroyed and the time that the state dump gives.
-# Screenshots go to <build>/screenshots/raid_first_view_*.png.
+# The hint stands on its dark plate. Screenshots go to <build>/screenshots/raid_first_view_*.png.
 # Time limit: 330 s (it took 89 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
 record=$(dirname "$0")/../data/replays/victory_base0.json
@@ -19,7 +19,7 @@ run() {
     [ -f "$out/$name.png" ] || { echo "no screenshot for $name"; exit 1; }
 }
 
-check() {  # NAME DUMP
+check() {  # NAME DUMP [SCREENSHOT, outside a replay]
     python3 - "$@" <<'PY'
 import json, sys
 name, dump = sys.argv[1], json.load(open(sys.argv[2]))
@@ -52,6 +52,15 @@ raid = dump["world"]["raid"]
 shown = next(w for w in dump["ui"]["openWindows"] if w["name"] == "AttackOverlayWindow")["texts"]
 seconds = int(raid["elapsedSeconds"])
 assert "%d%%" % raid["destroyedPercent"] in shown and "%d:%02d" % (seconds // 60, seconds % 60) in shown, (raid, shown)
+# The hint stands on its dark plate: above and below its letters, nothing of the world shows through.
+if not replaying:
+    import subprocess
+    shot = subprocess.run(["convert", sys.argv[3], "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    s = H / 720
+    for uy in (103, 135):  # the plate's rows just inside its top and bottom edges (its box: 100 to 138 units down)
+        row = [shot[(int(uy * s) * W + x) * 3:(int(uy * s) * W + x) * 3 + 3] for x in range(int(W / 2 - 280 * s), int(W / 2 + 280 * s))]
+        bright = [p for p in row if max(p) > 90]
+        assert not bright, ("the world shows through the hint's plate", uy, bright[:3])
 print("ok", name, len(base), "base items clear of", len(panels), "controls at zoom", dump["render"]["camera"]["orthographicSize"])
 PY
 }
@@ -61,7 +70,7 @@ for size in "1280 720" "2400 1080"; do
     name="raid_first_view_${1}x${2}"
     printf 'wait 2\ntap ui AttackButton\nwait 3\nscreenshot %s\ndump %s\nquit\n' "$out/$name.png" "$work/$name.json" >"$work/$name.txt"
     run "$name" "$1" "$2"
-    check "$name" "$work/$name.json"
+    check "$name" "$work/$name.json" "$out/$name.png"
 done
 # The kept raid played again (on its own step of 1/60 s, so at one size): its last drop comes on
 # its fifth second, after the opening transition.
