@@ -41,9 +41,9 @@ GameObject* BuildInterstitial(const std::string& role) {
     GameObject* advert = &panel->gameObject();
     Widgets::AddPicture(advert, "panel", {0.97f, 0.92f, 0.8f, 1});
     auto* title = Widgets::Box("Title", advert, {0.5f, 1}, {0.5f, 1}, {0, -60}, {640, 80});
-    Widgets::AddLabel(&title->gameObject(), "Test advert", 56);
+    Widgets::AddDarkLabel(&title->gameObject(), "Test advert", 56);
     auto* body = Widgets::Box("Body", advert, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {640, 120});
-    Widgets::AddLabel(&body->gameObject(), "An interstitial from the " + role, 32);
+    Widgets::AddDarkLabel(&body->gameObject(), "An interstitial from the " + role, 32);
     auto* script = canvas->AddComponent<InterstitialOverlayScript>();
     engine::Button* close = Widgets::MakeCloseButton(advert);
     close->onClick.Add(script, &InterstitialOverlayScript::OnClickClose);

@@ -120,6 +120,13 @@ engine::Text* AddLabel(GameObject* object, const std::string& text, float size, 
     return label;
 }
 
+engine::Text* AddDarkLabel(GameObject* object, const std::string& text, float size, engine::TextAnchor alignment) {
+    engine::Text* label = AddLabel(object, text, size, alignment);
+    label->color = Colors::kDarkText;
+    label->effect = engine::Text::Effect::None;
+    return label;
+}
+
 ButtonParts MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
                        Vector2 size, const std::string& background, const std::string& icon,
                        const std::string& caption) {

@@ -44,6 +44,9 @@ void ShowPicture(engine::RawImage* image, const std::string& pictureName);
 // A white label with a dark outline that shrinks to fit its box.
 engine::Text* AddLabel(engine::GameObject* object, const std::string& text, float size,
                        engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// Dark plain text, for titles and captions on the cream panels.
+engine::Text* AddDarkLabel(engine::GameObject* object, const std::string& text, float size,
+                           engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
 struct ButtonParts {
     engine::Button* button = nullptr;

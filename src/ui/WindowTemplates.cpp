@@ -38,14 +38,6 @@ constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRig
 constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f};
 constexpr Color kPanelFallback{0.97f, 0.92f, 0.8f, 1};
 
-engine::Text* AddDarkLabel(GameObject* object, const std::string& text, float size,
-                           TextAnchor alignment = TextAnchor::MiddleCenter) {
-    engine::Text* label = AddLabel(object, text, size, alignment);
-    label->color = Colors::kDarkText;
-    label->effect = engine::Text::Effect::None;
-    return label;
-}
-
 void AddPopAnimation(GameObject* object) {
     object->AddComponent<engine::UIAnimator>()->SetShowHide(engine::UITweenClip::Kind::Pop, 0.22f);
 }

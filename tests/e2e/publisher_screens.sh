@@ -2,7 +2,8 @@
 # The publisher's screens in the real window under Xvfb. A first run on a fresh folder, played with
 # real X clicks (xdotool): the consent panel, the tick box, ACCEPT, then the village with the test
 # banner along the top, each picture taken by the game once it has seen the click before. A second
-# run on a fast fixed clock waits for the advert timer and shows the full-screen interstitial.
+# run on a fast fixed clock waits for the advert timer and shows the full-screen interstitial, its
+# title dark on the cream panel.
 # Screenshots go to <build>/screenshots/.
 # Time limit: 150 s (it took 35 s on two cores beside the other e2e tests, with a CI run on two more).
 source "$(dirname "$0")/lib/common.sh"
@@ -53,5 +54,10 @@ def mean(name, crop):
 assert mean("consent_start.png", "200x80+300+600") > 0.5, "the consent backdrop should be bright"
 assert mean("advert_interstitial.png", "1280x120+0+0") < 0.2, "the interstitial should cover the screen"
 assert mean("consent_village_banner.png", "400x40+440+8") < 0.35, "the banner should stand along the top edge"
+# The advert's title is dark on its cream panel, as every panel's title is: no white in its row
+# (the cream has far less blue than white has).
+blue = float(subprocess.check_output(["convert", os.path.join(out, "advert_interstitial.png"), "-crop", "640x80+320+210",
+                                      "-channel", "B", "-separate", "-format", "%[fx:maxima]", "info:"]))
+assert blue < 0.9, ("white letters on the advert's cream panel", blue)
 print("publisher screens: ok")
 PY
