@@ -61,7 +61,8 @@ void BuildBackdrop(GameObject* canvas) {
 }
 
 void BuildStartPanel(PrivacyPolicy& policy, GameObject* canvas) {
-    RectTransform* rt = Box("StartPolicy", canvas, kCentre, kCentre, {0, -30}, {880, 470});
+    // Between the title and the strip the policy banner takes along the bottom edge.
+    RectTransform* rt = Box("StartPolicy", canvas, kCentre, kCentre, {0, -10}, {880, 470});
     GameObject* panel = &rt->gameObject();
     AddPicture(panel, "panel", {0.97f, 0.92f, 0.8f, 1});
     AddDarkText(panel, "Title", {0.5f, 1}, {0.5f, 1}, {0, -40}, {760, 60}, "Welcome!", 46);
@@ -152,10 +153,11 @@ void BuildPolicyWindow(PrivacyPolicy& policy, GameObject* canvas) {
 }
 
 void BuildPolicyBanner(PrivacyPolicy& policy, GameObject* canvas) {
-    RectTransform* rt = Box("PolicyBanner", canvas, {0.5f, 0}, {0.5f, 0}, {0, 16}, {520, 84});
+    // Low enough that it and its close button stay clear of the start panel and its hint arrows.
+    RectTransform* rt = Box("PolicyBanner", canvas, {0.5f, 0}, {0.5f, 0}, {0, 8}, {520, 72});
     GameObject* banner = &rt->gameObject();
     AddPicture(banner, "panel_dark", {0.2f, 0.15f, 0.1f, 0.9f});
-    ButtonParts open = MakeButton("OpenPolicyButton", banner, kCentre, kCentre, {-30, 0}, {380, 64}, "button", "",
+    ButtonParts open = MakeButton("OpenPolicyButton", banner, kCentre, kCentre, {-30, 0}, {380, 56}, "button", "",
                                   "Privacy Policy");
     engine::Button* close = MakeCloseButton(banner);
     policy._UIBanner = banner;

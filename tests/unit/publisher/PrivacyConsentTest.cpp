@@ -107,6 +107,26 @@ TEST_F(PrivacyConsentTest, EveryStartOptsOutAndRestrictsTrackingUntilThePlayerAl
     EXPECT_TRUE(Shown("PolicyBanner"));
 }
 
+// The small policy banner that a closed policy window leaves, its close button included, covers
+// nothing of the start panel nor either of its hint arrows (the one under the tick box, the one
+// under ACCEPT once the box is ticked).
+TEST_F(PrivacyConsentTest, ThePolicyBannerCoversNothingOfTheStartPanel) {
+    Start();
+    game.RunFor(0.3f);
+    game.ClickOn("ReadPolicyButton");
+    game.ClickOn("CloseButton");
+    ASSERT_TRUE(Shown("PolicyBanner"));
+    auto rect = [&](const char* name) { return game.world.Find(name)->GetComponent<engine::RectTransform>()->ScreenRect(); };
+    engine::GameObject* banner = game.world.Find("PolicyBanner");
+    std::vector<engine::UIRect> bannerParts{rect("PolicyBanner")};
+    for (engine::Transform* child : banner->transform().children())
+        if (auto* part = child->gameObject().GetComponent<engine::RectTransform>()) bannerParts.push_back(part->ScreenRect());
+    ASSERT_GE(bannerParts.size(), 3u) << "the banner, its open and close buttons";
+    game.ClickOn("StartPolicyToggle");  // the second arrow shows
+    for (const char* covered : {"StartPolicy", "StartPolicyArrowA", "StartPolicyArrowB"})
+        for (const engine::UIRect& part : bannerParts) EXPECT_FALSE(part.Overlaps(rect(covered))) << covered;
+}
+
 TEST_F(PrivacyConsentTest, PolicyWindowLinksAgreeAndQuit) {
     Start();
     game.RunFor(0.3f);
