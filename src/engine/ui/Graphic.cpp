@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
@@ -30,6 +31,16 @@ void SliceSpans(float drawn, float low, float high, float size, float uvStart, f
     spans[1][1] = uvStart + (centre + shown * 0.5f) * perPixel;
     spans[2][0] = uvEnd - high * perPixel;
     spans[2][1] = uvEnd;
+}
+
+// Where a tile edge at `edge` falls inside a span: the span's own ends as they are, the edges
+// between tiles on whole window pixels. At a fractional scale an edge between two pixel centres
+// puts the centre beside it at the picture's very border, where the coarser mip levels blend in
+// the atlas neighbours: a thin dark seam would show between the tiles.
+float TileEdge(float edge, float start, float end) {
+    if (edge <= start) return start;
+    if (edge >= end) return end;
+    return std::round(edge);
 }
 }  // namespace
 
@@ -95,12 +106,12 @@ void Image::PopulateTiled(UIDrawList& list, const UIRect& rect, float tileWidth,
     }
     // Whole tiles from the bottom-left corner; the last row and column are cut, with their pictures.
     for (float y = rect.y; y < rect.yMax(); y += tileHeight) {
-        float h = std::min(tileHeight, rect.yMax() - y);
-        float v1 = uv0.y + (uv1.y - uv0.y) * (h / tileHeight);
+        float y0 = TileEdge(y, rect.y, rect.yMax()), y1 = TileEdge(y + tileHeight, rect.y, rect.yMax());
+        float v1 = uv0.y + (uv1.y - uv0.y) * std::min(1.0f, (rect.yMax() - y) / tileHeight);
         for (float x = rect.x; x < rect.xMax(); x += tileWidth) {
-            float w = std::min(tileWidth, rect.xMax() - x);
-            float u1 = uv0.x + (uv1.x - uv0.x) * (w / tileWidth);
-            list.AddRect(sprite->texture, x, y, w, h, uv0, {u1, v1}, c);
+            float x0 = TileEdge(x, rect.x, rect.xMax()), x1 = TileEdge(x + tileWidth, rect.x, rect.xMax());
+            float u1 = uv0.x + (uv1.x - uv0.x) * std::min(1.0f, (rect.xMax() - x) / tileWidth);
+            if (x1 > x0 && y1 > y0) list.AddRect(sprite->texture, x0, y0, x1 - x0, y1 - y0, uv0, {u1, v1}, c);
         }
     }
 }

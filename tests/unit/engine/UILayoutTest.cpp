@@ -2,6 +2,8 @@
 // the layout groups, nine-slice pictures and the atlas description.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/UIDrawList.h"
@@ -224,6 +226,39 @@ TEST(ImageTest, NineSliceMiddleIsNeverSqueezed) {
         EXPECT_FLOAT_EQ(corner.corners[0].uv.x * 144, 96) << "the corners keep their borders, " << c.side;
         EXPECT_FLOAT_EQ(corner.corners[0].uv.y * 144, 98) << "the corners keep their borders, " << c.side;
     }
+}
+
+// At a fractional scale (1081 pixels tall: 1.5014 pixels a unit) tiles of a 256-pixel picture are
+// 192.18 pixels wide; the edges between them fall on whole pixels, the box's own edges stay, and
+// the cut last column still shows the part of the picture that fits.
+TEST(ImageTest, TileEdgesBetweenTilesFallOnWholePixels) {
+    UIWorld ui(2402, 1081);
+    Texture texture;
+    texture.width = texture.height = 512;
+    UISprite cover;
+    cover.texture = &texture;
+    cover.uv0 = {0, 0};
+    cover.uv1 = {0.5f, 0.5f};
+    cover.size = {256, 256};
+    auto* box = ui.Box("Backdrop", nullptr, {0, 0}, {0, 0}, {0, 0}, {10.3f, 0}, {300, 150});
+    auto* image = box->gameObject().AddComponent<Image>();
+    image->sprite = &cover;
+    image->type = Image::Type::Tiled;
+    image->pixelsPerUnit = 2;
+    UIDrawList list;
+    image->Populate(list, box->placement(), 1);
+    const UIRect rect = box->ScreenRect();
+    const float tile = 256 * rect.height / 150 / 2;
+    ASSERT_EQ(list.quads().size(), 6u) << "three columns by two rows";
+    for (const UIQuad& q : list.quads()) {
+        float x0 = q.corners[0].position.x, x1 = q.corners[3].position.x;
+        float y0 = q.corners[0].position.y, y1 = q.corners[3].position.y;
+        for (float edge : {x0, x1}) EXPECT_TRUE(edge == rect.x || edge == rect.xMax() || edge == std::round(edge)) << edge;
+        for (float edge : {y0, y1}) EXPECT_TRUE(edge == rect.y || edge == rect.yMax() || edge == std::round(edge)) << edge;
+    }
+    const float half = 0.5f / 512;
+    EXPECT_NEAR(list.quads()[2].corners[3].uv.x, half + (0.5f - 2 * half) * (rect.width - 2 * tile) / tile, 1e-5f)
+        << "the cut column shows what fits of the picture";
 }
 
 TEST(UIAtlasTest, PicturesTurnIntoTextureRectanglesAndMissingOnesAreLoggedOnce) {
