@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -27,7 +28,9 @@ void RunFrame() {
         Log::Info("The run has ended");
         return;
     }
-    if (!g_loop->firstFrameDrawn) {
+    // Frames before the first scene's camera exists are plain black: the page keeps its loading
+    // screen over them.
+    if (!g_loop->firstFrameDrawn && Camera::main()) {
         g_loop->firstFrameDrawn = true;
         // The page's clock starts when the page starts loading: this is the player's wait.
         Log::Info("First frame drawn " + std::to_string(static_cast<long long>(emscripten_get_now())) +
