@@ -110,7 +110,7 @@ def main():
         print("skipped: no chromium")
         return 77
     os.makedirs(SHOTS, exist_ok=True)
-    url = serve(os.path.abspath(sys.argv[1])).split("?")[0]
+    url = serve(os.path.abspath(sys.argv[1])).url
     upright_phone(url)
     quit_from_the_policy_window(url)
     return 0

@@ -12,19 +12,19 @@ window at pixel ratio 2. Screenshots go to <build>/screenshots/.
 
     browser_village.py BUILD_WEB_FOLDER [CHROMIUM]      (exit 77: no Chromium, skipped)
 """
+import atexit
 import base64
 import functools
-import http.server
 import json
 import os
+import re
 import shutil
-import socketserver
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.abspath(sys.argv[1])
 CHROMIUM = sys.argv[2] if len(sys.argv) > 2 and os.path.exists(sys.argv[2]) else shutil.which("chromium")
 SHOTS = os.path.join(BUILD, "screenshots")
@@ -37,19 +37,32 @@ BUILDING, BUILDING_CELL = "BuilderHut", [32, 12]
 DRAG = (-150, 0)
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+class Server:
+    """The build folder served by tools/serve-web.sh on a free port of 127.0.0.1, as a player's
+    static host would serve it (compressed, with its types and cache headers)."""
 
-    def log_message(self, *args):
-        pass
+    def __init__(self, folder):
+        script = os.path.join(ROOT, "tools", "serve-web.sh")
+        self.process = subprocess.Popen([script, "0", folder], stdout=subprocess.PIPE, text=True,
+                                        env=dict(os.environ, GRIDHOLD_SERVE_QUIET="1"))
+        said = self.process.stdout.readline()
+        address = re.search(r"http://127\.0\.0\.1:\d+/", said)
+        if not address:
+            self.stop()
+            raise RuntimeError("tools/serve-web.sh said %r" % said)
+        self.root = address.group(0)
+        self.url = self.root + "gridhold.html"
+        atexit.register(self.stop)
+
+    def stop(self):
+        """As if the player's network went away: every request is refused from now on."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=30)
 
 
 def serve(folder):
-    """A file server for the build folder on 127.0.0.1 only; returns its address."""
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return "http://127.0.0.1:%d/gridhold.html" % server.server_address[1]
+    return Server(folder)
 
 
 class Browser:
@@ -236,7 +249,8 @@ def main():
         print("skipped: no chromium")
         return 77
     os.makedirs(SHOTS, exist_ok=True)
-    url = serve(BUILD) + QUERY
+    server = serve(BUILD)
+    url = server.url + QUERY
     sizes = {name: os.path.getsize(os.path.join(BUILD, "gridhold" + name)) for name in (".html", ".js", ".wasm", ".data")}
     print("download: %s, %.1f MB in all" % (", ".join("%s %d kB" % (n, s // 1024) for n, s in sizes.items()),
                                            sum(sizes.values()) / 1e6))

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Camera.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/RenderStats.h"
 #include "engine/Time.h"
 #include "engine/platform/sdl/SdlHost.h"
 
@@ -28,9 +28,9 @@ void RunFrame() {
         Log::Info("The run has ended");
         return;
     }
-    // Frames before the first scene's camera exists are plain black: the page keeps its loading
+    // Frames before the first scene stands draw nothing but black: the page keeps its loading
     // screen over them.
-    if (!g_loop->firstFrameDrawn && Camera::main()) {
+    if (!g_loop->firstFrameDrawn && RenderStats::last().quads > 0) {
         g_loop->firstFrameDrawn = true;
         // The page's clock starts when the page starts loading: this is the player's wait.
         Log::Info("First frame drawn " + std::to_string(static_cast<long long>(emscripten_get_now())) +
