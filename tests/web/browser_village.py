@@ -41,9 +41,9 @@ class Server:
     """The build folder served by tools/serve-web.sh on a free port of 127.0.0.1, as a player's
     static host would serve it (compressed, with its types and cache headers)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         script = os.path.join(ROOT, "tools", "serve-web.sh")
-        self.process = subprocess.Popen([script, "0", folder], stdout=subprocess.PIPE, text=True,
+        self.process = subprocess.Popen([script, str(port), folder], stdout=subprocess.PIPE, text=True,
                                         env=dict(os.environ, GRIDHOLD_SERVE_QUIET="1"))
         said = self.process.stdout.readline()
         address = re.search(r"http://127\.0\.0\.1:\d+/", said)
@@ -51,6 +51,7 @@ class Server:
             self.stop()
             raise RuntimeError("tools/serve-web.sh said %r" % said)
         self.root = address.group(0)
+        self.port = int(address.group(0).rstrip("/").rsplit(":", 1)[1])
         self.url = self.root + "gridhold.html"
         atexit.register(self.stop)
 
@@ -61,8 +62,8 @@ class Server:
             self.process.wait(timeout=30)
 
 
-def serve(folder):
-    return Server(folder)
+def serve(folder, port=0):
+    return Server(folder, port)
 
 
 class Browser:
