@@ -168,6 +168,17 @@ class Browser:
         self.pump(0.15)
         self.call("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
 
+    def touch_drag(self, start, end, steps=12):
+        touch = functools.partial(self.call, "Input.dispatchTouchEvent", session=True)
+        touch(type="touchStart", touchPoints=[{"x": start[0], "y": start[1]}])
+        self.pump(0.2)
+        for i in range(1, steps + 1):
+            point = {"x": start[0] + (end[0] - start[0]) * i / steps, "y": start[1] + (end[1] - start[1]) * i / steps}
+            touch(type="touchMove", touchPoints=[point])
+            self.pump(0.08)
+        self.pump(0.2)
+        touch(type="touchEnd", touchPoints=[])
+
     def mouse_drag(self, start, end, steps=12):
         mouse = functools.partial(self.call, "Input.dispatchMouseEvent", session=True)
         mouse(type="mouseMoved", x=start[0], y=start[1])
@@ -216,11 +227,12 @@ def cell_of(item):
     return [int(item["position"][0]), int(item["position"][2])]
 
 
-def page_point(dump, instance_id):
-    """Where the player sees the item on the page: the dump's screen y counts from the bottom."""
+def page_point(dump, instance_id, pixel_ratio=1):
+    """Where the player sees the item on the page, in CSS pixels: the dump counts the canvas's
+    pixels, and its screen y from the bottom."""
     item = next(item for item in dump["render"]["items"] if item["instanceId"] == instance_id)
     x, y = item["screenCentre"][0], item["screenCentre"][1]
-    return x, HEIGHT - y
+    return x / pixel_ratio, (dump["render"]["screen"][1] - y) / pixel_ratio
 
 
 def wait_for_the_village(browser, url):
