@@ -13,6 +13,7 @@ from a cache that holds nothing of the old one.
 
     browser_app.py BUILD_WEB_FOLDER [CHROMIUM]      (exit 77: no Chromium, skipped)
 """
+import base64
 import gzip
 import json
 import os
@@ -21,12 +22,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_village import (BUILDING, BUILDING_CELL, CHROMIUM, DRAG, QUERY, ROOT, SHOTS, Browser,  # noqa: E402
                              cell_of, check, item_in, page_point, serve, wait_for_the_village)
+from browser_phone import mean_colour  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
 WORKER_TEMPLATE = os.path.join(ROOT, "src", "engine", "platform", "sdl", "web", "service-worker.js")
@@ -87,9 +90,51 @@ def picture_size(browser, url):
                             ".then(b => [b.width, b.height])" % json.dumps(url))
 
 
+def loading_shows_its_progress(browser, url):
+    """On a slow line the loading screen fills a bar as the download arrives."""
+    browser.call("Network.emulateNetworkConditions", session=True, offline=False, latency=20,
+                 downloadThroughput=2_000_000, uploadThroughput=1_000_000)
+    browser.open(url)
+    bar = "document.getElementById('progress')"
+    done = browser.wait_for("a part of the download", bar + " && !%s.hidden && "
+                            "parseFloat(document.getElementById('progress-done').style.width) > 0 && "
+                            "document.getElementById('progress-done').style.width" % bar)
+    check(float(done.rstrip("%")) < 100, "the loading screen shows the download's progress (%s)" % done)
+    browser.call("Network.emulateNetworkConditions", session=True, offline=False, latency=0,
+                 downloadThroughput=-1, uploadThroughput=-1)
+    wait_for_the_village(browser, url, navigate=False)
+
+
+def frames_of_a_start(browser, url, after_the_first_picture=10):
+    """Every picture the page shows from the start of a reload until a few after the loading
+    screen goes (each picture is acknowledged, or the browser sends no more)."""
+    folder = tempfile.mkdtemp(prefix="gridhold-frames-")
+    frames, shown = [], None
+    browser.events.clear()
+    browser.call("Page.startScreencast", session=True, format="jpeg", quality=50, maxWidth=320, maxHeight=180)
+    browser.open(url)
+    deadline = time.time() + 120
+    while shown is None or len(frames) < shown + after_the_first_picture:
+        if time.time() > deadline:
+            raise TimeoutError("the page showed %d pictures, the village never" % len(frames))
+        browser.pump(0.05)
+        for event in [e for e in browser.events if e.get("method") == "Page.screencastFrame"]:
+            path = os.path.join(folder, "%03d.jpg" % len(frames))
+            with open(path, "wb") as out:
+                out.write(base64.b64decode(event["params"]["data"]))
+            frames.append(path)
+            browser.call("Page.screencastFrameAck", session=True, sessionId=event["params"]["sessionId"])
+        browser.events.clear()
+        if shown is None and browser.evaluate("document.readyState === 'complete' && "
+                                              "document.getElementById('message').style.display === 'none'"):
+            shown = len(frames)
+    browser.call("Page.stopScreencast", session=True)
+    return folder, frames
+
+
 def installable(browser, url):
     browser.call("Network.enable", session=True)
-    wait_for_the_village(browser, url)
+    loading_shows_its_progress(browser, url)
     failed = [(e["params"]["response"]["status"], e["params"]["response"]["url"]) for e in browser.events
               if e.get("method") == "Network.responseReceived" and e["params"]["response"]["status"] >= 400]
     check(not failed, "no request of the visit fails (the favicon is there): %s" % failed)
@@ -115,6 +160,15 @@ def installable(browser, url):
     check(picture_size(browser, links["apple-touch-icon"]) == [180, 180], "the Apple touch icon is 180x180")
     check(picture_size(browser, links["icon"])[0] >= 16, "the favicon decodes")
     browser.call("Network.disable", session=True)
+
+    folder, frames = frames_of_a_start(browser, url)
+    try:
+        colours = [mean_colour(frame, "100%x100%+0+0") for frame in frames]
+        black = [os.path.basename(f) for f, c in zip(frames, colours) if max(c) < 12]
+        check(len(frames) > 3 and not black, "no black picture between the loading screen and the village "
+                                              "(%d pictures, black: %s)" % (len(frames), black))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def copy_of_the_build(into):

@@ -235,8 +235,9 @@ def page_point(dump, instance_id, pixel_ratio=1):
     return x / pixel_ratio, (dump["render"]["screen"][1] - y) / pixel_ratio
 
 
-def wait_for_the_village(browser, url):
-    browser.open(url)
+def wait_for_the_village(browser, url, navigate=True):
+    if navigate:
+        browser.open(url)
     started = time.time()
     browser.wait_for("the first frame", "document.readyState === 'complete' && "
                                         "document.getElementById('message').style.display === 'none'")

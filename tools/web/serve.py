@@ -112,6 +112,16 @@ class GameFiles(http.server.SimpleHTTPRequestHandler):
             self.send_header("Vary", "Accept-Encoding")
 
 
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def handle_error(self, request, client_address):
+        # A browser that leaves mid-download (a reload, a closed tab) is no fault of the server.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--port", type=int, default=8080)
@@ -119,9 +129,7 @@ def main():
     parser.add_argument("--quiet", action="store_true", help="no line per request")
     options = parser.parse_args()
     handler = functools.partial(GameFiles, directory=options.folder, memo=GzipMemo(), quiet=options.quiet)
-    socketserver.ThreadingTCPServer.allow_reuse_address = True
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", options.port), handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", options.port), handler)
     print("Gridhold on http://127.0.0.1:%d/gridhold.html (Ctrl+C stops the server)" % server.server_address[1],
           flush=True)
     try:
