@@ -78,8 +78,10 @@ def served_like_a_static_host(root):
     status, headers, body = fetch(root + "gridhold.wasm")
     check(status == 200 and "Content-Encoding" not in headers and len(body) == os.path.getsize(
         os.path.join(BUILD, "gridhold.wasm")), "a client that takes no gzip gets the file as it is")
-    check(fetch(root + "..%2f..%2fREADME.md")[0] == 404 and fetch(root + "CMakeCache.txt")[0] == 404,
-          "nothing outside the game's files is served")
+    outside = ["..%2f..%2fREADME.md", "../../CMakePresets.json", "CMakeCache.txt", "compile_commands.json",
+               "sdl-library-functions.json"]
+    refused = {name: fetch(root + name)[0] for name in outside}
+    check(set(refused.values()) == {404}, "nothing but the game's files is served: %s" % refused)
     sizes = [(len(fetch(root + name, **{"Accept-Encoding": "gzip"})[2]), os.path.getsize(os.path.join(BUILD, name)))
              for name in ("gridhold.html", "gridhold.js", "gridhold.wasm", "gridhold.data")]
     print("download: %.1f MB gzipped, %.1f MB as built" % (sum(s[0] for s in sizes) / 1e6, sum(s[1] for s in sizes) / 1e6))

@@ -23,12 +23,10 @@ TYPES = {
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
     ".webmanifest": "application/manifest+json",
-    ".json": "application/json",
     ".png": "image/png",
-    ".jpg": "image/jpeg",
     ".ico": "image/x-icon",
-}
-COMPRESSED = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".ico"}
+}  # the page's kinds of file only: the build folder's other files (CMake's, SDL's) stay unserved
+COMPRESSED = {".html", ".js", ".wasm", ".data", ".webmanifest", ".ico"}
 
 
 class GzipMemo:
