@@ -2,9 +2,10 @@
 """Gridhold as an app on a phone's home screen, in headless Chromium (see browser_village.py).
 
 The server sends each file with its type, gzipped where that pays, and revalidates every file (the
-service worker's above all). The page links a manifest that parses, is landscape and full screen,
-and names icons that exist at their sizes, with a maskable one, an Apple touch icon and a favicon;
-no request of a visit fails. On a copy of the build: a first visit has the service worker keep the
+service worker's above all). On a slow line the loading screen fills a progress bar. The page links a
+manifest that parses, is landscape and full screen, and names icons that exist at their sizes, with a
+maskable one, an Apple touch icon and a favicon; no request of a visit fails, and no picture of a
+reload is black between the loading screen and the village. On a copy of the build: a first visit has the service worker keep the
 whole build; after a reload it controls the page; a building is moved; with the server stopped, a
 reload still reaches the village with the building where it was left, and a move made offline is
 kept over the next offline reload. Then the copy is rebuilt with a change (its script and service
