@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The page on a phone and at its end, in headless Chromium (see browser_village.py).
 
-A 915x412 phone at pixel ratio 2.625: the village stands sideways; turned upright, the page shows
+A 915x412 phone at pixel ratio 2.625 with touch: a new player's first tap fills the screen, the
+consent is given with the finger, and on the next start a tap selects a building and a drag moves
+it. The village stands sideways; turned upright, the page shows
 its "turn your phone" screen, which takes the touches, and the game holds still behind it (its game
 time does not move however long the phone stays upright); turned back, the game goes on. Then a first
 visit at 1280x720 opens the policy window and presses QUIT: the page's closing words stand centred on
@@ -17,9 +19,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_village import CHROMIUM, SHOTS, Browser, check, serve, wait_for_the_village  # noqa: E402
+from browser_village import (BUILDING, BUILDING_CELL, CHROMIUM, SHOTS, Browser, cell_of, check,  # noqa: E402
+                             item_in, page_point, serve, wait_for_the_village)
 
 PHONE = dict(width=915, height=412, deviceScaleFactor=2.625, mobile=True)
+# The consent panel's tick box and ACCEPT button on this phone, in CSS pixels (read off its screenshot).
+TICK, ACCEPT = (291, 246), (607, 307)
 UPRIGHT = dict(PHONE, width=412, height=915)
 BACKDROP = (0x1d, 0x2a, 0x14)
 
@@ -75,6 +80,44 @@ def upright_phone(url):
         browser.close()
 
 
+def first_steps_on_a_phone(url):
+    """A new player on the phone: the consent, then a finger selects a building and drags it."""
+    browser = Browser()
+    try:
+        browser.call("Emulation.setDeviceMetricsOverride", session=True, **PHONE)
+        query = "?no-ads&seed=7&dump-state=/state.json"
+        wait_for_the_village(browser, url + query)
+        browser.touch_tap(*TICK)
+        browser.wait_for("full screen", "document.fullscreenElement !== null")
+        print("ok: the first tap asks for full screen (and a landscape lock: %s)" %
+              next((line for line in browser.console if "keeps its own screen" in line), "granted"))
+        browser.touch_tap(*ACCEPT)
+        browser.pump(1)
+        browser.screenshot("web_phone_consented.png")
+        consented = browser.end_the_run()
+        check(consented["render"]["screen"] == [2401, 1081],
+              "after the consent the village fills the phone in full screen (%s)" % consented["render"]["screen"])
+        chosen = next(item for item in consented["world"]["items"]
+                      if item["name"] == BUILDING and cell_of(item) == BUILDING_CELL)
+        browser.wait_for("the saved consent", "!Module.gridholdStore.busy() && Module.gridholdStore.pushes > 0")
+
+        wait_for_the_village(browser, url + query)
+        x, y = page_point(consented, chosen["instanceId"], PHONE["deviceScaleFactor"])
+        browser.touch_tap(x, y)
+        browser.pump(0.5)
+        browser.screenshot("web_phone_selected.png")
+        browser.touch_drag((x, y), (x - 110, y + 30))
+        browser.pump(0.5)
+        browser.screenshot("web_phone_moved.png")
+        played = browser.end_the_run()
+        check(played["input"]["selectedInstanceId"] == chosen["instanceId"],
+              "the next start skips the consent and a finger selects the %s" % BUILDING)
+        moved = cell_of(item_in(played, chosen["instanceId"]))
+        check(moved != BUILDING_CELL, "a finger drags it from %s to %s" % (BUILDING_CELL, moved))
+    finally:
+        browser.close()
+
+
 def quit_from_the_policy_window(url):
     browser = Browser()  # a fresh profile: the consent comes first
     try:
@@ -110,8 +153,9 @@ def main():
         print("skipped: no chromium")
         return 77
     os.makedirs(SHOTS, exist_ok=True)
-    url = serve(os.path.abspath(sys.argv[1])).split("?")[0]
+    url = serve(os.path.abspath(sys.argv[1])).url
     upright_phone(url)
+    first_steps_on_a_phone(url)
     quit_from_the_policy_window(url)
     return 0
 

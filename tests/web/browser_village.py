@@ -12,19 +12,19 @@ window at pixel ratio 2. Screenshots go to <build>/screenshots/.
 
     browser_village.py BUILD_WEB_FOLDER [CHROMIUM]      (exit 77: no Chromium, skipped)
 """
+import atexit
 import base64
 import functools
-import http.server
 import json
 import os
+import re
 import shutil
-import socketserver
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.abspath(sys.argv[1])
 CHROMIUM = sys.argv[2] if len(sys.argv) > 2 and os.path.exists(sys.argv[2]) else shutil.which("chromium")
 SHOTS = os.path.join(BUILD, "screenshots")
@@ -37,19 +37,33 @@ BUILDING, BUILDING_CELL = "BuilderHut", [32, 12]
 DRAG = (-150, 0)
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+class Server:
+    """The build folder served by tools/serve-web.sh on a free port of 127.0.0.1, as a player's
+    static host would serve it (compressed, with its types and cache headers)."""
 
-    def log_message(self, *args):
-        pass
+    def __init__(self, folder, port=0):
+        script = os.path.join(ROOT, "tools", "serve-web.sh")
+        self.process = subprocess.Popen([script, str(port), folder], stdout=subprocess.PIPE, text=True,
+                                        env=dict(os.environ, GRIDHOLD_SERVE_QUIET="1"))
+        said = self.process.stdout.readline()
+        address = re.search(r"http://127\.0\.0\.1:\d+/", said)
+        if not address:
+            self.stop()
+            raise RuntimeError("tools/serve-web.sh said %r" % said)
+        self.root = address.group(0)
+        self.port = int(address.group(0).rstrip("/").rsplit(":", 1)[1])
+        self.url = self.root + "gridhold.html"
+        atexit.register(self.stop)
+
+    def stop(self):
+        """As if the player's network went away: every request is refused from now on."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=30)
 
 
-def serve(folder):
-    """A file server for the build folder on 127.0.0.1 only; returns its address."""
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return "http://127.0.0.1:%d/gridhold.html" % server.server_address[1]
+def serve(folder, port=0):
+    return Server(folder, port)
 
 
 class Browser:
@@ -154,6 +168,17 @@ class Browser:
         self.pump(0.15)
         self.call("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
 
+    def touch_drag(self, start, end, steps=12):
+        touch = functools.partial(self.call, "Input.dispatchTouchEvent", session=True)
+        touch(type="touchStart", touchPoints=[{"x": start[0], "y": start[1]}])
+        self.pump(0.2)
+        for i in range(1, steps + 1):
+            point = {"x": start[0] + (end[0] - start[0]) * i / steps, "y": start[1] + (end[1] - start[1]) * i / steps}
+            touch(type="touchMove", touchPoints=[point])
+            self.pump(0.08)
+        self.pump(0.2)
+        touch(type="touchEnd", touchPoints=[])
+
     def mouse_drag(self, start, end, steps=12):
         mouse = functools.partial(self.call, "Input.dispatchMouseEvent", session=True)
         mouse(type="mouseMoved", x=start[0], y=start[1])
@@ -202,15 +227,17 @@ def cell_of(item):
     return [int(item["position"][0]), int(item["position"][2])]
 
 
-def page_point(dump, instance_id):
-    """Where the player sees the item on the page: the dump's screen y counts from the bottom."""
+def page_point(dump, instance_id, pixel_ratio=1):
+    """Where the player sees the item on the page, in CSS pixels: the dump counts the canvas's
+    pixels, and its screen y from the bottom."""
     item = next(item for item in dump["render"]["items"] if item["instanceId"] == instance_id)
     x, y = item["screenCentre"][0], item["screenCentre"][1]
-    return x, HEIGHT - y
+    return x / pixel_ratio, (dump["render"]["screen"][1] - y) / pixel_ratio
 
 
-def wait_for_the_village(browser, url):
-    browser.open(url)
+def wait_for_the_village(browser, url, navigate=True):
+    if navigate:
+        browser.open(url)
     started = time.time()
     browser.wait_for("the first frame", "document.readyState === 'complete' && "
                                         "document.getElementById('message').style.display === 'none'")
@@ -236,7 +263,8 @@ def main():
         print("skipped: no chromium")
         return 77
     os.makedirs(SHOTS, exist_ok=True)
-    url = serve(BUILD) + QUERY
+    server = serve(BUILD)
+    url = server.url + QUERY
     sizes = {name: os.path.getsize(os.path.join(BUILD, "gridhold" + name)) for name in (".html", ".js", ".wasm", ".data")}
     print("download: %s, %.1f MB in all" % (", ".join("%s %d kB" % (n, s // 1024) for n, s in sizes.items()),
                                            sum(sizes.values()) / 1e6))

@@ -8,6 +8,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/RenderStats.h"
 #include "engine/Time.h"
 #include "engine/platform/sdl/SdlHost.h"
 
@@ -27,7 +28,9 @@ void RunFrame() {
         Log::Info("The run has ended");
         return;
     }
-    if (!g_loop->firstFrameDrawn) {
+    // Frames before the first scene stands draw nothing but black: the page keeps its loading
+    // screen over them.
+    if (!g_loop->firstFrameDrawn && RenderStats::last().quads > 0) {
         g_loop->firstFrameDrawn = true;
         // The page's clock starts when the page starts loading: this is the player's wait.
         Log::Info("First frame drawn " + std::to_string(static_cast<long long>(emscripten_get_now())) +

@@ -1,5 +1,6 @@
 // Gridhold as a web page, before main runs: the command line from the page's address, the saved
-// data folder kept in IndexedDB, and sound let out by the player's first tap.
+// data folder kept in IndexedDB, sound let out by the player's first tap, full screen on a phone and
+// the canvas sized to what the player sees.
 
 // "?policy-agreed&seed=7" starts the game as "--policy-agreed --seed 7" would.
 Module['arguments'] = (function argumentsFromAddress() {
@@ -98,4 +99,41 @@ gridholdUpright.addEventListener('change', gridholdSoundFollowsTheGame);
     }
   }
   events.forEach(function (name) { addEventListener(name, resume, true); });
+})();
+
+// On a phone the first tap makes the page fill the screen and holds it sideways, where the browser
+// allows either (a home-screen start is full screen already; some browsers lock only in full
+// screen, some never). Where neither is allowed, the "turn your phone" screen still asks.
+(function fillThePhoneScreenOnFirstTap() {
+  if (!matchMedia('(pointer: coarse)').matches) return;
+  function fill() {
+    removeEventListener('touchend', fill, true);
+    var page = document.documentElement;
+    var fullScreen = document.fullscreenElement || !page.requestFullscreen ? Promise.resolve()
+                                                                          : page.requestFullscreen({ navigationUI: 'hide' });
+    fullScreen.then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(function (why) { console.log('Gridhold: the browser keeps its own screen (' + why + ')'); });
+  }
+  addEventListener('touchend', fill, true);
+})();
+
+// The canvas covers what the player sees, the visual viewport: a phone's address bar comes and goes
+// over a page of 100vh. The game reads the canvas's size when the window says it was resized.
+(function canvasFollowsTheVisualViewport() {
+  var view = window.visualViewport;
+  if (!view) return;
+  function follow() {
+    var style = Module['canvas'].style;
+    var width = Math.round(view.width) + 'px', height = Math.round(view.height) + 'px';
+    var shift = 'translate(' + view.offsetLeft + 'px, ' + view.offsetTop + 'px)';
+    if (style.width === width && style.height === height && style.transform === shift) return;
+    style.width = width;
+    style.height = height;
+    style.transform = shift;
+    dispatchEvent(new Event('resize'));
+  }
+  view.addEventListener('resize', follow);
+  view.addEventListener('scroll', follow);
+  follow();
 })();
