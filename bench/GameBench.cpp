@@ -36,6 +36,14 @@ void BM_WallGridFrame(benchmark::State& state) { VillageFrame(state, gridhold::b
 BENCHMARK(BM_HeavyVillageFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowcaseVillageFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallGridFrame)->Unit(benchmark::kMicrosecond);
+// How a steady frame grows with the village: the same frame over 100 and 1,600 trees (the
+// goal: at most 1.3 times as long for sixteen times the items).
+void BM_TreesFrame(benchmark::State& state) {
+    std::vector<Placement> trees = gridhold::bench::TreeGrid();
+    trees.resize(static_cast<std::size_t>(state.range(0)));
+    VillageFrame(state, trees);
+}
+BENCHMARK(BM_TreesFrame)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 // From an empty world to the stored village standing: the scene manager places every item of the
 // base file and joins the walls.

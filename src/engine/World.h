@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class QuadStore;
+
 // A named function that builds an object tree and returns its root.
 struct Template {
     std::string name;
@@ -65,6 +67,10 @@ public:
 
     // The scene graph as JSON: every root with its children, components and placement.
     nlohmann::ordered_json DumpSceneGraph() const;
+
+    // The quads of this world's renderers, kept between frames (the renderers' own bookkeeping:
+    // reading or changing it never changes the game).
+    QuadStore& quadStore() const { return *_quadStore; }
 
     // Timed sequences (used through Component).
     CoroutineHandle StartCoroutine(Component* owner, Coroutine sequence);
@@ -132,6 +138,7 @@ private:
     std::size_t _componentHoles = 0;  // destroyed entries still standing in _components
     std::size_t _objectHoles = 0;     // and in _objects
     World* _previous = nullptr;
+    std::unique_ptr<QuadStore> _quadStore;  // outlives every renderer: destroyed after the objects
 };
 
 }  // namespace engine
