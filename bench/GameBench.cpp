@@ -22,7 +22,9 @@ using gridhold::bench::Placement;
 void VillageFrame(benchmark::State& state, const std::vector<Placement>& items) {
     HeadlessGame game(items);
     if (!game.started()) return state.SkipWithError(game.error().c_str());
-    game.Step(600);  // the opening transition, the first layouts, every buffer at its size
+    // The opening transition, the first layouts, every buffer at its size and the first coins over
+    // the mines (as in the allocation test).
+    game.Step(6000);
     const std::uint64_t allocationsBefore = AllocationCount();
     for (auto _ : state) game.Step();
     const auto frames = static_cast<double>(state.iterations());
