@@ -82,6 +82,7 @@ void QuadStore::Unsettle(Renderer& renderer) {
     auto chunk = _chunks.find(renderer._chunk);
     // An emptied chunk stays, so that a quad coming back to it allocates nothing.
     std::erase(chunk->second.members, &renderer);
+    chunk->second.changed = true;
     _rebuild = true;
 }
 
@@ -103,7 +104,7 @@ void QuadStore::Settle(Renderer& renderer) {
     renderer._chunk = ChunkOf(kept->quad);
     Chunk& chunk = _chunks[renderer._chunk];
     chunk.members.push_back(&renderer);
-    chunk.sorted = false;
+    chunk.changed = true;
     _rebuild = true;
 }
 
@@ -141,6 +142,8 @@ bool QuadStore::RewriteInPlace(Renderer& renderer) {
     const std::uint32_t i = renderer._settledIndex;
     const std::array<RenderVertex, 4> vertices = WorldVertices(kept->quad);
     std::copy(vertices.begin(), vertices.end(), _vertices.begin() + std::ptrdiff_t{4} * i);
+    Chunk& chunk = _chunks.find(renderer._chunk)->second;
+    std::copy(vertices.begin(), vertices.end(), chunk.vertices.begin() + std::ptrdiff_t{4} * (i - chunk.first));
     if (_rewrittenFrom == _rewrittenTo) _rewrittenFrom = 4 * i;
     _rewrittenFrom = std::min(_rewrittenFrom, 4 * i);
     _rewrittenTo = std::max(_rewrittenTo, 4 * i + 4);
@@ -223,6 +226,32 @@ ScreenBox QuadStore::PlaneBoxOf(const WorldQuad& quad) const {
     return box;
 }
 
+void QuadStore::LayOut(Chunk& chunk) const {
+    std::sort(chunk.members.begin(), chunk.members.end(), [](const Renderer* a, const Renderer* b) {
+        const QuadPlacement& pa = a->_seenPlacement;
+        const QuadPlacement& pb = b->_seenPlacement;
+        return DrawsBefore({pa.queue, pa.depth, a->creationOrder()}, {pb.queue, pb.depth, b->creationOrder()});
+    });
+    chunk.quads.clear();
+    chunk.keys.clear();
+    chunk.boxes.clear();
+    chunk.vertices.clear();
+    chunk.lookSources.clear();
+    for (const Renderer* renderer : chunk.members) {
+        const WorldQuad& quad = renderer->KeepQuad()->quad;
+        const QuadPlacement& placement = renderer->_seenPlacement;
+        chunk.quads.push_back(&quad);
+        chunk.keys.push_back({placement.queue, placement.depth, renderer->creationOrder()});
+        chunk.boxes.push_back(placement.box);
+        const std::array<RenderVertex, 4> vertices = WorldVertices(quad);
+        chunk.vertices.insert(chunk.vertices.end(), vertices.begin(), vertices.end());
+        auto sameMaterial = [&quad](const WorldQuad* q) { return q->material == quad.material; };
+        if (std::none_of(chunk.lookSources.begin(), chunk.lookSources.end(), sameMaterial))
+            chunk.lookSources.push_back(&quad);
+    }
+    chunk.changed = false;
+}
+
 void QuadStore::Rebuild() {
     _rebuild = false;
     ++_version;
@@ -234,28 +263,20 @@ void QuadStore::Rebuild() {
     _pages.clear();
     _watched.clear();
     for (auto& [key, chunk] : _chunks) {
-        if (!chunk.sorted) {
-            std::sort(chunk.members.begin(), chunk.members.end(), [this](const Renderer* a, const Renderer* b) {
-                const WorldQuad& qa = a->KeepQuad()->quad;
-                const WorldQuad& qb = b->KeepQuad()->quad;
-                return DrawsBefore({qa.renderQueue, DepthOf(qa), a->creationOrder()},
-                                   {qb.renderQueue, DepthOf(qb), b->creationOrder()});
-            });
-            chunk.sorted = true;
-        }
-        for (Renderer* renderer : chunk.members) {
-            const WorldQuad& quad = renderer->KeepQuad()->quad;
-            renderer->_settledIndex = static_cast<std::uint32_t>(_settled.size());
-            _settled.push_back(&quad);
-            _keys.push_back({quad.renderQueue, DepthOf(quad), renderer->creationOrder()});
-            _boxes.push_back(PlaneBoxOf(quad));
-            const std::array<RenderVertex, 4> vertices = WorldVertices(quad);
-            _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
-            if (std::find(_materials.begin(), _materials.end(), quad.material) == _materials.end()) {
-                _materials.push_back(quad.material);
-                _watched.push_back(WatchOf(quad));
+        if (chunk.changed) LayOut(chunk);
+        chunk.first = static_cast<std::uint32_t>(_settled.size());
+        for (std::size_t i = 0; i < chunk.members.size(); ++i)
+            chunk.members[i]->_settledIndex = chunk.first + static_cast<std::uint32_t>(i);
+        _settled.insert(_settled.end(), chunk.quads.begin(), chunk.quads.end());
+        _keys.insert(_keys.end(), chunk.keys.begin(), chunk.keys.end());
+        _boxes.insert(_boxes.end(), chunk.boxes.begin(), chunk.boxes.end());
+        _vertices.insert(_vertices.end(), chunk.vertices.begin(), chunk.vertices.end());
+        for (const WorldQuad* quad : chunk.lookSources) {
+            if (std::find(_materials.begin(), _materials.end(), quad->material) == _materials.end()) {
+                _materials.push_back(quad->material);
+                _watched.push_back(WatchOf(*quad));
             }
-            if (std::find(_pages.begin(), _pages.end(), quad.texture) == _pages.end()) _pages.push_back(quad.texture);
+            if (std::find(_pages.begin(), _pages.end(), quad->texture) == _pages.end()) _pages.push_back(quad->texture);
         }
     }
     const std::size_t count = _settled.size();
@@ -324,6 +345,8 @@ void QuadStore::ForCellsUnder(const ScreenBox& box, Visit visit) const {
 
 std::uint32_t QuadStore::FirstOverlap(std::uint32_t from, const ScreenBox& box) const {
     std::uint32_t first = settledCount();
+    // A large quad (the ground) overlaps its neighbour: no need to walk the cells under it.
+    if (from < first && _boxes[from].Overlaps(box)) return from;
     ForCellsUnder(box, [&](const std::uint32_t* begin, const std::uint32_t* end) {
         for (const std::uint32_t* it = std::lower_bound(begin, end, from); it != end && *it < first; ++it)
             if (_boxes[*it].Overlaps(box)) {
@@ -336,6 +359,7 @@ std::uint32_t QuadStore::FirstOverlap(std::uint32_t from, const ScreenBox& box) 
 
 std::uint32_t QuadStore::LastOverlapBefore(std::uint32_t before, const ScreenBox& box) const {
     std::uint32_t after = 0;
+    if (before == 0 || _boxes[before - 1].Overlaps(box)) return before;
     ForCellsUnder(box, [&](const std::uint32_t* begin, const std::uint32_t* end) {
         for (const std::uint32_t* it = std::lower_bound(begin, end, before); it != begin && *(it - 1) >= after; --it)
             if (_boxes[*(it - 1)].Overlaps(box)) {

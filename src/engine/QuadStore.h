@@ -33,8 +33,9 @@ inline bool DrawsBefore(const DrawKey& a, const DrawKey& b) {
 
 class QuadStore {
 public:
-    // Updates a quad must keep its placement for before it settles.
-    static constexpr std::uint32_t kSettleUpdates = 30;
+    // Updates (three seconds of frames) a quad must keep its placement for before it settles: a
+    // walker that pauses for a moment stays moving rather than settle and leave again.
+    static constexpr std::uint32_t kSettleUpdates = 180;
 
     void Enable(Renderer& renderer);
     void Disable(Renderer& renderer);
@@ -79,9 +80,17 @@ public:
     }
 
 private:
+    // A chunk's quads in drawing order, with what the store keeps of each: laid out again only
+    // when a quad of the chunk comes, goes or changes its placement.
     struct Chunk {
         std::vector<Renderer*> members;
-        bool sorted = true;
+        bool changed = false;
+        std::uint32_t first = 0;  // its first quad among all the settled ones
+        std::vector<const WorldQuad*> quads;
+        std::vector<DrawKey> keys;
+        std::vector<ScreenBox> boxes;
+        std::vector<RenderVertex> vertices;
+        std::vector<const WorldQuad*> lookSources;  // a quad of each of the chunk's materials
     };
     // What a settled quad's look is made from, beyond the quad: its material's and page's state.
     struct Watched {
@@ -108,6 +117,7 @@ private:
     void SettleStill();
     void SeeAlong(Vector3 forward, Vector3 right, Vector3 up);
     void Rebuild();
+    void LayOut(Chunk& chunk) const;
     void BuildOverlapGrid();
     // Calls visit(first, end) with the settled quads, ascending, of every grid cell under box.
     template <class Visit>
