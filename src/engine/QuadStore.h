@@ -1,10 +1,11 @@
 // The quads of one world's renderers between frames. Renderers that keep their quad report their
 // changes here (a list of changes, not a poll of every renderer); a quad that changed lately is
-// moving and is gathered by every frame, one that has stayed the same for a while settles into a
-// chunk: a band of the ground across the view, of one render queue. A chunk is sorted again only
-// when one of its quads comes, goes or changes, and the settled quads of all chunks, one after
-// the other in drawing order, are the world-space vertices a backend keeps on the GPU. The shared
-// materials and pages of settled quads are watched (a few dozen, not thousands of quads).
+// moving and is gathered by every frame, one that has kept its placement for a while settles into
+// a chunk: a band of the ground across the view, of one render queue. A chunk is laid out again
+// only when one of its quads comes, goes or changes its placement (a new look in the same place is
+// written over the old one), and the settled quads of all chunks, one after the other in drawing
+// order, are the world-space vertices a backend keeps on the GPU. The shared materials and pages
+// of settled quads are watched (a few dozen, not thousands of quads).
 #pragma once
 
 #include <cstdint>

@@ -249,6 +249,30 @@ TEST_F(RenderFrameTest, SettledQuadsKeepTheDrawingOrderAroundMovingOnes) {
     EXPECT_EQ(frame.quadStore()->settledVertices().size(), 4u * 4);
 }
 
+// The next frame of an animation in the same place stays settled: its vertices are written over
+// in place, and the settled buffer keeps its layout.
+TEST_F(RenderFrameTest, ASettledQuadsNewLookInTheSamePlaceIsWrittenInPlace) {
+    MeshRenderer* animated = AddQuad("A", kTarget, 3000);
+    AddQuad("B", kTarget + camera->transform().right() * 3.0f, 3000);
+    for (std::uint32_t i = 0; i <= QuadStore::kSettleUpdates; ++i) Build();
+    const QuadStore& store = *frame.quadStore();
+    ASSERT_EQ(store.settledCount(), 2u);
+    const std::uint64_t layout = store.settledVersion(), rewrites = store.settledRewrites();
+    animated->GetComponent<MeshFilter>()->mesh.SetUV({Vector2{0.5f, 0.5f}, {1, 0.5f}, {0.5f, 1}, {1, 1}});
+    Build();
+    EXPECT_EQ(store.settledVersion(), layout);
+    EXPECT_EQ(store.settledRewrites(), rewrites + 1);
+    EXPECT_EQ(store.rewrittenTo() - store.rewrittenFrom(), 4u) << "one quad's vertices";
+    EXPECT_TRUE(frame.vertices().empty());
+    // The picture lies at x 0..16 of 64; the corner now samples it from its middle.
+    EXPECT_FLOAT_EQ(store.settledVertices()[store.rewrittenFrom()].u, 0.125f);
+    // Moved, it leaves the settled quads.
+    animated->transform().SetPosition(kTarget - camera->transform().right() * 3.0f);
+    Build();
+    EXPECT_EQ(store.settledCount(), 1u);
+    EXPECT_EQ(frame.vertices().size(), 4u);
+}
+
 // Settled quads follow changes of their shared material, which no renderer reports.
 TEST_F(RenderFrameTest, SettledQuadsFollowTheirMaterial) {
     AddQuad("low", kTarget, 3000);
