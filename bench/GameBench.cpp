@@ -22,7 +22,9 @@ using gridhold::bench::Placement;
 void VillageFrame(benchmark::State& state, const std::vector<Placement>& items) {
     HeadlessGame game(items);
     if (!game.started()) return state.SkipWithError(game.error().c_str());
-    game.Step(600);  // the opening transition, the first layouts, every buffer at its size
+    // The opening transition, the first layouts, every buffer at its size and the first coins over
+    // the mines (as in the allocation test).
+    game.Step(6000);
     const std::uint64_t allocationsBefore = AllocationCount();
     for (auto _ : state) game.Step();
     const auto frames = static_cast<double>(state.iterations());
@@ -36,6 +38,14 @@ void BM_WallGridFrame(benchmark::State& state) { VillageFrame(state, gridhold::b
 BENCHMARK(BM_HeavyVillageFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowcaseVillageFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallGridFrame)->Unit(benchmark::kMicrosecond);
+// How a steady frame grows with the village: the same frame over 100 and 1,600 trees (the
+// goal: at most 1.3 times as long for sixteen times the items).
+void BM_TreesFrame(benchmark::State& state) {
+    std::vector<Placement> trees = gridhold::bench::TreeGrid();
+    trees.resize(static_cast<std::size_t>(state.range(0)));
+    VillageFrame(state, trees);
+}
+BENCHMARK(BM_TreesFrame)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 // From an empty world to the stored village standing: the scene manager places every item of the
 // base file and joins the walls.

@@ -7,7 +7,7 @@
 # usage: startup.sh GRIDHOLD BARE_WINDOW
 set -euo pipefail
 game=${1:?gridhold binary}; bare=${2:?bare window binary}
-rounds=5
+rounds=${ROUNDS:-5}  # starts of each program (ROUNDS=30 for the figures of docs/performance.md)
 
 # Inside the display: alternate the two programs, so that both see the same load.
 if [ "${3:-}" = "--windowed-runs" ]; then

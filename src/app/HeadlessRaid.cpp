@@ -69,6 +69,7 @@ std::optional<HeadlessRaidOutcome> PlayRaidHeadless(std::shared_ptr<const RaidRe
     HeadlessRaidOutcome outcome;
     {
         engine::World world;
+        world.SetShowsInterface(false);  // nobody sees it: the raid is the same without its layout
         RegisterGameScenes(world);
         if (!world.LoadSceneNow(GameSceneName())) {
             error = "the game scene could not be built (assets in " + assetFolder + ")";

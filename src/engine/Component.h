@@ -57,6 +57,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
+    // What the object draws may have changed: its world placement (once until the placement is
+    // read again) or its mesh. Renderers report it to their world's quad store.
+    virtual void OnDrawingChanged() {}
     virtual void Start() {}
     // The base versions tell the world that this kind needs no per-frame call.
     virtual void Update() { _wantsUpdate = false; }

@@ -96,6 +96,10 @@ public:
             if (auto* t = ComponentKind<T>::Cast(c.get()); t && !t->destroyRequested()) f(t);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Tells every component that what the object draws may have changed.
+    void NotifyDrawingChanged() const {
+        for (const auto& c : _components) c->OnDrawingChanged();
+    }
 
     World& world() const { return _world; }
 

@@ -1,5 +1,7 @@
 #include "engine/Mesh.h"
 
+#include "engine/GameObject.h"
+
 namespace engine {
 
 Mesh::Mesh()
@@ -9,7 +11,12 @@ Mesh::Mesh()
 void Mesh::SetUV(const std::array<Vector2, 4>& uv) {
     _uv = uv;
     ++_uvWrites;
+    Changed();
+}
+
+void Mesh::Changed() {
     ++_version;
+    if (_holder) _holder->gameObject().NotifyDrawingChanged();
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
     const std::array<Vector3, 4>& vertices() const { return _vertices; }
     void SetVertices(const std::array<Vector3, 4>& vertices) {
         _vertices = vertices;
-        ++_version;
+        Changed();
     }
     // Texture coordinates within the material's picture (0..1), one per vertex.
     const std::array<Vector2, 4>& uv() const { return _uv; }
@@ -30,6 +30,10 @@ public:
     std::uint64_t version() const { return _version; }
 
 private:
+    friend class MeshFilter;
+    void Changed();
+
+    const Component* _holder = nullptr;  // the filter that holds the mesh, told of every change
     std::array<Vector3, 4> _vertices;
     std::array<Vector2, 4> _uv;
     std::uint64_t _uvWrites = 0;
@@ -38,6 +42,10 @@ private:
 
 class MeshFilter : public Component {
 public:
+    MeshFilter() { mesh._holder = this; }
+    MeshFilter(const MeshFilter&) = delete;
+    MeshFilter& operator=(const MeshFilter&) = delete;
+
     Mesh mesh;
 };
 

@@ -7,23 +7,29 @@
 
 namespace engine {
 
+void MeshRenderer::SetSharedMaterial(const Material* material) {
+    if (material == _sharedMaterial) return;
+    _sharedMaterial = material;
+    OnDrawingChanged();
+}
+
 MeshRenderer::Sources MeshRenderer::SourcesNow() const {
     Sources now;
-    if (!sharedMaterial) return now;
+    if (!_sharedMaterial) return now;
     if (!_filter) _filter = GetComponent<MeshFilter>();
     now.filter = _filter.get();
     if (!now.filter) return now;
     now.meshVersion = now.filter->mesh.version();
     now.matrixVersion = transform().matrixVersion();
-    now.material = sharedMaterial;
-    now.picture = sharedMaterial->mainTexture;
+    now.material = _sharedMaterial;
+    now.picture = _sharedMaterial->mainTexture;
     if (now.picture) {
         now.page = now.picture->page;
         now.uvMin = now.picture->uvMin;
         now.uvMax = now.picture->uvMax;
     }
-    now.color = sharedMaterial->color;
-    now.renderQueue = sharedMaterial->renderQueue;
+    now.color = _sharedMaterial->color;
+    now.renderQueue = _sharedMaterial->renderQueue;
     return now;
 }
 
@@ -38,7 +44,7 @@ bool SameBits(const T& a, const T& b) {
 
 bool MeshRenderer::SourcesHold() const {
     const Sources& kept = _keptSources;
-    const Material* material = sharedMaterial;
+    const Material* material = _sharedMaterial;
     const MeshFilter* filter = _filter.get();
     // A renderer that had nothing to draw, or lost its filter, compares in full.
     if (!material || material != kept.material || !filter) return SourcesNow() == kept;

@@ -1,6 +1,6 @@
 // Draws the quad mesh of its object's MeshFilter in the world with a shared material. It keeps its
-// quad between frames and works it out again only when the placement, the mesh or the material's
-// picture, colour or queue changed.
+// quad between frames and works it out again only when the placement, the mesh, the material or
+// the material's picture, colour or queue changed.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,12 @@ struct Picture;
 class MeshRenderer : public Renderer {
 public:
     // Not owned: many renderers share one material (a renderer without one draws nothing).
-    const Material* sharedMaterial = nullptr;
+    const Material* sharedMaterial() const { return _sharedMaterial; }
+    void SetSharedMaterial(const Material* material);
 
     void CollectQuads(const Camera& camera, std::vector<WorldQuad>& out) const override;
     KeptQuad* KeepQuad() const override;
+    bool KeepsItsQuad() const override { return true; }
 
 private:
     // Everything the quad is made from; the kept quad holds while these stay the same.
@@ -42,6 +44,7 @@ private:
     bool SourcesHold() const;
     void MakeQuad(const Sources& sources) const;
 
+    const Material* _sharedMaterial = nullptr;
     mutable Handle<MeshFilter> _filter;
     mutable KeptQuad _kept;
     mutable Sources _keptSources;

@@ -1,25 +1,19 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/QuadStore.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
 
 namespace engine {
 namespace {
-std::vector<Renderer*>& Enabled() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
-}
 std::uint64_t g_nextCreationOrder = 0;
 
 std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-std::uint64_t g_nextViewStamp = 0;
 
 // What the vertices of one quad share: its page's layer and height share in its texture array,
 // and its colour as premultiplied bytes.
@@ -36,42 +30,6 @@ QuadLook LookOf(const Texture* texture, const Color& c) {
 RenderVertex MakeVertex(Vector3 clip, Vector2 uv, const QuadLook& look) {
     return {clip.x, clip.y, clip.z, uv.x, uv.y, look.layer, look.share, look.r, look.g, look.b, look.a};
 }
-void SetLook(std::array<RenderVertex, 4>& vertices, const QuadLook& look) {
-    for (RenderVertex& v : vertices) {
-        v.layer = look.layer;
-        v.heightShare = look.share;
-        v.r = look.r;
-        v.g = look.g;
-        v.b = look.b;
-        v.a = look.a;
-    }
-}
-
-// Sorts a nearly sorted list in place by insertion, giving up (false, the list still a permutation)
-// once more than budget places have been shifted: then a full sort is cheaper.
-template <class T, class Less>
-bool InsertionSorted(std::vector<T>& list, Less less, std::size_t budget) {
-    std::size_t shifted = 0;
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        if (!less(list[i], list[i - 1])) continue;
-        T moving = list[i];
-        std::size_t j = i;
-        for (; j > 0 && less(moving, list[j - 1]); --j) list[j] = list[j - 1];
-        list[j] = moving;
-        shifted += i - j;
-        if (shifted > budget) return false;
-    }
-    return true;
-}
-
-// A kept look still holds while its page keeps its place in its array (its colour is the quad's own).
-bool LookHolds(const RenderVertex& vertex, const Texture* texture) {
-    return !texture ||
-           (vertex.layer == static_cast<float>(texture->arrayLayer) && vertex.heightShare == texture->arrayHeightShare);
-}
-
-bool SameBits(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
-
 bool OutsideView(const std::array<Vector3, 4>& clip) {
     auto allBeyond = [&clip](auto test) { return std::all_of(clip.begin(), clip.end(), test); };
     return allBeyond([](Vector3 p) { return p.x < -1; }) || allBeyond([](Vector3 p) { return p.x > 1; }) ||
@@ -127,10 +85,21 @@ Renderer::Renderer() : _creationOrder(g_nextCreationOrder++) {}
 
 void Renderer::OnEnable() {
     _world = &gameObject().world();
-    Enabled().push_back(this);
+    _world->quadStore().Enable(*this);
 }
-void Renderer::OnDisable() { std::erase(Enabled(), this); }
-const std::vector<Renderer*>& Renderer::enabledRenderers() { return Enabled(); }
+void Renderer::OnDisable() {
+    if (_world) _world->quadStore().Disable(*this);
+}
+void Renderer::OnDrawingChanged() {
+    if (_world) _world->quadStore().ReportChange(*this);
+}
+
+std::array<RenderVertex, 4> WorldVertices(const WorldQuad& quad) {
+    const QuadLook look = LookOf(quad.texture, quad.color);
+    std::array<RenderVertex, 4> vertices;
+    for (int c = 0; c < 4; ++c) vertices[c] = MakeVertex(quad.corners[c], quad.uv[c], look);
+    return vertices;
+}
 
 void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawList& ui, int width, int height) {
     _entries.clear();
@@ -139,13 +108,20 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
     _batches.clear();
     _seenMaterials.Clear();
     _seenPages.Clear();
+    _anyPage = false;
     _stats = {};
+    _store = nullptr;
     if (camera && &camera->gameObject().world() == &world) {
-        CollectWorld(world, *camera);
-        AppendWorld();
+        SeeFrom(*camera);
+        QuadStore& store = world.quadStore();
+        store.Update(_forward, _right, _up);
+        _store = &store;
+        CollectMoving(store, *camera);
+        PlaceMoving(store);
+        AppendWorld(store);
     }
     AppendInterface(ui, width, height);
-    Count();
+    Count(_store);
 }
 
 void RenderFrame::BuildForScreen(const World& world) {
@@ -159,156 +135,159 @@ void RenderFrame::Finish(double submitMicros) {
 }
 
 void RenderFrame::SeeFrom(const Camera& camera) {
-    const Matrix4x4 viewProjection = camera.ViewProjection();
-    const Vector3 eye = camera.transform().position();
-    const Vector3 forward = camera.transform().forward();
-    if (_viewStamp != 0 && SameBits(viewProjection, _viewProjection) && eye == _eye && forward == _forward) return;
-    _viewProjection = viewProjection;
-    _eye = eye;
-    _forward = forward;
-    _viewStamp = ++g_nextViewStamp;
+    _viewProjection = camera.ViewProjection();
+    const Transform& view = camera.transform();
+    _forward = view.forward();
+    _right = view.right();
+    _up = view.up();
 }
 
-QuadProjection RenderFrame::Project(const WorldQuad& quad) const {
-    QuadProjection p;
+void RenderFrame::AddMoving(const WorldQuad& quad, std::uint64_t order) {
     std::array<Vector3, 4> clip;
     for (int c = 0; c < 4; ++c) clip[c] = _viewProjection.MultiplyPoint(quad.corners[c]);
-    p.outside = OutsideView(clip);
-    p.box = {clip[0].x, clip[0].y, clip[0].x, clip[0].y};
-    for (const Vector3& c : clip) p.box.Grow({c.x, c.y, c.x, c.y});
-    p.depth = Vector3::Dot(quad.pivot - _eye, _forward);
-    const QuadLook look = LookOf(quad.texture, quad.color);
-    for (int c = 0; c < 4; ++c) p.vertices[c] = MakeVertex(clip[c], quad.uv[c], look);
-    return p;
+    if (OutsideView(clip)) return;
+    _entries.push_back({quad.renderQueue, _store->DepthOf(quad), order, static_cast<std::uint32_t>(_quads.size()),
+                        _store->PlaneBoxOf(quad)});
+    _quads.push_back(quad);
 }
 
-void RenderFrame::AddVisible(const WorldQuad* quad, const QuadProjection& projection, std::uint64_t order) {
-    if (projection.outside) return;
-    _entries.push_back({order, quad->renderQueue, projection.depth, static_cast<std::uint32_t>(_visible.size())});
-    _visible.push_back({quad, &projection, quad->texture, quad->material, quad->texture ? quad->texture->arrayGroup : 0,
-                        projection.box});
-}
-
-void RenderFrame::CollectWorld(const World& world, const Camera& camera) {
-    SeeFrom(camera);
+void RenderFrame::CollectMoving(const QuadStore& store, const Camera& camera) {
     _quads.clear();
-    _projections.clear();
-    _fresh.clear();
-    _visible.clear();
-    // A kept quad is projected again only when it or the view changed. Quads outside the view are
-    // dropped before ordering, so only what is seen is sorted.
-    for (const Renderer* renderer : Enabled()) {
-        if (renderer->_world != &world) continue;
-        if (KeptQuad* kept = renderer->KeepQuad()) {
-            if (!kept->drawn) continue;
-            if (kept->projectedView != _viewStamp || kept->projectedVersion != kept->version) {
-                kept->projection = Project(kept->quad);
-                kept->projectedView = _viewStamp;
-                kept->projectedVersion = kept->version;
-            } else if (!LookHolds(kept->projection.vertices[0], kept->quad.texture)) {
-                SetLook(kept->projection.vertices, LookOf(kept->quad.texture, kept->quad.color));
-            }
-            AddVisible(&kept->quad, kept->projection, renderer->creationOrder());
-            continue;
-        }
-        // These quads and projections are looked up by index below: their lists may still move.
-        const std::size_t first = _quads.size();
-        renderer->CollectQuads(camera, _quads);
-        for (std::size_t i = first; i < _quads.size(); ++i) {
-            _projections.push_back(Project(_quads[i]));
-            if (_projections.back().outside) continue;
-            _fresh.push_back({static_cast<std::uint32_t>(_visible.size()), static_cast<std::uint32_t>(i)});
-            AddVisible(&_quads[i], _projections.back(), renderer->creationOrder());
-        }
-    }
-    for (const FreshQuad& fresh : _fresh) {
-        _visible[fresh.visible].quad = &_quads[fresh.quad];
-        _visible[fresh.visible].projection = &_projections[fresh.quad];
-    }
-    OrderVisible();
-}
-
-void RenderFrame::OrderVisible() {
-    // Lower queues first; within a queue the farthest first, so nearer quads cover it.
-    auto drawsFirst = [](const Entry& a, const Entry& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.order != b.order) return a.order < b.order;
-        return a.visible < b.visible;
-    };
-    // Last frame's order mostly still holds: when nothing moved, checking it costs one pass; when a
-    // few walkers moved, an insertion pass puts them back in place. Ties are broken by the entry's
-    // index, so the order is the same as a full sort's.
-    if (_previousOrder.size() == _entries.size()) {
-        _reordered.clear();
-        for (std::uint32_t index : _previousOrder) _reordered.push_back(_entries[index]);
-        if (InsertionSorted(_reordered, drawsFirst, _reordered.size())) {
-            _entries.swap(_reordered);
-            RememberOrder();
-            return;
-        }
-    }
-    std::sort(_entries.begin(), _entries.end(), drawsFirst);
-    RememberOrder();
-}
-
-void RenderFrame::RememberOrder() {
-    _previousOrder.clear();
-    for (const Entry& entry : _entries) _previousOrder.push_back(entry.visible);
-}
-
-void RenderFrame::AppendWorld() {
-    BatchWorld();
-    // Each batch's quads in drawing order, laid out batch after batch (a counting sort by batch).
-    _batchStarts.assign(_worldBatches.size() + 1, 0);
-    for (std::uint32_t batch : _batchOfEntry) ++_batchStarts[batch + 1];
-    for (std::size_t b = 1; b < _batchStarts.size(); ++b) _batchStarts[b] += _batchStarts[b - 1];
-    _batchOrder.resize(_entries.size());
-    _vertices.reserve(_entries.size() * 4);
-    _batchFill.assign(_batchStarts.begin(), _batchStarts.end() - 1);
-    for (std::size_t i = 0; i < _entries.size(); ++i) _batchOrder[_batchFill[_batchOfEntry[i]]++] = _entries[i].visible;
-    for (std::size_t b = 0; b < _worldBatches.size(); ++b) {
-        _batches.push_back({_worldBatches[b].texture, static_cast<std::uint32_t>(_vertices.size() / 4),
-                            _batchStarts[b + 1] - _batchStarts[b], UIClip{}, false});
-        for (std::uint32_t k = _batchStarts[b]; k < _batchStarts[b + 1]; ++k) {
-            const VisibleQuad& v = _visible[_batchOrder[k]];
-            _vertices.insert(_vertices.end(), v.projection->vertices.begin(), v.projection->vertices.end());
-            _drawn.push_back(v.quad);
-            // Counted in batch order, where neighbours mostly share them.
-            if (v.material) _seenMaterials.Add(v.material);
-            _seenPages.Add(v.texture);  // colour-only quads count as one page
-        }
+    for (const Renderer* renderer : store.moving())
+        if (const KeptQuad* kept = renderer->KeepQuad(); kept->drawn) AddMoving(kept->quad, renderer->creationOrder());
+    for (const Renderer* renderer : store.loose()) {
+        _collected.clear();
+        renderer->CollectQuads(camera, _collected);
+        for (const WorldQuad& quad : _collected) AddMoving(quad, renderer->creationOrder());
     }
 }
 
-void RenderFrame::BatchWorld() {
+void RenderFrame::PlaceMoving(const QuadStore& store) {
+    std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
+        if (DrawsBefore({a.queue, a.depth, a.order}, {b.queue, b.depth, b.order})) return true;
+        if (DrawsBefore({b.queue, b.depth, b.order}, {a.queue, a.depth, a.order})) return false;
+        return a.index < b.index;
+    });
+    for (Entry& entry : _entries) {
+        entry.place = store.CountDrawingBefore({entry.queue, entry.depth, entry.order});
+        const bool regroup = batchMode == BatchMode::SharedPage;
+        entry.earliest = regroup ? store.LastOverlapBefore(entry.place, entry.box) : entry.place;
+        entry.latest = regroup ? store.FirstOverlap(entry.place, entry.box) : entry.place;
+    }
+}
+
+void RenderFrame::AppendWorld(const QuadStore& store) {
+    // Moving quads go in groups drawn between two settled quads. A moving quad may be drawn
+    // anywhere from its earliest to its latest point among the settled quads (no settled quad it
+    // overlaps lies between there and its place), so each group takes the points its quads share,
+    // and is drawn at the first of them: the next group may not start before it, since moving
+    // quads keep their order among themselves.
+    std::uint32_t drawnSettled = 0;
+    std::size_t groupStart = 0;
+    std::uint32_t first = 0, last = 0;  // the points the open group's quads share
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        const Entry& entry = _entries[i];
+        if (i > groupStart && (std::max(first, entry.earliest) > std::min(last, entry.latest))) {
+            AppendSettled(store, drawnSettled, first);
+            drawnSettled = first;
+            AppendGroup(groupStart, i);
+            groupStart = i;
+        }
+        if (i == groupStart) {
+            first = std::max(entry.earliest, drawnSettled);
+            last = entry.latest;
+        } else {
+            first = std::max(first, entry.earliest);
+            last = std::min(last, entry.latest);
+        }
+    }
+    if (groupStart < _entries.size()) {
+        AppendSettled(store, drawnSettled, first);
+        drawnSettled = first;
+        AppendGroup(groupStart, _entries.size());
+    }
+    AppendSettled(store, drawnSettled, store.settledCount());
+}
+
+void RenderFrame::AppendSettled(const QuadStore& store, std::uint32_t from, std::uint32_t to) {
+    if (from >= to) return;
+    const std::vector<const WorldQuad*>& quads = store.settledQuads();
+    _stats.pageRuns += store.PageChanges(from, to);
+    CountPage(quads[from]->texture);
+    _lastPage = quads[to - 1]->texture;
+    for (std::uint32_t first = from; first < to;) {
+        const std::uint32_t end = batchMode == BatchMode::PerQuad ? first + 1 : std::min(store.RunEnd(first), to);
+        _batches.push_back({quads[first]->texture, first, end - first, UIClip{}, false, true});
+        first = end;
+    }
+}
+
+void RenderFrame::AppendGroup(std::size_t from, std::size_t to) {
     // How many batches back a quad may look for one of its page; bounds the cost per quad.
     constexpr std::size_t kLookBack = 32;
-    _worldBatches.clear();
+    _groupBatches.clear();
     _batchOfEntry.clear();
-    const Texture* previousPage = nullptr;
-    for (std::size_t e = 0; e < _entries.size(); ++e) {
-        const VisibleQuad& v = _visible[_entries[e].visible];
-        if (e == 0 || v.texture != previousPage) ++_stats.pageRuns;
-        previousPage = v.texture;
-        std::size_t target = _worldBatches.size();
+    for (std::size_t e = from; e < to; ++e) {
+        const Entry& entry = _entries[e];
+        const Texture* page = _quads[entry.index].texture;
+        CountPage(page);  // in strict drawing order, before regrouping
+        _lastPage = page;
+        const int arrayGroup = page ? page->arrayGroup : 0;
+        std::size_t target = _groupBatches.size();
         if (batchMode == BatchMode::SharedPage) {
-            std::size_t stop = _worldBatches.size() > kLookBack ? _worldBatches.size() - kLookBack : 0;
-            for (std::size_t i = _worldBatches.size(); i-- > stop;) {
-                const WorldBatch& batch = _worldBatches[i];
-                // As SameBatchTexture, from the groups read once per quad.
-                if (batch.texture == v.texture || (v.arrayGroup != 0 && batch.arrayGroup == v.arrayGroup)) {
+            const std::size_t stop = _groupBatches.size() > kLookBack ? _groupBatches.size() - kLookBack : 0;
+            for (std::size_t i = _groupBatches.size(); i-- > stop;) {
+                const GroupBatch& batch = _groupBatches[i];
+                if (batch.texture == page || (arrayGroup != 0 && batch.arrayGroup == arrayGroup)) {
                     target = i;
                     break;
                 }
                 // This quad may not move below anything it overlaps.
-                if (batch.box.Overlaps(v.box)) break;
+                if (batch.box.Overlaps(entry.box)) break;
             }
         }
-        if (target == _worldBatches.size()) _worldBatches.push_back({v.texture, v.arrayGroup, v.box});
-        _worldBatches[target].box.Grow(v.box);
+        if (target == _groupBatches.size()) _groupBatches.push_back({page, arrayGroup, entry.box});
+        _groupBatches[target].box.Grow(entry.box);
         _batchOfEntry.push_back(static_cast<std::uint32_t>(target));
     }
+    // Each batch's quads in drawing order, batch after batch (a counting sort by batch).
+    _batchStarts.assign(_groupBatches.size() + 1, 0);
+    for (std::uint32_t batch : _batchOfEntry) ++_batchStarts[batch + 1];
+    for (std::size_t b = 1; b < _batchStarts.size(); ++b) _batchStarts[b] += _batchStarts[b - 1];
+    _batchOrder.resize(_batchOfEntry.size());
+    for (std::size_t i = 0; i < _batchOfEntry.size(); ++i)
+        _batchOrder[_batchStarts[_batchOfEntry[i]]++] = static_cast<std::uint32_t>(from + i);
+    std::size_t next = 0;
+    for (std::size_t b = 0; b < _groupBatches.size(); ++b) {
+        _batches.push_back({_groupBatches[b].texture, static_cast<std::uint32_t>(_vertices.size() / 4), 0, UIClip{},
+                            false, false});
+        for (; next < _batchStarts[b]; ++next) AppendMoving(_entries[_batchOrder[next]]);
+    }
+}
+
+void RenderFrame::AppendMoving(const Entry& entry) {
+    const WorldQuad& quad = _quads[entry.index];
+    const std::array<RenderVertex, 4> vertices = WorldVertices(quad);
+    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    _drawn.push_back(&quad);
+    if (quad.material) _seenMaterials.Add(quad.material);
+    _seenPages.Add(quad.texture);  // colour-only quads count as one page
+    ++_batches.back().quadCount;
+}
+
+void RenderFrame::CountPage(const Texture* page) {
+    if (!_anyPage || page != _lastPage) ++_stats.pageRuns;
+    _anyPage = true;
+}
+
+std::vector<const WorldQuad*> RenderFrame::DrawnQuads() const {
+    std::vector<const WorldQuad*> quads;
+    for (const DrawBatch& batch : _batches) {
+        if (batch.screenSpace) continue;
+        for (std::uint32_t q = batch.firstQuad; q < batch.firstQuad + batch.quadCount; ++q)
+            quads.push_back(batch.settled ? _store->settledQuads()[q] : _drawn[q]);
+    }
+    return quads;
 }
 
 void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
@@ -337,11 +316,18 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
     }
 }
 
-void RenderFrame::Count() {
+void RenderFrame::Count(const QuadStore* store) {
+    int settled = 0;
+    if (store) {
+        settled = static_cast<int>(store->settledCount());
+        for (const void* material : store->settledMaterials())
+            if (material) _seenMaterials.Add(material);
+        for (const void* page : store->settledPages()) _seenPages.Add(page);
+    }
     _stats.materials = _seenMaterials.count();
     _stats.texturePages = _seenPages.count();
-    _stats.worldQuads = static_cast<int>(_drawn.size());
-    _stats.uiQuads = static_cast<int>(_vertices.size() / 4) - _stats.worldQuads;
+    _stats.worldQuads = static_cast<int>(_drawn.size()) + settled;
+    _stats.uiQuads = static_cast<int>(_vertices.size() / 4 - _drawn.size());
     _stats.quads = _stats.worldQuads + _stats.uiQuads;
     for (const DrawBatch& batch : _batches) ++(batch.screenSpace ? _stats.uiDrawCalls : _stats.worldDrawCalls);
     _stats.drawCalls = _stats.worldDrawCalls + _stats.uiDrawCalls;

@@ -1,15 +1,19 @@
 // Drawing the world. Renderer is the base of every component that puts quads into the frame
-// (mesh, sprite and particle renderers); RenderFrame is the CPU half of every backend: it collects
-// the quads of the enabled renderers, orders them (render queue, then back to front along the
-// camera's view, then creation order), turns them into one vertex array in clip space and cuts it
-// into draw batches of quads on one texture page; the interface's quads follow the world. The GL
-// backend uploads the result with one buffer write and one draw call per batch; the null backend
-// stops after counting.
+// (mesh, sprite and particle renderers); RenderFrame is the CPU half of every backend. A frame costs
+// what changed: the quads of renderers that keep theirs and have not changed lately are settled in
+// the world's QuadStore, in drawing order, as world-space vertices that a backend keeps on the GPU
+// (the view and projection are applied there, so a pan or zoom moves no vertex); only the quads
+// that move or animate are gathered, ordered and written each frame, and each finds its place
+// among the settled ones. Drawing order: render queue, then back to front along the camera's view,
+// then creation order; the interface's quads follow the world. The GL backend draws each batch
+// from the settled buffer or from the frame's own vertices; the null backend stops after counting.
 //
 // Batching: quads share a draw call when they are on one texture, or on textures of one array
-// group (the pages of an atlas, drawn from one texture array). A quad joins the latest batch it
-// can share when no quad drawn after that batch overlaps it on screen: order only matters where
-// quads overlap, so the picture is the same as drawing in strict order, with far fewer calls.
+// group (the pages of an atlas, drawn from one texture array). Settled quads are drawn in runs of
+// one page or group; a moving quad may be drawn before or after its place among them when no
+// settled quad in between overlaps it on screen, and joins an earlier batch of moving quads when
+// no quad drawn after that batch overlaps it: order only matters where quads overlap, so the
+// picture is the same as drawing in strict order, with far fewer calls.
 #pragma once
 
 #include <array>
@@ -25,6 +29,7 @@ namespace engine {
 
 class Camera;
 class Material;
+class QuadStore;
 class World;
 struct Texture;
 
@@ -61,50 +66,64 @@ struct RenderVertex {
     std::uint8_t r, g, b, a;
 };
 
-// What the frame makes of a world quad for one view: its four vertices as the backend receives
-// them, whether it lies outside the view, its box on screen and its distance along the view.
-struct QuadProjection {
-    std::array<RenderVertex, 4> vertices;
-    ScreenBox box;
+// A world quad's four vertices as a backend receives them: world positions (the backend applies
+// the view and projection), page coordinates, the page's layer and share, premultiplied colour.
+std::array<RenderVertex, 4> WorldVertices(const WorldQuad& quad);
+
+// What places a quad among the others: while it stays the same, a new look of the quad (the next
+// frame of an animation) leaves its place in the drawing order and its draw call as they are.
+struct QuadPlacement {
+    int queue = 0;
     float depth = 0;
-    bool outside = false;
+    ScreenBox box{0, 0, 0, 0};
+    const Material* material = nullptr;
+    const Texture* page = nullptr;
 };
 
-// The quad of a renderer that draws at most one, kept from frame to frame together with what the
-// frame made of it: a quad that neither moved nor changed, seen by an unchanged view, is not
-// worked out again.
+// The quad of a renderer that draws at most one, kept from frame to frame.
 struct KeptQuad {
     WorldQuad quad;
     bool drawn = false;         // whether the renderer draws the quad now
     std::uint64_t version = 0;  // changes whenever the renderer rewrites quad or drawn
-    // Written by the frame: the projection and the view and version it was made for (0: none yet).
-    QuadProjection projection;
-    std::uint64_t projectedView = 0;
-    std::uint64_t projectedVersion = 0;
 };
 
 class Renderer : public Component {
 public:
     Renderer();
-    // Subclasses that override these must call them: they keep the list of enabled renderers.
+    // Subclasses that override these must call them: they enter and leave the world's quad store.
     void OnEnable() override;
     void OnDisable() override;
+    // Reports the change to the quad store.
+    void OnDrawingChanged() override;
 
     // Appends this renderer's quads for the frame seen by camera.
     virtual void CollectQuads(const Camera& camera, std::vector<WorldQuad>& out) const = 0;
     // A renderer that draws at most one quad, whatever the camera, keeps it: this brings the kept
     // quad up to date and returns it, and the frame takes it from there instead of CollectQuads.
-    // The others give none.
+    // Such a renderer reports every change of what its quad is made from (OnDrawingChanged), but
+    // for the shared material, which the quad store watches. The others give none.
     virtual KeptQuad* KeepQuad() const { return nullptr; }
+    virtual bool KeepsItsQuad() const { return false; }
 
     // Breaks ties between quads at the same queue and distance: earlier renderers draw first.
     std::uint64_t creationOrder() const { return _creationOrder; }
-    static const std::vector<Renderer*>& enabledRenderers();
 
 private:
+    friend class QuadStore;
+    // Where the quad store keeps the renderer: gathered every frame (Loose: keeps no quad; Moving:
+    // changed lately), settled in a chunk, or settled without a quad to draw (Idle).
+    enum class Standing : std::uint8_t { Out, Loose, Moving, Settled, Idle };
+
     std::uint64_t _creationOrder;
-    const World* _world = nullptr;  // its object's, kept so that the frame need not look
-    friend class RenderFrame;
+    World* _world = nullptr;  // its object's, kept so that the store need not look
+    Standing _standing = Standing::Out;
+    bool _changeReported = false;     // in the store's list of changes
+    std::uint32_t _listIndex = 0;     // in the store's loose or moving list
+    std::uint32_t _lastChange = 0;    // the store's update on which the quad last changed
+    std::uint64_t _seenVersion = 0;   // the kept quad's version the store last saw
+    QuadPlacement _seenPlacement;     // and its placement then
+    std::int64_t _chunk = 0;          // the settled quad's chunk
+    std::uint32_t _settledIndex = 0;  // and its place among the settled quads
 };
 
 struct DrawBatch {
@@ -115,6 +134,7 @@ struct DrawBatch {
     std::uint32_t quadCount = 0;
     UIClip clip;             // the interface's scissor rectangle; no clip for the world
     bool screenSpace = false;  // an interface batch
+    bool settled = false;      // quads of the settled buffer (QuadStore), not of the frame's vertices
 };
 
 enum class BatchMode {
@@ -162,73 +182,68 @@ public:
     // interface list for the next frame.
     void Finish(double submitMicros);
 
+    // The frame's own vertices: the moving world quads' in world space, then the interface's in
+    // clip space.
     const std::vector<RenderVertex>& vertices() const { return _vertices; }
+    // The store of the world drawn, whose settled vertices the settled batches draw from; none
+    // when no camera saw the world.
+    const QuadStore* quadStore() const { return _store; }
     const std::vector<DrawBatch>& batches() const { return _batches; }
-    // The world quads in drawing order (batched), after culling; valid until the world's next step.
-    const std::vector<const WorldQuad*>& drawnQuads() const { return _drawn; }
+    // Takes world positions to clip space.
+    const Matrix4x4& viewProjection() const { return _viewProjection; }
+    // The world quads in drawing order (batched): the moving ones after culling, every settled
+    // one (the GPU clips those); valid until the world's next step.
+    std::vector<const WorldQuad*> DrawnQuads() const;
     const RenderStats& stats() const { return _stats; }
 
 private:
-    void CollectWorld(const World& world, const Camera& camera);
-    void SeeFrom(const Camera& camera);
-    QuadProjection Project(const WorldQuad& quad) const;
-    // Takes a projected quad into the frame unless it lies outside the view.
-    void AddVisible(const WorldQuad* quad, const QuadProjection& projection, std::uint64_t order);
-    void OrderVisible();
-    void AppendWorld();
-    void BatchWorld();
-    void RememberOrder();
-    void AppendInterface(const UIDrawList& ui, int width, int height);
-    void Count();
-
-    // One visible quad's place in the drawing order; visible quads keep the order they were
-    // collected in, so their index is the last tie-break.
+    // A moving quad of this frame: where it draws among the others, its box on the view's plane
+    // and between which settled quads it may be drawn (see AppendWorld).
     struct Entry {
-        std::uint64_t order;
         int queue;
         float depth;
-        std::uint32_t visible;  // index into _visible
-    };
-    // What the ordering and batching passes read of a visible quad, side by side (the kept quads
-    // lie scattered over their renderers); the vertices are read once, where they were made.
-    struct VisibleQuad {
-        const WorldQuad* quad;
-        const QuadProjection* projection;
-        const Texture* texture;
-        const Material* material;
-        int arrayGroup;  // the texture's, or 0 without one
+        std::uint64_t order;
+        std::uint32_t index;  // into _quads: the collection order breaks the last ties
         ScreenBox box;
+        std::uint32_t place = 0;     // the settled quads that draw before it
+        std::uint32_t earliest = 0;  // one past the last settled quad before place that it overlaps
+        std::uint32_t latest = 0;    // the first settled quad from place on that it overlaps
     };
-    // A visible quad of a renderer that keeps none: its quad and projection are found by index
-    // once the frame's list of them has stopped growing.
-    struct FreshQuad {
-        std::uint32_t visible;
-        std::uint32_t quad;
-    };
-    struct WorldBatch {
+
+    void SeeFrom(const Camera& camera);
+    void CollectMoving(const QuadStore& store, const Camera& camera);
+    void AddMoving(const WorldQuad& quad, std::uint64_t order);
+    void PlaceMoving(const QuadStore& store);
+    void AppendWorld(const QuadStore& store);
+    void AppendSettled(const QuadStore& store, std::uint32_t from, std::uint32_t to);
+    void AppendGroup(std::size_t from, std::size_t to);
+    void AppendMoving(const Entry& entry);
+    void CountPage(const Texture* page);
+    void AppendInterface(const UIDrawList& ui, int width, int height);
+    void Count(const QuadStore* store);
+
+    Matrix4x4 _viewProjection;
+    Vector3 _forward, _right, _up;
+    const QuadStore* _store = nullptr;  // of the world last drawn
+    std::vector<WorldQuad> _quads;      // this frame's moving quads
+    std::vector<WorldQuad> _collected;  // one loose renderer's quads
+    std::vector<Entry> _entries;
+    // A group's batches while its quads are regrouped, the batch of each of its entries, where
+    // each batch ends in the group's order (after filling), and the entries batch after batch.
+    struct GroupBatch {
         const Texture* texture;
         int arrayGroup;
         ScreenBox box;
     };
-    // The view the projections are made for; a new view gets a new stamp.
-    Matrix4x4 _viewProjection;
-    Vector3 _eye, _forward;
-    std::uint64_t _viewStamp = 0;
-    std::vector<WorldQuad> _quads;  // the quads of renderers that keep none, this frame
-    std::vector<QuadProjection> _projections;  // and their projections
-    std::vector<FreshQuad> _fresh;
-    std::vector<Entry> _entries;
-    std::vector<Entry> _reordered;
-    std::vector<std::uint32_t> _previousOrder;  // the collection index of each entry, in last frame's drawing order
-    std::vector<VisibleQuad> _visible;
-    std::vector<WorldBatch> _worldBatches;
-    std::vector<std::uint32_t> _batchOfEntry;  // the batch of each entry, in drawing order
-    std::vector<std::uint32_t> _batchStarts;   // where each batch's quads start in _batchOrder
-    std::vector<std::uint32_t> _batchFill;
-    std::vector<std::uint32_t> _batchOrder;    // visible quads, batch after batch
+    std::vector<GroupBatch> _groupBatches;
+    std::vector<std::uint32_t> _batchOfEntry;
+    std::vector<std::uint32_t> _batchStarts;
+    std::vector<std::uint32_t> _batchOrder;
+    std::vector<const WorldQuad*> _drawn;  // the moving quads drawn, in the order of their vertices
     DistinctAddresses _seenMaterials;
     DistinctAddresses _seenPages;
-    std::vector<const WorldQuad*> _drawn;
+    bool _anyPage = false;
+    const Texture* _lastPage = nullptr;
     std::vector<RenderVertex> _vertices;
     std::vector<DrawBatch> _batches;
     RenderStats _stats;

@@ -71,6 +71,7 @@ void Transform::MarkDirty() {
     // parents first), so the walk can stop here.
     if (_dirty) return;
     _dirty = true;
+    _gameObject.NotifyDrawingChanged();
     for (Transform* child : _children) child->MarkDirty();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/QuadStore.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -39,7 +40,7 @@ bool OwnerLeaving(const Component* owner) {
 }
 }  // namespace
 
-World::World() : _previous(g_current) { g_current = this; }
+World::World() : _previous(g_current), _quadStore(std::make_unique<QuadStore>()) { g_current = this; }
 
 World::~World() {
     DestroyAll();

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class QuadStore;
+
 // A named function that builds an object tree and returns its root.
 struct Template {
     std::string name;
@@ -65,6 +67,15 @@ public:
 
     // The scene graph as JSON: every root with its children, components and placement.
     nlohmann::ordered_json DumpSceneGraph() const;
+
+    // Whether anyone sees this world's interface: a world without a window or a picture to show
+    // (a simulated raid) lays out and draws none.
+    bool showsInterface() const { return _showsInterface; }
+    void SetShowsInterface(bool shows) { _showsInterface = shows; }
+
+    // The quads of this world's renderers, kept between frames (the renderers' own bookkeeping:
+    // reading or changing it never changes the game).
+    QuadStore& quadStore() const { return *_quadStore; }
 
     // Timed sequences (used through Component).
     CoroutineHandle StartCoroutine(Component* owner, Coroutine sequence);
@@ -119,6 +130,7 @@ private:
     // Woken in order during the update phase, their places still to come, in creation order.
     std::vector<Component*> _wokenInPhase;
     bool _updating = false;
+    bool _showsInterface = true;
     std::size_t _updateCursor = 0;  // the creation index of the component the update phase is at
     std::vector<Handle<Component>> _pendingStart;
     std::vector<Handle<Object>> _destroyQueue;
@@ -132,6 +144,7 @@ private:
     std::size_t _componentHoles = 0;  // destroyed entries still standing in _components
     std::size_t _objectHoles = 0;     // and in _objects
     World* _previous = nullptr;
+    std::unique_ptr<QuadStore> _quadStore;  // outlives every renderer: destroyed after the objects
 };
 
 }  // namespace engine

@@ -8,8 +8,8 @@ namespace gridhold {
 void RenderQuadScript::SetData(const SpriteCollection::TextureData& textureData, int layer) {
     const SpriteCollection::SpriteData* parent = textureData.parent;
     if (!parent || !MeshRenderer) return;
-    MeshRenderer->sharedMaterial =
-        Sprites::GetTextureMaterial(textureData.texture, parent->renderingLayer, parent->renderingOrder);
+    MeshRenderer->SetSharedMaterial(
+        Sprites::GetTextureMaterial(textureData.texture, parent->renderingLayer, parent->renderingOrder));
 }
 
 }  // namespace gridhold

@@ -31,10 +31,16 @@ class SteadyFrame : public ::testing::TestWithParam<VillageCase> {};
 TEST_P(SteadyFrame, AllocatesNothing) {
     HeadlessGame game(GetParam().items(), GetParam().name);
     ASSERT_TRUE(game.started()) << game.error();
-    game.Step(600);  // the opening transition, the first layouts, every buffer at its size
+    // The opening transition, the first layouts, every buffer at its size, and the first coins
+    // and drops over the mines and collectors (ready after 60 and 75 s): a note that shows for the
+    // first time is made then, and stays until collected.
+    game.Step(6000);
     const std::uint64_t before = AllocationCount();
-    game.Step(600);  // ten seconds: every wanderer pauses and walks on more than once
-    EXPECT_EQ(AllocationCount() - before, 0u) << "allocations in 600 steady frames";
+    // Over a minute and a half: every wanderer pauses and walks on many times, quads settle and
+    // move again, and rarer paths (a long route, a chunk seen for the first time) come up.
+    constexpr int kFrames = 5400;
+    game.Step(kFrames);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "allocations in " << kFrames << " steady frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Villages, SteadyFrame,

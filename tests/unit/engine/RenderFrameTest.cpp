@@ -13,6 +13,7 @@
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Platform.h"
+#include "engine/QuadStore.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
@@ -54,7 +55,7 @@ public:
         GameObject* object = GameObject::Create("Quad " + page);
         object->AddComponent<MeshFilter>();
         auto* renderer = object->AddComponent<MeshRenderer>();
-        renderer->sharedMaterial = material.get();
+        renderer->SetSharedMaterial(material.get());
         object->transform().SetPosition(p);
         object->transform().SetLocalEulerAngles({30, 45, 0});
         pictures.push_back(std::move(picture));
@@ -64,10 +65,20 @@ public:
 
     void Build() { frame.Build(world, camera, ui, 1280, 720); }
 
+    // The frame's own vertices as the backend draws them: world positions taken to clip space.
+    std::vector<RenderVertex> ClipVertices() const {
+        std::vector<RenderVertex> vertices = frame.vertices();
+        for (RenderVertex& v : vertices) {
+            const Vector3 clip = frame.viewProjection().MultiplyPoint({v.x, v.y, v.z});
+            v.x = clip.x, v.y = clip.y, v.z = clip.z;
+        }
+        return vertices;
+    }
+
     // The material names of the drawn quads, in drawing order.
     std::vector<std::string> Drawn() const {
         std::vector<std::string> names;
-        for (const WorldQuad* quad : frame.drawnQuads()) names.push_back(quad->material->name);
+        for (const WorldQuad* quad : frame.DrawnQuads()) names.push_back(quad->material->name);
         return names;
     }
 
@@ -154,7 +165,7 @@ TEST_F(RenderFrameTest, PagesOfOneArrayGroupShareDrawCallsAndKnowTheirLayer) {
         materials.push_back(std::make_unique<Material>("arrayed", pictures.back().get(), 3000 + i));
         GameObject* object = GameObject::Create("Arrayed");
         object->AddComponent<MeshFilter>();
-        object->AddComponent<MeshRenderer>()->sharedMaterial = materials.back().get();
+        object->AddComponent<MeshRenderer>()->SetSharedMaterial(materials.back().get());
         object->transform().SetPosition(kTarget);
         object->transform().SetLocalEulerAngles({30, 45, 0});
     }
@@ -201,6 +212,82 @@ TEST_F(RenderFrameTest, KeptQuadsFollowTheirMaterialToAnotherQueue) {
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"high", "low"}));
 }
 
+// Quads that stay the same settle into the world's store and leave the frame's own vertices; a
+// walker moving among them, and a settled quad that moves again, still draw in strict order.
+TEST_F(RenderFrameTest, SettledQuadsKeepTheDrawingOrderAroundMovingOnes) {
+    const Vector3 towardCamera = -camera->transform().forward();
+    const char* pages = "ABABA";
+    std::vector<MeshRenderer*> still;
+    for (int i = 0; i < 5; ++i)  // one behind the other, on one spot of the screen
+        still.push_back(AddQuad(std::string(1, pages[i]), kTarget + towardCamera * (2.0f * static_cast<float>(i)), 3000,
+                                0, "still" + std::to_string(i)));
+    MeshRenderer* walker = AddQuad("A", kTarget, 3000, 0, "walker");
+    auto expectOrder = [&](int walkerAfter) {
+        std::vector<std::string> expected;
+        for (int i = 0; i < 5; ++i) {
+            expected.push_back("still" + std::to_string(i));
+            if (i == walkerAfter) expected.push_back("walker");
+        }
+        EXPECT_EQ(Drawn(), expected);
+    };
+    for (std::uint32_t frameIndex = 0; frameIndex <= QuadStore::kSettleUpdates + 2; ++frameIndex) {
+        const int after = static_cast<int>(frameIndex % 4);  // between still quads after and after + 1
+        walker->transform().SetPosition(kTarget + towardCamera * (2.0f * static_cast<float>(after) + 1.0f));
+        Build();
+        SCOPED_TRACE(frameIndex);
+        expectOrder(after);
+    }
+    EXPECT_EQ(frame.quadStore()->settledVertices().size(), 5u * 4) << "the still quads settled";
+    EXPECT_EQ(frame.vertices().size(), 4u) << "only the walker is written by the frame";
+    EXPECT_EQ(frame.stats().worldQuads, 6);
+    EXPECT_EQ(frame.stats().pageRuns, 5) << "A (still0, walker) B A B A";
+    // A settled quad moved to the front leaves the settled buffer and draws last.
+    still[0]->transform().SetPosition(kTarget + towardCamera * 20.0f);
+    walker->transform().SetPosition(kTarget + towardCamera * 3.0f);
+    Build();
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"still1", "walker", "still2", "still3", "still4", "still0"}));
+    EXPECT_EQ(frame.quadStore()->settledVertices().size(), 4u * 4);
+}
+
+// The next frame of an animation in the same place stays settled: its vertices are written over
+// in place, and the settled buffer keeps its layout.
+TEST_F(RenderFrameTest, ASettledQuadsNewLookInTheSamePlaceIsWrittenInPlace) {
+    MeshRenderer* animated = AddQuad("A", kTarget, 3000);
+    AddQuad("B", kTarget + camera->transform().right() * 3.0f, 3000);
+    for (std::uint32_t i = 0; i <= QuadStore::kSettleUpdates; ++i) Build();
+    const QuadStore& store = *frame.quadStore();
+    ASSERT_EQ(store.settledCount(), 2u);
+    const std::uint64_t layout = store.settledVersion(), rewrites = store.settledRewrites();
+    animated->GetComponent<MeshFilter>()->mesh.SetUV({Vector2{0.5f, 0.5f}, {1, 0.5f}, {0.5f, 1}, {1, 1}});
+    Build();
+    EXPECT_EQ(store.settledVersion(), layout);
+    EXPECT_EQ(store.settledRewrites(), rewrites + 1);
+    EXPECT_EQ(store.rewrittenTo() - store.rewrittenFrom(), 4u) << "one quad's vertices";
+    EXPECT_TRUE(frame.vertices().empty());
+    // The picture lies at x 0..16 of 64; the corner now samples it from its middle.
+    EXPECT_FLOAT_EQ(store.settledVertices()[store.rewrittenFrom()].u, 0.125f);
+    // Moved, it leaves the settled quads.
+    animated->transform().SetPosition(kTarget - camera->transform().right() * 3.0f);
+    Build();
+    EXPECT_EQ(store.settledCount(), 1u);
+    EXPECT_EQ(frame.vertices().size(), 4u);
+}
+
+// Settled quads follow changes of their shared material, which no renderer reports.
+TEST_F(RenderFrameTest, SettledQuadsFollowTheirMaterial) {
+    AddQuad("low", kTarget, 3000);
+    AddQuad("high", kTarget, 3100);
+    for (std::uint32_t i = 0; i <= QuadStore::kSettleUpdates; ++i) Build();
+    ASSERT_EQ(frame.quadStore()->settledVertices().size(), 8u);
+    materials.front()->renderQueue = 3200;
+    materials.back()->color = {1, 0, 0, 1};
+    Build();
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"high", "low"}));
+    const std::vector<RenderVertex> vertices = ClipVertices();
+    ASSERT_EQ(vertices.size(), 8u);
+    EXPECT_EQ(vertices[0].g, 0) << "the tint shows";
+}
+
 TEST_F(RenderFrameTest, SkipsQuadsOutsideTheViewAndInactiveOrDestroyedRenderers) {
     AddQuad("seen", kTarget, 3000);
     AddQuad("offscreen", kTarget + camera->transform().right() * 500.0f, 3000);
@@ -213,13 +300,14 @@ TEST_F(RenderFrameTest, SkipsQuadsOutsideTheViewAndInactiveOrDestroyedRenderers)
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"seen"}));
 }
 
-TEST_F(RenderFrameTest, VerticesAreClipSpaceWithPageCoordinatesAndPremultipliedColour) {
+TEST_F(RenderFrameTest, VerticesTakenToClipSpaceHavePageCoordinatesAndPremultipliedColour) {
     MeshRenderer* renderer = AddQuad("V", kTarget, 3000, 1);  // the picture at x 16..32, y 0..16 of 64 x 64
     materials.back()->color = {1, 0.5f, 0, 0.5f};
     Build();
     ASSERT_EQ(frame.vertices().size(), 4u);
-    const RenderVertex& bottomLeft = frame.vertices()[0];
-    const RenderVertex& topRight = frame.vertices()[3];
+    const std::vector<RenderVertex> clip = ClipVertices();
+    const RenderVertex& bottomLeft = clip[0];
+    const RenderVertex& topRight = clip[3];
     // The quad is centred on the point the camera looks at, so it straddles the screen centre.
     EXPECT_NEAR((bottomLeft.x + topRight.x) / 2, 0, 1e-4);
     EXPECT_NEAR((bottomLeft.y + topRight.y) / 2, 0, 1e-4);
@@ -259,7 +347,7 @@ protected:
     MeshRenderer* AddHeldQuad() {
         GameObject* holder = GameObject::Create("Holder");
         MeshRenderer* quad = AddQuad("kept", {}, 3000, 0, "kept");
-        quad->sharedMaterial = materials.front().get();
+        quad->SetSharedMaterial(materials.front().get());
         quad->transform().SetParent(&holder->transform(), false);
         holder->transform().SetPosition(kTarget);
         return quad;
@@ -274,13 +362,13 @@ TEST_P(KeptQuadTest, DrawsLikeAFreshQuadAfterTheChange) {
     MeshRenderer* kept = AddHeldQuad();
     Build();
     ASSERT_EQ(frame.vertices().size(), 4u);
-    const std::vector<RenderVertex> before = frame.vertices();
+    const std::vector<RenderVertex> before = ClipVertices();
     GetParam().change(*this, *kept);
     MeshRenderer* fresh = AddHeldQuad();
     GetParam().change(*this, *fresh);
     Build();
     ASSERT_EQ(frame.vertices().size(), 8u);
-    const std::vector<RenderVertex>& now = frame.vertices();
+    const std::vector<RenderVertex> now = ClipVertices();
     bool changed = false;
     for (int c = 0; c < 4; ++c) {
         EXPECT_TRUE(SameVertex(now[c], now[4 + c])) << "corner " << c;
@@ -311,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptQuadCase{"other_material",
                      [](RenderFrameTest& t, MeshRenderer& q) {
                          t.AddQuad("other", {0, -1000, 0}, 3000, 2, "other");  // out of sight
-                         q.sharedMaterial = t.materials[1].get();
+                         q.SetSharedMaterial(t.materials[1].get());
                      }},
         KeptQuadCase{"material_tinted",
                      [](RenderFrameTest& t, MeshRenderer&) { t.materials.front()->color = {1, 0.5f, 0.25f, 0.5f}; }},
@@ -432,7 +520,7 @@ TEST(NullBackendTest, RecordsTheSameCountsAsTheFrameAndEmptiesTheInterfaceList) 
     for (int i = 0; i < 3; ++i) {
         GameObject* quad = GameObject::Create("Quad");
         quad->AddComponent<MeshFilter>();
-        quad->AddComponent<MeshRenderer>()->sharedMaterial = &material;
+        quad->AddComponent<MeshRenderer>()->SetSharedMaterial(&material);
     }
     UIDrawList::current().AddRect(nullptr, 0, 0, 10, 10, {0, 0}, {1, 1}, {});
     platform->Present(world);

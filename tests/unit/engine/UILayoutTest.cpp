@@ -296,3 +296,21 @@ TEST(UIAtlasTest, PicturesTurnIntoTextureRectanglesAndMissingOnesAreLoggedOnce) 
 }
 
 }  // namespace
+
+namespace {
+
+// A world nobody sees (a simulated raid) lays out and draws no interface; one that is shown again
+// draws it on its next frame.
+TEST(UIRootTest, AWorldWithoutAnInterfaceDrawsNone) {
+    UIWorld ui;
+    auto* box = ui.CentredBox("Panel", nullptr, {0, 0}, {200, 100});
+    box->gameObject().AddComponent<Image>()->color = {1, 0, 0, 1};
+    ui.world.SetShowsInterface(false);
+    ui.Frames(2);
+    EXPECT_TRUE(UIDrawList::current().quads().empty());
+    ui.world.SetShowsInterface(true);
+    ui.Frame();
+    EXPECT_EQ(UIDrawList::current().quads().size(), 1u);
+}
+
+}  // namespace

@@ -41,7 +41,7 @@ protected:
     static std::vector<const engine::Picture*> Pictures(BaseItemScript* item) {
         std::vector<const engine::Picture*> pictures;
         for (RenderQuadScript* q : item->Renderer->GetRenderQuads())
-            pictures.push_back(q->MeshRenderer->sharedMaterial->mainTexture);
+            pictures.push_back(q->MeshRenderer->sharedMaterial()->mainTexture);
         return pictures;
     }
     // The pictures the catalogue gives a kind's sprites in one state and facing.
@@ -65,9 +65,9 @@ TEST_F(BaseItemRendererTest, OneQuadPerSpriteOfTheStateInLayerOrderSharingOneMat
     EXPECT_EQ(Pictures(mine), Expected(mine, State::IDLE, Direction::BOTTOM));
     for (std::size_t layer = 0; layer < quads.size(); ++layer) {
         const SpriteCollection::SpriteData* sprite = Sprites::GetSprite(mine->itemData->idleSprites[layer]);
-        EXPECT_EQ(quads[layer]->MeshRenderer->sharedMaterial->renderQueue,
+        EXPECT_EQ(quads[layer]->MeshRenderer->sharedMaterial()->renderQueue,
                   3000 + 100 * static_cast<int>(sprite->renderingLayer) + sprite->renderingOrder);
-        EXPECT_EQ(quads[layer]->MeshRenderer->sharedMaterial, other->Renderer->GetRenderQuads()[layer]->MeshRenderer->sharedMaterial)
+        EXPECT_EQ(quads[layer]->MeshRenderer->sharedMaterial(), other->Renderer->GetRenderQuads()[layer]->MeshRenderer->sharedMaterial())
             << "quads showing one picture share its material";
     }
     mine->SetState(State::DESTROYED);
@@ -246,7 +246,7 @@ TEST_F(BaseItemRendererTest, ASpriteIdTheCatalogueLacksLeavesItsLayerOutAndIsRep
     for (BaseItemScript* item : items) {
         std::vector<RenderQuadScript*> quads = item->Renderer->GetRenderQuads();
         ASSERT_EQ(quads.size(), 1u);
-        EXPECT_EQ(quads[0]->MeshRenderer->sharedMaterial->mainTexture,
+        EXPECT_EQ(quads[0]->MeshRenderer->sharedMaterial()->mainTexture,
                   Sprites::GetSprite(kind.idleSprites.back())->bottomTexture.texture);
     }
     int reports = 0;

@@ -4,27 +4,30 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Bc3.h"
 #include "engine/Log.h"
 #include "engine/PixelPage.h"
+#include "engine/QuadStore.h"
 #include "engine/Texture.h"
 
 namespace engine {
 namespace {
-// Positions arrive in clip space, so one pass-through shader draws the world and the interface.
-// Texture rows are uploaded top row first into the top rows of a layer, so v (bottom-left origin)
+// World positions arrive as they are and the view and projection are applied here; the
+// interface's arrive in clip space and are drawn with the identity. Texture rows are uploaded top row first into the top rows of a layer, so v (bottom-left origin)
 // is flipped and scaled by the page's share of the layer height here.
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec2 aLayer;
 layout(location = 3) in vec4 aColor;
+uniform highp mat4 uViewProjection;
 out highp vec3 vUV;
 out lowp vec4 vColor;
 void main() {
-    gl_Position = vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
     vUV = vec3(aUV.x, (1.0 - aUV.y) * aLayer.y, aLayer.x);
     vColor = aColor;
 }
@@ -106,6 +109,8 @@ GlRenderer::~GlRenderer() {
     for (auto& [texture, array] : _single) glDeleteTextures(1, &array.id);
     for (auto& [group, array] : _groups) glDeleteTextures(1, &array.id);
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+    if (_settledBuffer) glDeleteBuffers(1, &_settledBuffer);
+    if (_settledVao) glDeleteVertexArrays(1, &_settledVao);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_program) glDeleteProgram(_program);
@@ -120,21 +125,28 @@ bool GlRenderer::Init(bool keepBlocks) {
     glUseProgram(_program);
     glUniform1i(glGetUniformLocation(_program, "uTexture"), 0);
 
-    glGenVertexArrays(1, &_vao);
-    glBindVertexArray(_vao);
-    glGenBuffers(1, &_vertexBuffer);
+    _viewProjectionUniform = glGetUniformLocation(_program, "uViewProjection");
+
     glGenBuffers(1, &_indexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    constexpr GLsizei stride = sizeof(RenderVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, layer)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, r)));
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_settledBuffer);
+    glGenVertexArrays(1, &_vao);
+    glGenVertexArrays(1, &_settledVao);
+    for (auto [vao, buffer] : {std::pair{_vao, _vertexBuffer}, std::pair{_settledVao, _settledBuffer}}) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        constexpr GLsizei stride = sizeof(RenderVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, layer)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(RenderVertex, r)));
+    }
 
     _whitePixel.name = "white";
     _whitePixel.width = _whitePixel.height = 1;
@@ -288,15 +300,34 @@ void GlRenderer::EnsureIndices(std::size_t quads) {
     _indexedQuads = capacity;
 }
 
+void GlRenderer::UploadSettled(const QuadStore& store) {
+    const bool laidOutAgain = &store != _settledStore || store.settledVersion() != _settledVersion;
+    if (!laidOutAgain && store.settledRewrites() == _settledRewrites) return;
+    const std::vector<RenderVertex>& vertices = store.settledVertices();
+    glBindBuffer(GL_ARRAY_BUFFER, _settledBuffer);
+    if (!laidOutAgain && store.settledRewrites() == _settledRewrites + 1)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(store.rewrittenFrom() * sizeof(RenderVertex)),
+                        static_cast<GLsizeiptr>((store.rewrittenTo() - store.rewrittenFrom()) * sizeof(RenderVertex)),
+                        vertices.data() + store.rewrittenFrom());
+    else
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+    _settledStore = &store;
+    _settledVersion = store.settledVersion();
+    _settledRewrites = store.settledRewrites();
+}
+
 void GlRenderer::Draw(const RenderFrame& frame) {
     const std::vector<RenderVertex>& vertices = frame.vertices();
-    if (vertices.empty()) return;
+    if (frame.batches().empty()) return;
     glUseProgram(_program);
+    const std::size_t settledVertices = frame.quadStore() ? frame.quadStore()->settledVertices().size() : 0;
+    if (frame.quadStore()) UploadSettled(*frame.quadStore());
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    EnsureIndices(vertices.size() / 4);
+    EnsureIndices(std::max(vertices.size(), settledVertices) / 4);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -304,8 +335,21 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
 
+    static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float* viewProjection = frame.viewProjection().m;  // column after column, as GL reads it
     bool scissor = false;
+    int boundSpace = -1;  // 0: the world's, 1: the interface's
+    bool settledBound = false;
     for (const DrawBatch& batch : frame.batches()) {
+        const int space = batch.screenSpace ? 1 : 0;
+        if (space != boundSpace) {
+            glUniformMatrix4fv(_viewProjectionUniform, 1, GL_FALSE, space == 1 ? kIdentity : viewProjection);
+            boundSpace = space;
+        }
+        if (batch.settled != settledBound) {
+            glBindVertexArray(batch.settled ? _settledVao : _vao);
+            settledBound = batch.settled;
+        }
         bool clipped = batch.screenSpace && batch.clip.width >= 0;
         if (clipped != scissor) {
             (clipped ? glEnable : glDisable)(GL_SCISSOR_TEST);
@@ -319,6 +363,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(std::uint32_t)));
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
+    if (settledBound) glBindVertexArray(_vao);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // The OpenGL ES 3.0 half of drawing: uploads textures (premultiplied, mipmapped, trilinear; BC3
 // block pages as they are where the GL samples them, decoded to RGBA elsewhere) when they first
-// appear or change, writes a built RenderFrame into one dynamic vertex buffer and draws
-// it with one draw call per batch and premultiplied-alpha blending. Every texture is a texture
+// appear or change, keeps the settled world quads in a vertex buffer of their own (written again
+// only when they change), writes the rest of a built RenderFrame into one dynamic vertex buffer
+// and draws it with one draw call per batch and premultiplied-alpha blending; the vertex shader
+// applies the view and projection to the world's quads. Every texture is a texture
 // array: the pages of an atlas group are the layers of one, any other texture has one layer.
 #pragma once
 
@@ -16,6 +18,8 @@
 #include "engine/Texture.h"
 
 namespace engine {
+
+class QuadStore;
 
 class GlRenderer {
 public:
@@ -52,10 +56,17 @@ private:
     void UploadBlocks(const Texture& t, GLint layer, int levels);
     void UploadRgba(const Texture& t, GLint layer, int arrayWidth, int arrayHeight, int levels, bool firstUpload);
     void EnsureIndices(std::size_t quads);
+    void UploadSettled(const QuadStore& store);
 
     GLuint _program = 0;
+    GLint _viewProjectionUniform = -1;
     GLuint _vao = 0;
     GLuint _vertexBuffer = 0;
+    GLuint _settledVao = 0;
+    GLuint _settledBuffer = 0;
+    const QuadStore* _settledStore = nullptr;  // whose settled quads are in the buffer
+    std::uint64_t _settledVersion = 0;         // their layout
+    std::uint64_t _settledRewrites = 0;        // and rewrites in place
     GLuint _indexBuffer = 0;
     std::size_t _indexedQuads = 0;
     Texture _whitePixel;  // what quads without a texture sample
