@@ -56,6 +56,9 @@ public:
     // The item's kind, shared with the catalogue; none until SetItemData.
     const ItemsCollection::ItemData* itemData = nullptr;
     float healthPoints = 0;
+    // The level it plays at (1 to 5), and while a builder raises it, the game time it is done.
+    int level = 1;
+    float upgradeEndTime = -1;
     bool isDestroyed = false;
     // The player's side (village, troops) or an enemy base's.
     bool ownedItem = false;
@@ -147,6 +150,7 @@ public:
 
     // Whether the item turned or changed state since its renderer last showed it.
     bool RendererBehind() const;
+    bool upgrading() const { return upgradeEndTime >= 0; }
     bool isCharacter() const { return itemData && itemData->configuration.isCharacter; }
     // False from the moment the item is taken out of the world (its object goes at the end of the
     // frame): such an item neither fights nor is fought.

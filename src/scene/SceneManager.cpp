@@ -13,6 +13,7 @@
 #include "items/ProductionScript.h"
 #include "items/TrainingScript.h"
 #include "persistence/DataBaseManager.h"
+#include "rules/RulesInForce.h"
 #include "scene/Utilities.h"
 #include "ui/UIManager.h"
 #include "ui/UIScript.h"
@@ -78,14 +79,6 @@ void SceneManager::Init() {
     _SetStartingResources();
 }
 
-void SceneManager::_SetStartingResources() {
-    numberOfGoldInStorage = 200;
-    numberOfElixirInStorage = 150;
-    numberOfDiamondsInStorage = 300;
-    goldStorageCapacity = 500;
-    elixirStorageCapacity = 500;
-}
-
 void SceneManager::_SwitchToNormalMode() {
     _switchPending = false;
     gameMode = Common::GameMode::NORMAL;
@@ -99,6 +92,10 @@ void SceneManager::_SwitchToNormalMode() {
 void SceneManager::_SwitchToAttackMode() {
     _switchPending = false;
     gameMode = Common::GameMode::ATTACK;
+    const Army army = RulesInForce::Get().RaidArmy(_trainedArmy);
+    _swordManCount = army.swordMen;
+    _archerCount = army.archers;
+    _raidLoot = {};
     _swordManExpended = 0;
     _archerExpended = 0;
     _diedUnitCount = 0;
@@ -279,6 +276,7 @@ void SceneManager::LoadUserScene() {
     }
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     UpdateWalls();
+    _RestoreKeptAmounts();
     ShowWindow(WindowTemplates::GameOverlayWindow());
     _FrameVillage();
 }
@@ -309,7 +307,10 @@ SceneData SceneManager::_DrawEnemyScene() {
         if (!document.empty()) engine::Log::Error("The raid base cannot be read (" + error + "); a shipped enemy base is used");
     }
     if (!database) return SceneData{};
-    const int n = _replay && _replay->base.shipped >= 0 ? _replay->base.shipped : database->DrawEnemySceneNumber();
+    const int n = _replay && _replay->base.shipped >= 0 ? _replay->base.shipped : RulesInForce::Get().ChooseEnemyBase(
+                                  DataBaseManager::kEnemySceneCount, _trophies, _lastEnemyBase,
+                                  [](int count) { return engine::Random::Range(0, count); });
+    _lastEnemyBase = n;
     _raid.base.shipped = n;
     _raid.base.hash = HashText(ShippedEnemyBaseText(n).value_or(""));
     return database->GetEnemyScene(n);
@@ -395,6 +396,7 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
     }
     Json world = Json::object();
     world["mode"] = Common::ToString(gameMode);
+    world["rules"] = NameOf(RulesInForce::kind());
     world["resources"] = {{"gold", numberOfGoldInStorage},       {"elixir", numberOfElixirInStorage},
                           {"diamond", numberOfDiamondsInStorage}, {"goldCapacity", goldStorageCapacity},
                           {"elixirCapacity", elixirStorageCapacity}};
@@ -405,7 +407,8 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
     world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime},
                      {"replaying", replaying()}, {"raidsStarted", _raidsStarted},
                      {"buildings", progress.buildings}, {"buildingsDestroyed", progress.destroyed},
-                     {"destroyedPercent", progress.destroyedPercent()}, {"elapsedSeconds", progress.seconds}};
+                     {"destroyedPercent", progress.destroyedPercent()}, {"elapsedSeconds", progress.seconds},
+                     {"loot", {{"gold", _raidLoot.gold}, {"elixir", _raidLoot.elixir}}}};
     world["items"] = std::move(items);
     if (GroundManager* ground = GroundManager::instance.get()) world["grid"] = ground->DumpMaps();
     return world;

@@ -21,6 +21,8 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "replay/RaidRecord.h"
+#include "rules/ProgressRecord.h"
+#include "rules/Rules.h"
 #include "scene/InstanceRegistry.h"
 
 namespace gridhold {
@@ -75,6 +77,12 @@ public:
     const int _swordMan_ID = 6704;
     const int _archer_ID = 5492;
     int _diedUnitCount = 0;
+    // What the rules' raid half works with: the troops trained and kept in the camps, the raid's
+    // loot so far, the trophies, and the shipped base attacked last (-1 for none).
+    Army _trainedArmy;
+    Amounts _raidLoot;
+    int _trophies = 0;
+    int _lastEnemyBase = -1;
     // Between a mode call and its switch point; a ground tap then deploys nothing.
     bool _switchPending = false;
     // Results shown in this run, the last one ("Victory" or "Defeat") and its game time, for the
@@ -143,6 +151,23 @@ public:
     // Takes count of a resource if that much is held; false (and nothing refreshed) otherwise.
     bool ConsumeResource(const std::string& resourceType, int count);
     void RefreshResourceUIs(const std::string& resourceType);
+    Amounts amountsHeld() const;
+    // The capacities the rules give the village as it stands now.
+    void UpdateCapacities();
+    // The village as the rules see it: the player's buildings with their levels, the free builders.
+    VillageView VillageNow() const;
+
+    // Purchases and removals under the rules in force (SceneManagerPurchases.cpp).
+    // Why the shop cannot sell this kind now (the rules' reason, or "Not enough gold"), or empty.
+    std::string PurchaseRefusal(const ItemsCollection::ItemData& kind) const;
+    bool CanPay(const Price& price) const;
+    // Buys one of a kind as the shop does: refused with a notice (nothing bought), or placed at
+    // the cell (a random free spot without one) with a free builder, paid and saved.
+    BaseItemScript* BuyItem(int itemId, std::optional<std::pair<int, int>> cell = std::nullopt);
+    // Removes a building of the village from the world and the base file, with the rules' refund.
+    void SellItem(BaseItemScript* item);
+    // The rules' refusal notice with its reason.
+    void ShowRefusal(const std::string& reason);
 
     // Close every window and run the scene transition; the mode changes at its switch point.
     void EnterNormalMode();
@@ -201,6 +226,11 @@ private:
     void _SwitchToAttackMode();
     void _EnterAttackMode(std::shared_ptr<const RaidRecord> replay);
     void _SetStartingResources();
+    // After the village stands: the capacities, and under rules that keep them the amounts of the
+    // progress record (the starting ones on a first start), clamped to the capacities.
+    void _RestoreKeptAmounts();
+    // Refreshes the displays and, under rules that keep them, saves the amounts.
+    void _AmountsChanged(const std::string& resourceType);
     // Keeps every id of a placement list from fresh draws and gives each placement whose id is not
     // a stored one, or repeats an earlier placement's, a fresh id; true when an id was replaced.
     // With no fresh id left a placement keeps its id (and a repeated one is then skipped).
@@ -233,6 +263,8 @@ private:
 
     // While a stored village is placed, walls join once at the end instead of at every wall.
     bool _placingStoredItems = false;
+    ProgressRecord _progress;
+    bool _progressLoaded = false;
 };
 
 }  // namespace gridhold

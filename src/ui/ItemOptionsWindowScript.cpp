@@ -139,10 +139,7 @@ void ItemOptionsWindowScript::OnClickTrainButton() {
 
 void ItemOptionsWindowScript::OnClickRemoveButton() {
     if (UIManager* ui = UIManager::instance.get()) ui->HideItemOptions();
-    BaseItemScript* item = SelectedItem();
-    if (!item) return;
-    if (DataBaseManager* database = DataBaseManager::instance.get()) database->RemoveItem(*item);
-    if (SceneManager* scene = SceneManager::instance.get()) scene->RemoveItem(item);
+    if (SceneManager* scene = SceneManager::instance.get()) scene->SellItem(SelectedItem());
 }
 
 }  // namespace gridhold

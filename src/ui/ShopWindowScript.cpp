@@ -270,9 +270,14 @@ void SubCategoryItemScript::OnClick() {
     // Kind E names no item; the shop never shows it.
     int itemId = ShopWindowScript::ItemIdOf(_subCategory);
     SceneManager* scene = SceneManager::instance.get();
-    BaseItemScript* item = scene && itemId != 0 ? scene->AddItem(itemId, false, true) : nullptr;
-    if (item)
-        if (DataBaseManager* database = DataBaseManager::instance.get()) database->UpdateItemData(*item);
+    const ItemsCollection::ItemData* kind = Items::GetItem(itemId);
+    if (!scene || !kind) return;
+    // A refused kind leaves the shop open with the reason over it: the player may choose another.
+    if (const std::string why = scene->PurchaseRefusal(*kind); !why.empty()) {
+        scene->ShowRefusal(why);
+        return;
+    }
+    scene->BuyItem(itemId);
     if (ShopWindowScript* shop = ShopAbove(transform())) shop->Close();
 }
 

@@ -13,6 +13,7 @@
 #include "ui/GameOverlayWindowScript.h"
 #include "ui/InfoWindowScript.h"
 #include "ui/ItemOptionsWindowScript.h"
+#include "ui/RefusalWindowScript.h"
 #include "ui/ResultWindowScript.h"
 #include "ui/SaveFailedWindowScript.h"
 #include "ui/SceneEnteringWindowScript.h"
@@ -343,6 +344,10 @@ GameObject* BuildBuildersBusyWindow() {
     return BuildNoticeWindow<BuildersBusyWindowScript>("BuildersBusyWindow", "icon_hammer", "All builders are busy!", 560);
 }
 
+GameObject* BuildRefusalWindow() {
+    return BuildNoticeWindow<RefusalWindowScript>("RefusalWindow", "icon_info", "", 640);
+}
+
 GameObject* BuildSaveFailedWindow() {
     return BuildNoticeWindow<SaveFailedWindowScript>("SaveFailedWindow", "icon_info", "Your village could not be saved",
                                                      720);
@@ -430,6 +435,10 @@ const engine::Template& SceneEnteringWindow() {
 }
 const engine::Template& BuildersBusyWindow() {
     static const engine::Template t = Named("BuildersBusyWindow", BuildBuildersBusyWindow);
+    return t;
+}
+const engine::Template& RefusalWindow() {
+    static const engine::Template t = Named("RefusalWindow", BuildRefusalWindow);
     return t;
 }
 const engine::Template& SaveFailedWindow() {

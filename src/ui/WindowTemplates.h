@@ -17,6 +17,8 @@ const engine::Template& ShopWindow();
 const engine::Template& SceneEnteringWindow();
 const engine::Template& BuildersBusyWindow();
 const engine::Template& SaveFailedWindow();
+// A notice whose line the caller sets (RefusalWindowScript::SetMessage).
+const engine::Template& RefusalWindow();
 const engine::Template& ResultWindow();
 const engine::Template& TrainTroopsWindow();
 const engine::Template& ItemOptionsWindow();
