@@ -278,6 +278,7 @@ void SceneManager::LoadUserScene() {
     UpdateWalls();
     _RestoreKeptAmounts();
     ShowWindow(WindowTemplates::GameOverlayWindow());
+    if (RulesInForce::choicePending()) ShowWindow(WindowTemplates::RulesChoiceWindow());
     _FrameVillage();
 }
 

@@ -166,6 +166,9 @@ public:
     BaseItemScript* BuyItem(int itemId, std::optional<std::pair<int, int>> cell = std::nullopt);
     // Removes a building of the village from the world and the base file, with the rules' refund.
     void SellItem(BaseItemScript* item);
+    // After the rules in force changed: the village is built again as they play it, with their
+    // amounts (afresh, or the progress record's).
+    void ApplyRules();
     // The rules' refusal notice with its reason.
     void ShowRefusal(const std::string& reason);
 

@@ -41,6 +41,12 @@ bool SceneManager::ConsumeResource(const std::string& resourceType, int count) {
     return true;
 }
 
+void SceneManager::ApplyRules() {
+    _progressLoaded = false;
+    _SetStartingResources();
+    EnterNormalMode();
+}
+
 Amounts SceneManager::amountsHeld() const {
     return {numberOfGoldInStorage, numberOfElixirInStorage, numberOfDiamondsInStorage};
 }
@@ -64,6 +70,8 @@ void SceneManager::UpdateCapacities() {
     const Capacities capacities = RulesInForce::Get().CapacitiesOf(VillageNow());
     goldStorageCapacity = capacities.gold;
     elixirStorageCapacity = capacities.elixir;
+    if (GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get())
+        overlay->ShowCapacities(goldStorageCapacity, elixirStorageCapacity);
 }
 
 // Read once, after the village first stands (its storages decide the capacities); later loads

@@ -15,6 +15,7 @@
 #include "ui/ItemOptionsWindowScript.h"
 #include "ui/RefusalWindowScript.h"
 #include "ui/ResultWindowScript.h"
+#include "ui/RulesChoiceWindowScript.h"
 #include "ui/SaveFailedWindowScript.h"
 #include "ui/SceneEnteringWindowScript.h"
 #include "ui/SettingsPanelScript.h"
@@ -114,10 +115,21 @@ GameObject* MakeDismissArea(GameObject* window) {
     return &rt->gameObject();
 }
 
+// The rules in force, by name, and the switch to the other rule set.
+void MakeRulesRow(GameObject* panel, SettingsPanelScript* script, float y) {
+    RectTransform* icon = Box("RulesIcon", panel, kTopLeft, {0, 0.5f}, {26, y}, {50, 50});
+    AddIcon(&icon->gameObject(), "icon_upgrade", Colors::kDarkText);
+    RectTransform* caption = Box("RulesLabel", panel, kTopLeft, {0, 0.5f}, {88, y}, {130, 44});
+    script->RulesLabel = AddDarkLabel(&caption->gameObject(), "", 26, TextAnchor::MiddleLeft);
+    ButtonParts rulesSwitch = MakeButton("RulesSwitch", panel, kTopRight, {1, 0.5f}, {-20, y}, {110, 62}, "button",
+                                         "", "SWITCH");
+    rulesSwitch.button->onClick.Add(script, &SettingsPanelScript::OnClickSwitchRules);
+}
+
 SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
     GameObject* dismiss = MakeDismissArea(window);
     // The rows stand a fingertip apart even on a dense phone screen.
-    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 338}));
+    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 426}));
     GameObject* panel = &rt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -146,6 +158,7 @@ SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
         script->*rows[i].toggle = toggle;
         toggle->onValueChanged.Add(script, rows[i].onChanged);
     }
+    MakeRulesRow(panel, script, -96.0f - 88.0f * 3);
     panel->SetActive(false);
     return script;
 }
@@ -439,6 +452,10 @@ const engine::Template& BuildersBusyWindow() {
 }
 const engine::Template& RefusalWindow() {
     static const engine::Template t = Named("RefusalWindow", BuildRefusalWindow);
+    return t;
+}
+const engine::Template& RulesChoiceWindow() {
+    static const engine::Template t = Named("RulesChoiceWindow", RulesChoiceWindowScript::BuildWindow);
     return t;
 }
 const engine::Template& SaveFailedWindow() {
