@@ -23,6 +23,11 @@ int VillageView::TownCentreLevel() const {
     return std::max(level, 1);
 }
 
+bool VillageView::HasTownCentre() const {
+    return std::any_of(buildings.begin(), buildings.end(),
+                       [](const Building& building) { return building.kind && building.kind->name == kTownCentreName; });
+}
+
 int VillageView::CountOf(int itemId) const {
     return static_cast<int>(std::count_if(buildings.begin(), buildings.end(), [itemId](const Building& building) {
         return building.kind && building.kind->id == itemId;

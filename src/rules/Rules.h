@@ -49,9 +49,13 @@ struct VillageView {
     };
     std::vector<Building> buildings;
     int freeBuilders = 0;
+    // The town centre's kind: a village that has none standing yet still holds what a first-level
+    // one would (a new player's starting amounts must fit somewhere).
+    const ItemsCollection::ItemData* townCentreKind = nullptr;
 
     // The highest town centre's level; 1 without one.
     int TownCentreLevel() const;
+    bool HasTownCentre() const;
     int CountOf(int itemId) const;
 };
 
@@ -72,6 +76,7 @@ struct Army {
 
 class Rules {
 public:
+    static constexpr int kTownCentreId = 2496;
     static constexpr int kStartingGold = 200;
     static constexpr int kStartingElixir = 150;
     static constexpr int kStartingDiamonds = 300;

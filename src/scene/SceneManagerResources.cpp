@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "catalogue/Items.h"
 #include "items/BaseItemScript.h"
 #include "rules/ProgressRecord.h"
 #include "rules/RulesInForce.h"
@@ -94,6 +95,7 @@ void SceneManager::_RestoreKeptAmounts() {
 
 VillageView SceneManager::VillageNow() const {
     VillageView village;
+    village.townCentreKind = Items::GetItem(Rules::kTownCentreId);
     for (BaseItemScript* item : _itemInstances.Items()) {
         if (!item->itemData || item->isCharacter() || !item->ownedItem) continue;
         village.buildings.push_back({item->itemData, item->level, item->upgrading()});
