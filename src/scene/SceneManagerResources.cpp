@@ -71,6 +71,9 @@ void SceneManager::UpdateCapacities() {
     const Capacities capacities = RulesInForce::Get().CapacitiesOf(VillageNow());
     goldStorageCapacity = capacities.gold;
     elixirStorageCapacity = capacities.elixir;
+    // A storage taken away takes what it held with it.
+    if (numberOfGoldInStorage > goldStorageCapacity) CollectResource("gold", 0);
+    if (numberOfElixirInStorage > elixirStorageCapacity) CollectResource("elixir", 0);
     if (GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get())
         overlay->ShowCapacities(goldStorageCapacity, elixirStorageCapacity);
 }
