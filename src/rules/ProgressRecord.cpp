@@ -29,6 +29,7 @@ std::string ProgressRecord::Path() { return engine::Files::persistentDataPath() 
 std::string ProgressRecord::ToJson() const {
     Json json = Json::object();
     if (amounts) json["amounts"] = {{"gold", amounts->gold}, {"elixir", amounts->elixir}, {"diamonds", amounts->diamonds}};
+    json["villageSeconds"] = villageSeconds;
     for (const auto& [key, value] : otherKeys.items())
         if (!json.contains(key)) json[key] = value;
     return json.dump() + "\n";
@@ -41,6 +42,11 @@ std::optional<ProgressRecord> ProgressRecord::FromJson(const std::string& text, 
         if (!json.is_object()) throw std::runtime_error("the document is not an object");
         ProgressRecord record;
         for (const auto& [key, value] : json.items()) {
+            if (key == "villageSeconds") {
+                record.villageSeconds = engine::CheckedGet<int>(value, key);
+                if (record.villageSeconds < 0) throw std::out_of_range("villageSeconds is below 0");
+                continue;
+            }
             if (key != "amounts") {
                 record.otherKeys[key] = value;
                 continue;

@@ -19,6 +19,10 @@ struct ProgressRecord {
 
     // None on a first start: the rules' starting amounts apply.
     std::optional<Amounts> amounts;
+    // The village clock: seconds played under the progression rules over every start, as of the
+    // last save. Upgrades end on it, so that one in progress survives a restart (the time the
+    // game was closed does not count: the game reads no wall clock).
+    int villageSeconds = 0;
     nlohmann::ordered_json otherKeys = nlohmann::ordered_json::object();
 
     std::string ToJson() const;

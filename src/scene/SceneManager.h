@@ -29,6 +29,7 @@ namespace gridhold {
 
 class BaseItemScript;
 struct SceneData;
+struct ItemData;
 
 // The scene content the scene manager works with, made with the main scene.
 struct SceneContent {
@@ -169,6 +170,13 @@ public:
     // After the rules in force changed: the village is built again as they play it, with their
     // amounts (afresh, or the progress record's).
     void ApplyRules();
+    // Upgrades under the rules in force (SceneManagerUpgrades.cpp).
+    // Whether the building can go up a level now and for what; "Upgrading" while it already does.
+    UpgradeOffer UpgradeOfferFor(const BaseItemScript& item) const;
+    // Pays, stores the upgrade's end and sends a free builder; refused with the reason's notice.
+    bool UpgradeItem(BaseItemScript* item);
+    // Seconds played under the progression rules over every start (the progress record's clock).
+    int VillageClock() const;
     // The rules' refusal notice with its reason.
     void ShowRefusal(const std::string& reason);
 
@@ -234,6 +242,18 @@ private:
     void _RestoreKeptAmounts();
     // Refreshes the displays and, under rules that keep them, saves the amounts.
     void _AmountsChanged(const std::string& resourceType);
+    // Writes the progress record: the amounts held and the village clock.
+    void _SaveProgress();
+    // A stored building's level as the rules play it, and its upgrade under way, resumed (or
+    // finished, when its end has passed) once the whole village stands.
+    void _ApplyStoredLevel(BaseItemScript& item, const ItemData& placement);
+    void _ResumeUpgrades();
+    void _StartUpgradeWork(BaseItemScript& item, float seconds);
+    void _CompleteUpgrade(BaseItemScript& item);
+    engine::Coroutine _UpgradeSequence(engine::Handle<BaseItemScript> item, float seconds);
+    // While upgrades are under way the record's clock is saved every few seconds, so that a kill
+    // loses at most those.
+    engine::Coroutine _KeepClockSequence();
     // Keeps every id of a placement list from fresh draws and gives each placement whose id is not
     // a stored one, or repeats an earlier placement's, a fresh id; true when an id was replaced.
     // With no fresh id left a placement keeps its id (and a repeated one is then skipped).
@@ -268,6 +288,8 @@ private:
     bool _placingStoredItems = false;
     ProgressRecord _progress;
     bool _progressLoaded = false;
+    float _clockLoadedAt = 0;      // the game time at which the record's clock was read
+    float _progressSavedAt = 0;    // the game time of the last save of the record
 };
 
 }  // namespace gridhold

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "catalogue/Items.h"
+#include "engine/Time.h"
 #include "items/BaseItemScript.h"
 #include "rules/ProgressRecord.h"
 #include "rules/RulesInForce.h"
@@ -54,9 +55,19 @@ Amounts SceneManager::amountsHeld() const {
 
 void SceneManager::_AmountsChanged(const std::string& resourceType) {
     RefreshResourceUIs(resourceType);
-    if (!RulesInForce::Get().KeepsAmounts() || !_progressLoaded) return;
+    if (RulesInForce::Get().KeepsAmounts()) _SaveProgress();
+}
+
+void SceneManager::_SaveProgress() {
+    if (!_progressLoaded) return;
     _progress.amounts = amountsHeld();
+    _progress.villageSeconds = VillageClock();
+    _progressSavedAt = engine::Time::time();
     _progress.Save();
+}
+
+int SceneManager::VillageClock() const {
+    return _progress.villageSeconds + static_cast<int>(engine::Time::time() - _clockLoadedAt);
 }
 
 void SceneManager::_SetStartingResources() {
@@ -86,6 +97,8 @@ void SceneManager::_RestoreKeptAmounts() {
     if (!_progressLoaded) {
         _progress = ProgressRecord::Load();
         _progressLoaded = true;
+        _clockLoadedAt = engine::Time::time();
+        StartCoroutine(_KeepClockSequence());
         const Amounts amounts = _progress.amounts.value_or(RulesInForce::Get().StartingAmounts());
         numberOfGoldInStorage = amounts.gold;
         numberOfElixirInStorage = amounts.elixir;
