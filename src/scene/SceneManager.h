@@ -288,7 +288,8 @@ private:
     bool _placingStoredItems = false;
     ProgressRecord _progress;
     bool _progressLoaded = false;
-    float _clockLoadedAt = 0;      // the game time at which the record's clock was read
+    int _clockAtLoad = 0;          // the record's clock as read
+    float _clockLoadedAt = 0;      // the game time at which it was read
     float _progressSavedAt = 0;    // the game time of the last save of the record
 };
 

@@ -67,7 +67,7 @@ void SceneManager::_SaveProgress() {
 }
 
 int SceneManager::VillageClock() const {
-    return _progress.villageSeconds + static_cast<int>(engine::Time::time() - _clockLoadedAt);
+    return _clockAtLoad + static_cast<int>(engine::Time::time() - _clockLoadedAt);
 }
 
 void SceneManager::_SetStartingResources() {
@@ -97,6 +97,7 @@ void SceneManager::_RestoreKeptAmounts() {
     if (!_progressLoaded) {
         _progress = ProgressRecord::Load();
         _progressLoaded = true;
+        _clockAtLoad = _progress.villageSeconds;
         _clockLoadedAt = engine::Time::time();
         StartCoroutine(_KeepClockSequence());
         const Amounts amounts = _progress.amounts.value_or(RulesInForce::Get().StartingAmounts());
