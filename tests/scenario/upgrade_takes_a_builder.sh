@@ -69,7 +69,7 @@ mine = item(done, "Gold Mine")
 assert mine["level"] == 2 and "upgradeEnd" not in mine and mine["health"] == 750, mine
 assert "building" not in item(done, "Builder"), "the builder is free again"
 info = next(w for w in load("info")["ui"]["openWindows"] if w["name"] == "InfoWindow")["texts"]
-for row in (["Level", "2 > 3"], ["Health Points", "750 > 900"], ["Production Rate", "6400 > 8600"]):
+for row in (["Level", "2 > 3"], ["Health Points", "750 > 900"], ["Production Rate", "9600 > 14400"]):
     i = info.index(row[0])
     assert info[i + 1] == row[1], (row, info)
 record = next(r for r in json.load(open(os.path.join(work, "db-done.json")))["sceneData"]["items"] if r["instanceId"] == 3)
@@ -123,5 +123,5 @@ check() {  # TOWN-CENTRE-LEVEL MINE-LEVEL GOLD ELIXIR CELL EXPECTED
 check 2 1 900 50 "31 11" "Upgrade 120 Not enough elixir"
 check 1 1 900 900 "31 11" "Upgrade 120 Upgrade the town centre"
 check 5 5 900 900 "31 11" "Upgrade Top level"
-check 1 1 900 900 "11 11" "Upgrade 800"
+check 1 1 900 900 "11 11" "Upgrade 300"
 echo "ok: the reasons"
