@@ -215,8 +215,9 @@ GameObject* BuildLevelBadgeUI() {
     // At the near corner of the footprint, low, so that it stays clear of the name and the notes.
     GameObject* container = Billboard("Container", root, {0.12f, 0.35f, 0.12f});
     ui->Container = &container->transform();
-    AddSprite(Child("Mark", container, {}), AtlasPicture("icon_upgrade"), {1, 1, 1, 1}, {0.9f, 0.9f}, kIconQueue);
-    std::tie(ui->Number, ui->NumberShadow) = LabelWithShadow("Number", container, -0.05f, 0.5f, kLevelColor);
+    AddSprite(Child("Mark", container, {-0.3f, 0, 0}), AtlasPicture("icon_upgrade"), {1, 1, 1, 1}, {0.8f, 0.8f}, kIconQueue);
+    GameObject* number = Child("NumberBox", container, {0.3f, 0, 0});
+    std::tie(ui->Number, ui->NumberShadow) = LabelWithShadow("Number", number, 0, 0.7f, kLevelColor);
     return root;
 }
 
