@@ -21,6 +21,7 @@
 #include "publisher/AdvertSwitch.h"
 #include "publisher/PrivacyPolicy.h"
 #include "persistence/DataBaseManager.h"
+#include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 #include "ui/FPSCounter.h"
 #include "ui/UIManager.h"
@@ -88,7 +89,9 @@ bool GameApp::Init(std::string& error) {
     }
     Settings::Reload();
     Application::Reset();
+    const bool firstStart = !_options.policyAgreed && !PrivacyPolicy::AgreedStartPolicy();
     if (_options.policyAgreed) PrivacyPolicy::SetAgreedStartPolicy(true);
+    RulesInForce::ChooseAtStart(_options.rules, _options.policyAgreed, firstStart);
     AdvertSwitch::SetOffForThisRun(_options.noAds);
     if (_options.unbatched) _platform->renderFrame().batchMode = BatchMode::PerQuad;
     FPSCounter::shownAtStart = _options.fps;
@@ -266,14 +269,7 @@ void GameApp::BuyOnceTheVillageStands() {
     if (!_options.buy || _bought || !scene || scene->GetItemInstances().empty()) return;
     _bought = true;
     const Options::Purchase& buy = *_options.buy;
-    BaseItemScript* item = buy.cell ? scene->AddItem(buy.itemId, -1, buy.cell->first, buy.cell->second, false, true)
-                                    : scene->AddItem(buy.itemId, false, true);
-    if (!item) {
-        Log::Error("--buy " + std::to_string(buy.itemId) + ": nothing was bought");
-        return;
-    }
-    // As the shop does: the purchase is a new placement of the village.
-    if (DataBaseManager* database = DataBaseManager::instance.get()) database->UpdateItemData(*item);
+    if (!scene->BuyItem(buy.itemId, buy.cell)) Log::Error("--buy " + std::to_string(buy.itemId) + ": nothing was bought");
 }
 
 void GameApp::WriteDumpsAskedThisFrame() {

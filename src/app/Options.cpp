@@ -70,7 +70,10 @@ const char* Usage() {
            "  --width W --height H window size in pixels (default 1280 x 720)\n"
            "  --policy-agreed      store the privacy policy as accepted before the game starts, as if the\n"
            "                       player had accepted it (tests and scripted runs on a fresh data folder)\n"
-           "  --no-ads             show no banner and no interstitial in this run\n";
+           "  --no-ads             show no banner and no interstitial in this run\n"
+           "  --rules sandbox|progression\n"
+           "                       play this rule set in this run (the stored choice stays); without it a\n"
+           "                       run plays the player's choice, and a --policy-agreed run the sandbox\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -106,6 +109,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.noAds = true;
         } else if (a == "--startup-report") {
             o.startupReport = true;
+        } else if (a == "--rules") {
+            if (!value(v)) return std::nullopt;
+            o.rules = ParseRulesKind(v);
+            if (!o.rules) {
+                error = "--rules needs sandbox or progression, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--village") {
             if (!value(o.village)) return std::nullopt;
         } else if (a == "--replay") {

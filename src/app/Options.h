@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "rules/Rules.h"
+
 namespace gridhold {
 
 struct Options {
@@ -29,6 +31,7 @@ struct Options {
     std::string village;
     std::string enemyBase;
     std::string replay;  // a raid record to play once the village stands  // the base every raid attacks (debug, play tests, benchmarks)
+    std::optional<RulesKind> rules;  // the rule set of this run, instead of the stored choice
     // A purchase the game makes once the village stands, as the shop would (debug and e2e tests).
     struct Purchase {
         int itemId = 0;

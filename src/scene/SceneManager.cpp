@@ -8,11 +8,13 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/StateDump.h"
+#include "engine/Time.h"
 #include "grid/GroundManager.h"
 #include "items/BaseItemScript.h"
 #include "items/ProductionScript.h"
 #include "items/TrainingScript.h"
 #include "persistence/DataBaseManager.h"
+#include "rules/RulesInForce.h"
 #include "scene/Utilities.h"
 #include "ui/UIManager.h"
 #include "ui/UIScript.h"
@@ -39,6 +41,13 @@ void DumpEconomy(const BaseItemScript& item, nlohmann::ordered_json& entry) {
         entry["trainingQueue"] = item.Training->trainingQueue;
         entry["trainingStartTime"] = item.Training->trainingStartTime;
     }
+}
+
+// The level a building plays at, its upgrade under way, and the building a builder works at.
+void DumpLevel(const BaseItemScript& item, nlohmann::ordered_json& entry) {
+    if (!item.isCharacter()) entry["level"] = item.level;
+    if (item.upgrading()) entry["upgradeEnd"] = item.upgradeEndTime;
+    if (const BaseItemScript* building = item.buildingItem.get()) entry["building"] = building->instanceId;
 }
 
 std::string Describe(int instanceId, int itemId) {
@@ -78,14 +87,6 @@ void SceneManager::Init() {
     _SetStartingResources();
 }
 
-void SceneManager::_SetStartingResources() {
-    numberOfGoldInStorage = 200;
-    numberOfElixirInStorage = 150;
-    numberOfDiamondsInStorage = 300;
-    goldStorageCapacity = 500;
-    elixirStorageCapacity = 500;
-}
-
 void SceneManager::_SwitchToNormalMode() {
     _switchPending = false;
     gameMode = Common::GameMode::NORMAL;
@@ -99,6 +100,10 @@ void SceneManager::_SwitchToNormalMode() {
 void SceneManager::_SwitchToAttackMode() {
     _switchPending = false;
     gameMode = Common::GameMode::ATTACK;
+    const Army army = RulesInForce::Get().RaidArmy(_trainedArmy);
+    _swordManCount = army.swordMen;
+    _archerCount = army.archers;
+    _raidLoot = {};
     _swordManExpended = 0;
     _archerExpended = 0;
     _diedUnitCount = 0;
@@ -162,8 +167,10 @@ BaseItemScript* SceneManager::AddItem(int itemId, int instanceId, int posX, int 
     item->SetItemData(itemId, posX, posZ);
     item->SetState(Common::State::IDLE);
     if (!immediate) {
+        item->workSeconds = RulesInForce::Get().BuildSeconds(*item->itemData);
+        item->workEndTime = engine::Time::time() + item->workSeconds;
         if (item->UI) item->UI->ShowProgressUI(true);
-        if (!item->isCharacter() && item->itemData->configuration.buildTime > 0) builder->BuilderAction(item);
+        if (!item->isCharacter() && item->workSeconds > 0) builder->BuilderAction(item);
     }
     if (!item->isCharacter())
         if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateBaseItemNodes(*item, GroundManager::Action::ADD);
@@ -249,6 +256,7 @@ void SceneManager::_AddPlacements(const SceneData& scene, bool ownedItem) {
     _placingStoredItems = true;
     for (const ItemData& placement : scene.items) {
         BaseItemScript* item = AddItem(placement.itemId, placement.instanceId, placement.posX, placement.posZ, true, ownedItem);
+        if (item) _ApplyStoredLevel(*item, placement);
         if (item && !ownedItem) item->OnItemDestroy.Add(this, &SceneManager::OnEnemyItemDestroy);
     }
     _placingStoredItems = false;
@@ -279,7 +287,10 @@ void SceneManager::LoadUserScene() {
     }
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     UpdateWalls();
+    _RestoreKeptAmounts();
+    _ResumeUpgrades();
     ShowWindow(WindowTemplates::GameOverlayWindow());
+    if (RulesInForce::choicePending()) ShowWindow(WindowTemplates::RulesChoiceWindow());
     _FrameVillage();
 }
 
@@ -309,7 +320,10 @@ SceneData SceneManager::_DrawEnemyScene() {
         if (!document.empty()) engine::Log::Error("The raid base cannot be read (" + error + "); a shipped enemy base is used");
     }
     if (!database) return SceneData{};
-    const int n = _replay && _replay->base.shipped >= 0 ? _replay->base.shipped : database->DrawEnemySceneNumber();
+    const int n = _replay && _replay->base.shipped >= 0 ? _replay->base.shipped : RulesInForce::Get().ChooseEnemyBase(
+                                  DataBaseManager::kEnemySceneCount, _trophies, _lastEnemyBase,
+                                  [](int count) { return engine::Random::Range(0, count); });
+    _lastEnemyBase = n;
     _raid.base.shipped = n;
     _raid.base.hash = HashText(ShippedEnemyBaseText(n).value_or(""));
     return database->GetEnemyScene(n);
@@ -391,10 +405,13 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
                          {"owned", item->ownedItem},
                          {"connected", connected}};
         DumpEconomy(*item, entry);
+        DumpLevel(*item, entry);
         items.push_back(std::move(entry));
     }
     Json world = Json::object();
     world["mode"] = Common::ToString(gameMode);
+    world["rules"] = NameOf(RulesInForce::kind());
+    if (_progressLoaded) world["villageClock"] = VillageClock();
     world["resources"] = {{"gold", numberOfGoldInStorage},       {"elixir", numberOfElixirInStorage},
                           {"diamond", numberOfDiamondsInStorage}, {"goldCapacity", goldStorageCapacity},
                           {"elixirCapacity", elixirStorageCapacity}};
@@ -405,7 +422,8 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
     world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime},
                      {"replaying", replaying()}, {"raidsStarted", _raidsStarted},
                      {"buildings", progress.buildings}, {"buildingsDestroyed", progress.destroyed},
-                     {"destroyedPercent", progress.destroyedPercent()}, {"elapsedSeconds", progress.seconds}};
+                     {"destroyedPercent", progress.destroyedPercent()}, {"elapsedSeconds", progress.seconds},
+                     {"loot", {{"gold", _raidLoot.gold}, {"elixir", _raidLoot.elixir}}}};
     world["items"] = std::move(items);
     if (GroundManager* ground = GroundManager::instance.get()) world["grid"] = ground->DumpMaps();
     return world;

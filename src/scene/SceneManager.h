@@ -21,12 +21,15 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "replay/RaidRecord.h"
+#include "rules/ProgressRecord.h"
+#include "rules/Rules.h"
 #include "scene/InstanceRegistry.h"
 
 namespace gridhold {
 
 class BaseItemScript;
 struct SceneData;
+struct ItemData;
 
 // The scene content the scene manager works with, made with the main scene.
 struct SceneContent {
@@ -75,6 +78,12 @@ public:
     const int _swordMan_ID = 6704;
     const int _archer_ID = 5492;
     int _diedUnitCount = 0;
+    // What the rules' raid half works with: the troops trained and kept in the camps, the raid's
+    // loot so far, the trophies, and the shipped base attacked last (-1 for none).
+    Army _trainedArmy;
+    Amounts _raidLoot;
+    int _trophies = 0;
+    int _lastEnemyBase = -1;
     // Between a mode call and its switch point; a ground tap then deploys nothing.
     bool _switchPending = false;
     // Results shown in this run, the last one ("Victory" or "Defeat") and its game time, for the
@@ -143,6 +152,33 @@ public:
     // Takes count of a resource if that much is held; false (and nothing refreshed) otherwise.
     bool ConsumeResource(const std::string& resourceType, int count);
     void RefreshResourceUIs(const std::string& resourceType);
+    Amounts amountsHeld() const;
+    // The capacities the rules give the village as it stands now.
+    void UpdateCapacities();
+    // The village as the rules see it: the player's buildings with their levels, the free builders.
+    VillageView VillageNow() const;
+
+    // Purchases and removals under the rules in force (SceneManagerPurchases.cpp).
+    // Why the shop cannot sell this kind now (the rules' reason, or "Not enough gold"), or empty.
+    std::string PurchaseRefusal(const ItemsCollection::ItemData& kind) const;
+    bool CanPay(const Price& price) const;
+    // Buys one of a kind as the shop does: refused with a notice (nothing bought), or placed at
+    // the cell (a random free spot without one) with a free builder, paid and saved.
+    BaseItemScript* BuyItem(int itemId, std::optional<std::pair<int, int>> cell = std::nullopt);
+    // Removes a building of the village from the world and the base file, with the rules' refund.
+    void SellItem(BaseItemScript* item);
+    // After the rules in force changed: the village is built again as they play it, with their
+    // amounts (afresh, or the progress record's).
+    void ApplyRules();
+    // Upgrades under the rules in force (SceneManagerUpgrades.cpp).
+    // Whether the building can go up a level now and for what; "Upgrading" while it already does.
+    UpgradeOffer UpgradeOfferFor(const BaseItemScript& item) const;
+    // Pays, stores the upgrade's end and sends a free builder; refused with the reason's notice.
+    bool UpgradeItem(BaseItemScript* item);
+    // Seconds played under the progression rules over every start (the progress record's clock).
+    int VillageClock() const;
+    // The rules' refusal notice with its reason.
+    void ShowRefusal(const std::string& reason);
 
     // Close every window and run the scene transition; the mode changes at its switch point.
     void EnterNormalMode();
@@ -201,6 +237,23 @@ private:
     void _SwitchToAttackMode();
     void _EnterAttackMode(std::shared_ptr<const RaidRecord> replay);
     void _SetStartingResources();
+    // After the village stands: the capacities, and under rules that keep them the amounts of the
+    // progress record (the starting ones on a first start), clamped to the capacities.
+    void _RestoreKeptAmounts();
+    // Refreshes the displays and, under rules that keep them, saves the amounts.
+    void _AmountsChanged(const std::string& resourceType);
+    // Writes the progress record: the amounts held and the village clock.
+    void _SaveProgress();
+    // A stored building's level as the rules play it, and its upgrade under way, resumed (or
+    // finished, when its end has passed) once the whole village stands.
+    void _ApplyStoredLevel(BaseItemScript& item, const ItemData& placement);
+    void _ResumeUpgrades();
+    void _StartUpgradeWork(BaseItemScript& item, float seconds);
+    void _CompleteUpgrade(BaseItemScript& item);
+    engine::Coroutine _UpgradeSequence(engine::Handle<BaseItemScript> item, float seconds);
+    // While upgrades are under way the record's clock is saved every few seconds, so that a kill
+    // loses at most those.
+    engine::Coroutine _KeepClockSequence();
     // Keeps every id of a placement list from fresh draws and gives each placement whose id is not
     // a stored one, or repeats an earlier placement's, a fresh id; true when an id was replaced.
     // With no fresh id left a placement keeps its id (and a repeated one is then skipped).
@@ -233,6 +286,11 @@ private:
 
     // While a stored village is placed, walls join once at the end instead of at every wall.
     bool _placingStoredItems = false;
+    ProgressRecord _progress;
+    bool _progressLoaded = false;
+    int _clockAtLoad = 0;          // the record's clock as read
+    float _clockLoadedAt = 0;      // the game time at which it was read
+    float _progressSavedAt = 0;    // the game time of the last save of the record
 };
 
 }  // namespace gridhold

@@ -10,6 +10,7 @@
 #include "grid/GroundManager.h"
 #include "items/AttackerScript.h"
 #include "items/BaseItemScript.h"
+#include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 #include "sound/SoundManager.h"
 #include "ui/AttackOverlayWindowScript.h"
@@ -102,6 +103,11 @@ bool IsEnemyBuilding(const BaseItemScript& item) { return !item.ownedItem && !it
 
 // Looks at the whole world, not at the item that fell.
 void SceneManager::OnEnemyItemDestroy(BaseItemScript* item) {
+    if (item && item->itemData) {
+        const Amounts loot = RulesInForce::Get().LootOf(*item->itemData, item->level);
+        _raidLoot.gold += loot.gold;
+        _raidLoot.elixir += loot.elixir;
+    }
     const RaidProgress progress = raidProgress();
     if (progress.destroyed == progress.buildings) _ReportResult(true);
 }

@@ -53,3 +53,12 @@ void GameOverlayWindowScript::CollectResource(const std::string& resourceType, i
 }
 
 }  // namespace gridhold
+
+namespace gridhold {
+
+void GameOverlayWindowScript::ShowCapacities(int gold, int elixir) {
+    if (ProgressPanelScript* panel = GoldInfo.get()) panel->SetMaxValue(static_cast<float>(gold));
+    if (ProgressPanelScript* panel = ElixirInfo.get()) panel->SetMaxValue(static_cast<float>(elixir));
+}
+
+}  // namespace gridhold

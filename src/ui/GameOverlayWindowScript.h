@@ -32,6 +32,8 @@ public:
     bool OnBackButton() override;
     // Counts the panel of the named resource ("gold", "elixir", "diamond") towards its new amount.
     void CollectResource(const std::string& resourceType, int value);
+    // The bars' full lengths, as the storages of the village stand.
+    void ShowCapacities(int gold, int elixir);
 
 private:
     bool _shown = false;

@@ -1,11 +1,13 @@
 // The small settings panel of the village overlay: music, sound and adverts on/off, kept in the
-// persistent settings and applied at once. It pops open and closed; while it is open a tap
+// persistent settings and applied at once, and the rules in force with a switch to the other set
+// (the village stays). It pops open and closed; while it is open a tap
 // anywhere outside it closes it (and does nothing else).
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace gridhold {
 
@@ -14,6 +16,7 @@ public:
     engine::Handle<engine::Toggle> MusicToggle;
     engine::Handle<engine::Toggle> SoundToggle;
     engine::Handle<engine::Toggle> AdvertsToggle;
+    engine::Handle<engine::Text> RulesLabel;
     // An invisible screen-wide button behind the panel, there only while the panel is open.
     engine::Handle<engine::GameObject> Dismiss;
 
@@ -27,8 +30,13 @@ public:
     void OnMusicChanged(bool on);
     void OnSoundChanged(bool on);
     void OnAdvertsChanged(bool on);
+    // Plays the other rule set from now on and stores it as the player's choice.
+    void OnClickSwitchRules();
     // The toggles show what is stored whenever the panel opens.
     void OnEnable() override;
+
+private:
+    void ShowRulesInForce();
 };
 
 }  // namespace gridhold

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "items/BaseItemScript.h"
 #include "items/TrainingScript.h"
+#include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 #include "scene/Utilities.h"
 #include "ui/TrainingQueueTroopItemCtrl.h"
@@ -34,7 +35,10 @@ void TrainTroopsWindowScript::AddToTrainingQueue(int troopId) {
     SceneManager* scene = SceneManager::instance.get();
     TrainingScript* training = TrainingOf(_selectedBarrack.get());
     // Without a barrack to train at the elixir stays where it is.
-    if (!scene || !training || !scene->ConsumeResource("elixir", kTroopPrice)) return;
+    BaseItemScript* barrack = _selectedBarrack.get();
+    if (!scene || !training) return;
+    const Price price = RulesInForce::Get().TrainingPrice(troopId, barrack->level);
+    if (!price.free() && !scene->ConsumeResource(price.resource, price.amount)) return;
     training->AddToTrainingQueue(troopId);
     RenderTrainingQueue();
 }

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "ui/ProgressPanelScript.h"
+#include "rules/SandboxRules.h"
 #include "ui/WindowScript.h"
 
 namespace gridhold {
@@ -18,7 +19,8 @@ class TrainingQueueTroopItemCtrl;
 
 class TrainTroopsWindowScript : public WindowScript {
 public:
-    static constexpr int kTroopPrice = 10;  // elixir, whatever the kind
+    // What the buttons show: the sandbox's price, elixir whatever the kind.
+    static constexpr int kTroopPrice = SandboxRules::kTroopElixir;
     static constexpr engine::Vector2 kEntrySize{150, 196};
     static constexpr float kEntrySpacing = 12;
 

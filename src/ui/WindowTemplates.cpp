@@ -13,7 +13,9 @@
 #include "ui/GameOverlayWindowScript.h"
 #include "ui/InfoWindowScript.h"
 #include "ui/ItemOptionsWindowScript.h"
+#include "ui/RefusalWindowScript.h"
 #include "ui/ResultWindowScript.h"
+#include "ui/RulesChoiceWindowScript.h"
 #include "ui/SaveFailedWindowScript.h"
 #include "ui/SceneEnteringWindowScript.h"
 #include "ui/SettingsPanelScript.h"
@@ -105,10 +107,21 @@ GameObject* MakeDismissArea(GameObject* window) {
     return &rt->gameObject();
 }
 
+// The rules in force, by name, and the switch to the other rule set.
+void MakeRulesRow(GameObject* panel, SettingsPanelScript* script, float y) {
+    RectTransform* icon = Box("RulesIcon", panel, kTopLeft, {0, 0.5f}, {26, y}, {50, 50});
+    AddIcon(&icon->gameObject(), "icon_upgrade", Colors::kDarkText);
+    RectTransform* caption = Box("RulesLabel", panel, kTopLeft, {0, 0.5f}, {88, y}, {124, 44});
+    script->RulesLabel = AddDarkLabel(&caption->gameObject(), "", 26, TextAnchor::MiddleLeft);
+    ButtonParts rulesSwitch = MakeButton("RulesSwitch", panel, kTopRight, {1, 0.5f}, {-16, y}, {104, 58}, "button",
+                                         "", "SWITCH");
+    rulesSwitch.button->onClick.Add(script, &SettingsPanelScript::OnClickSwitchRules);
+}
+
 SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
     GameObject* dismiss = MakeDismissArea(window);
     // The rows stand a fingertip apart even on a dense phone screen.
-    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 338}));
+    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 426}));
     GameObject* panel = &rt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -137,6 +150,7 @@ SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
         script->*rows[i].toggle = toggle;
         toggle->onValueChanged.Add(script, rows[i].onChanged);
     }
+    MakeRulesRow(panel, script, -96.0f - 88.0f * 3);
     panel->SetActive(false);
     return script;
 }
@@ -338,6 +352,10 @@ GameObject* BuildBuildersBusyWindow() {
     return BuildNoticeWindow<BuildersBusyWindowScript>("BuildersBusyWindow", "icon_hammer", "All builders are busy!", 560);
 }
 
+GameObject* BuildRefusalWindow() {
+    return BuildNoticeWindow<RefusalWindowScript>("RefusalWindow", "icon_info", "", 640);
+}
+
 GameObject* BuildSaveFailedWindow() {
     return BuildNoticeWindow<SaveFailedWindowScript>("SaveFailedWindow", "icon_info", "Your village could not be saved",
                                                      720);
@@ -425,6 +443,14 @@ const engine::Template& SceneEnteringWindow() {
 }
 const engine::Template& BuildersBusyWindow() {
     static const engine::Template t = Named("BuildersBusyWindow", BuildBuildersBusyWindow);
+    return t;
+}
+const engine::Template& RefusalWindow() {
+    static const engine::Template t = Named("RefusalWindow", BuildRefusalWindow);
+    return t;
+}
+const engine::Template& RulesChoiceWindow() {
+    static const engine::Template t = Named("RulesChoiceWindow", RulesChoiceWindowScript::BuildWindow);
     return t;
 }
 const engine::Template& SaveFailedWindow() {
