@@ -1,5 +1,9 @@
 #include "ui/RulesChoiceWindowScript.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
+
 #include "engine/ui/UIAnimator.h"
 #include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
@@ -12,20 +16,32 @@ using engine::Vector2;
 
 namespace {
 constexpr Vector2 kChoicePanelSize{980, 460};
-constexpr Vector2 kChoiceSize{430, 250};
+// Under the 1.6 aspect at which a button puts its caption beside its icon: the picture stands above
+// the rule set's name, and both names fit at the full caption size.
+constexpr Vector2 kChoiceSize{430, 270};
+constexpr float kSentenceWidth = 450;
 constexpr engine::Color kChoicePanelFallback{0.97f, 0.92f, 0.8f, 1};
 
-// One choice: a big button with the rule set's picture and name, its sentence under it.
-void MakeRulesChoice(GameObject* panel, const char* name, const char* icon, const char* caption, const char* line,
+// One choice: a big button with the rule set's picture and name, its sentence under it; returns the
+// sentence.
+engine::Text* MakeRulesChoice(GameObject* panel, const char* name, const char* icon, const char* caption, const char* line,
                 float x, RulesChoiceWindowScript* script, void (RulesChoiceWindowScript::*onClick)()) {
     Widgets::ButtonParts choice =
         Widgets::MakeButton(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 10}, kChoiceSize, "button", icon, caption);
     choice.button->onClick.Add(script, onClick);
     engine::RectTransform* sentence = Widgets::Box(std::string(name) + "Line", panel, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                   {x, -160}, {kChoiceSize.x, 60});
+                                                   {x, -165}, {kSentenceWidth, 60});
     engine::Text* text = Widgets::AddLabel(&sentence->gameObject(), line, 28);
     text->color = Widgets::Colors::kDarkText;
     text->effect = engine::Text::Effect::None;
+    return text;
+}
+
+// The two sentences read as a pair: both at the size at which the longer one fits its box.
+void ShowAtOneSize(std::initializer_list<engine::Text*> sentences) {
+    float size = std::numeric_limits<float>::max();
+    for (engine::Text* text : sentences) size = std::min(size, text->FittedFontSize({kSentenceWidth, 60}));
+    for (engine::Text* text : sentences) text->fontSize = size;
 }
 }  // namespace
 
@@ -40,10 +56,11 @@ GameObject* RulesChoiceWindowScript::BuildWindow() {
     engine::Text* heading = Widgets::AddLabel(&title->gameObject(), "HOW WILL YOU PLAY?", 44);
     heading->color = Widgets::Colors::kDarkText;
     heading->effect = engine::Text::Effect::None;
-    MakeRulesChoice(panel, "SandboxChoice", "icon_hammer", "SANDBOX", kSandboxLine, -235, script,
+    engine::Text* sandbox = MakeRulesChoice(panel, "SandboxChoice", "icon_hammer", "SANDBOX", kSandboxLine, -235, script,
                &RulesChoiceWindowScript::OnClickSandbox);
-    MakeRulesChoice(panel, "ProgressionChoice", "icon_upgrade", "PROGRESSION", kProgressionLine, 235, script,
+    engine::Text* progression = MakeRulesChoice(panel, "ProgressionChoice", "icon_upgrade", "PROGRESSION", kProgressionLine, 235, script,
                &RulesChoiceWindowScript::OnClickProgression);
+    ShowAtOneSize({sandbox, progression});
     return root;
 }
 
