@@ -1,5 +1,5 @@
-// What a progression player keeps between starts besides the village: the amounts held (and, as
-// the raid half grows, more). A small file of its own beside the base file (progress.json in the
+// What a progression player keeps between starts besides the village: the amounts held, the
+// trained army waiting in the camps and the trophies. A small file of its own beside the base file (progress.json in the
 // data folder), rewritten whole and atomically at every change; keys this game does not know are
 // kept and written back.
 #pragma once
@@ -19,11 +19,14 @@ struct ProgressRecord {
 
     // None on a first start: the rules' starting amounts apply.
     std::optional<Amounts> amounts;
+    Army army;
+    int trophies = 0;
     nlohmann::ordered_json otherKeys = nlohmann::ordered_json::object();
 
     std::string ToJson() const;
-    // None (with the reason) for text that is not such a record; a negative or oversized amount
-    // is refused as a whole.
+    // None (with the reason) for text that is not such a record; a negative or oversized amount,
+    // troop count or trophy count is refused as a whole. An older record without army or trophies
+    // reads none trained and no trophies.
     static std::optional<ProgressRecord> FromJson(const std::string& text, std::string& error);
 
     // The record in the data folder; an empty one when there is none or it cannot be read (logged).

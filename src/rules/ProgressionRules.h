@@ -1,7 +1,8 @@
 // The progression rules: the village half — prices from the catalogue paid at placement, half
 // refunded on removal, levels 1 to 5 with rising prices and a builder at work, the town centre
 // capping levels and counts, capacities from the town centre and the storages, amounts kept
-// across starts. The raid half answers as the sandbox does until it is built.
+// across starts — and the raid half: the trained army kept in the camps up to their capacity,
+// loot from the enemy's stores, trophies by stars and a ladder of enemy bases by trophies.
 #pragma once
 
 #include "rules/SandboxRules.h"
@@ -11,6 +12,28 @@ namespace gridhold {
 class ProgressionRules : public SandboxRules {
 public:
     RulesKind kind() const override { return RulesKind::Progression; }
+
+    // ---- The raid half (ProgressionRaid.cpp) ----
+    // The ladder: shipped enemy bases kLadderFirst onwards, easiest first; a player stands on the
+    // step of his trophies (kTrophiesPerStep each) and raids the bases up to kLadderReach steps
+    // either side.
+    static constexpr int kLadderFirst = 10;
+    static constexpr int kLadderSize = 20;
+    static constexpr int kTrophiesPerStep = 25;
+    static constexpr int kLadderReach = 2;
+    static constexpr int kSwordManElixir = 10;
+    static constexpr int kArcherElixir = 20;
+    static constexpr int kCampTroops = 10;         // an army camp of level 1 holds this many
+    static constexpr int kCampTroopsPerLevel = 5;  // and this many more at each level above
+
+    Price TrainingPrice(int troopItemId, int barrackLevel) const override;
+    std::optional<int> ArmyCapacity(const VillageView& village) const override;
+    Army RaidArmy(const Army& trained) const override;
+    bool KeepsTrainedArmy() const override;
+    Amounts LootOf(const ItemsCollection::ItemData& kind, int level, const std::optional<Amounts>& stored) const override;
+    int TrophiesFor(bool victory, int stars) const override;
+    bool KeepsTrophies() const override;
+    int ChooseEnemyBase(int count, int trophies, int lastBase, int (*draw)(int)) const override;
 };
 
 }  // namespace gridhold

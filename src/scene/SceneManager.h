@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -28,6 +29,7 @@
 namespace gridhold {
 
 class BaseItemScript;
+struct ItemData;
 struct SceneData;
 
 // The scene content the scene manager works with, made with the main scene.
@@ -83,6 +85,11 @@ public:
     Amounts _raidLoot;
     int _trophies = 0;
     int _lastEnemyBase = -1;
+    // The raid's losses by kind, and what its result moved: the trophies, and the loot that did
+    // not fit the storages at home (told once the village stands).
+    Army _raidLosses;
+    int _raidTrophies = 0;
+    Amounts _lootLeftBehind;
     // Between a mode call and its switch point; a ground tap then deploys nothing.
     bool _switchPending = false;
     // Results shown in this run, the last one ("Victory" or "Defeat") and its game time, for the
@@ -157,6 +164,18 @@ public:
     // The village as the rules see it: the player's buildings with their levels, the free builders.
     VillageView VillageNow() const;
 
+    // The army (SceneManagerArmy.cpp): troops trained and queued in every barrack, against what the
+    // camps hold under the rules (none: no limit).
+    int troopsInCamps() const;
+    int troopsQueued() const;
+    std::optional<int> armyCapacity() const;
+    // Why no more troops can be queued ("The army camps are full"), or empty.
+    std::string TrainingRefusal() const;
+    // A barrack finished a troop: under rules that keep it, it joins the army (and is saved).
+    void OnTroopTrained(int troopId);
+    // The loot still standing in the enemy base, as the rules count it.
+    Amounts lootStanding() const;
+
     // Purchases and removals under the rules in force (SceneManagerPurchases.cpp).
     // Why the shop cannot sell this kind now (the rules' reason, or "Not enough gold"), or empty.
     std::string PurchaseRefusal(const ItemsCollection::ItemData& kind) const;
@@ -184,8 +203,11 @@ public:
         int buildings = 0;
         int destroyed = 0;
         float seconds = 0;
+        bool townCentreDestroyed = false;
         // Rounded down, so that 100 is every building.
         int destroyedPercent() const { return buildings > 0 ? 100 * destroyed / buildings : 0; }
+        // One for half the buildings destroyed, one for the town centre, one for all of them.
+        int stars() const;
         // Whole seconds as minutes and seconds ("1:07").
         std::string timeText() const;
     };
@@ -237,6 +259,22 @@ private:
     bool _ClaimInstanceIds(SceneData& scene);
     // Closes the raid overlay and shows the result, only while that overlay is open.
     void _ReportResult(bool victory);
+    // What a raid the player played changes at home, applied and saved in one write: the losses,
+    // the trophies for its stars, the loot clamped to the storages. Once a raid, at its result or
+    // when the player leaves with troops deployed; never for a replay.
+    void _SettleRaid(bool victory);
+    // Leaving a raid (home or next) with troops on the field ends it as a defeat: the dead are
+    // gone and the loot so far is kept.
+    void _SettleRaidLeft();
+    // Writes what the rules keep (amounts, trained army, trophies) to the progress record.
+    void _SaveProgress();
+    // Reads the progress record once, before the village first stands, under rules that keep any of it.
+    void _LoadProgressOnce();
+    // Tells the player once at home what loot did not fit the storages.
+    void _TellLootLeftBehind();
+    // Notes the loot an enemy placement's record names, for _LootOf.
+    void _NoteStoredLoot(const ItemData& placement);
+    Amounts _LootOf(const BaseItemScript& item) const;
     // The enemy base of a raid (the replay's, the --enemy-base one or a random shipped one),
     // noted in the raid record.
     SceneData _DrawEnemyScene();
@@ -265,6 +303,10 @@ private:
     bool _placingStoredItems = false;
     ProgressRecord _progress;
     bool _progressLoaded = false;
+    bool _amountsRestored = false;
+    bool _raidSettled = true;
+    // The loot each enemy building's record names (by instance id); the rest default by kind and level.
+    std::unordered_map<int, Amounts> _storedLoot;
 };
 
 }  // namespace gridhold

@@ -47,9 +47,7 @@ Amounts SceneManager::amountsHeld() const {
 
 void SceneManager::_AmountsChanged(const std::string& resourceType) {
     RefreshResourceUIs(resourceType);
-    if (!RulesInForce::Get().KeepsAmounts() || !_progressLoaded) return;
-    _progress.amounts = amountsHeld();
-    _progress.Save();
+    if (RulesInForce::Get().KeepsAmounts()) _SaveProgress();
 }
 
 void SceneManager::_SetStartingResources() {
@@ -71,9 +69,9 @@ void SceneManager::UpdateCapacities() {
 void SceneManager::_RestoreKeptAmounts() {
     UpdateCapacities();
     if (!RulesInForce::Get().KeepsAmounts()) return;
-    if (!_progressLoaded) {
-        _progress = ProgressRecord::Load();
-        _progressLoaded = true;
+    _LoadProgressOnce();
+    if (!_amountsRestored) {
+        _amountsRestored = true;
         const Amounts amounts = _progress.amounts.value_or(RulesInForce::Get().StartingAmounts());
         numberOfGoldInStorage = amounts.gold;
         numberOfElixirInStorage = amounts.elixir;

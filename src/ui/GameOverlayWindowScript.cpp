@@ -1,5 +1,6 @@
 #include "ui/GameOverlayWindowScript.h"
 
+#include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 #include "ui/UIManager.h"
 
@@ -23,6 +24,8 @@ void GameOverlayWindowScript::OnEnable() {
     show(GoldInfo.get(), true, scene->goldStorageCapacity, scene->numberOfGoldInStorage);
     show(ElixirInfo.get(), true, scene->elixirStorageCapacity, scene->numberOfElixirInStorage);
     show(DiamondInfo.get(), false, 0, scene->numberOfDiamondsInStorage);
+    if (engine::GameObject* trophies = TrophyPanel.get()) trophies->SetActive(RulesInForce::Get().KeepsTrophies());
+    if (engine::Text* text = TrophyText.get()) text->text = std::to_string(scene->_trophies);
 }
 
 void GameOverlayWindowScript::OnClickShopButton() {

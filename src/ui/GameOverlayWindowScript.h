@@ -1,12 +1,15 @@
 // The village overlay: gold and elixir bars against their storage capacities, the diamonds as a
-// number, the shop and attack buttons, and the settings button that opens the sound switches.
+// number, the trophies (under rules that count them), the shop and attack buttons, and the
+// settings button that opens the sound switches.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/ProgressPanelScript.h"
 #include "ui/SettingsPanelScript.h"
 #include "ui/WindowScript.h"
@@ -21,6 +24,8 @@ public:
     engine::Handle<ProgressPanelScript> ElixirInfo;
     engine::Handle<ProgressPanelScript> DiamondInfo;
     engine::Handle<SettingsPanelScript> SettingsPanel;
+    engine::Handle<engine::GameObject> TrophyPanel;
+    engine::Handle<engine::Text> TrophyText;
 
     void Awake() override;
     void OnEnable() override;

@@ -166,6 +166,15 @@ GameObject* BuildGameOverlay() {
     ButtonParts shop = MakeButton("ShopButton", root, kBottomRight, kBottomRight, {-kMargin, kMargin}, {176, 164},
                                   "button", "icon_shop", "SHOP");
     SettingsPanelScript* settingsPanel = MakeSettingsPanel(root);
+    // The trophies beside the settings button, under rules that count them.
+    RectTransform* trophies = KeepBelowBanner(Box("Trophies", root, kTopLeft, kTopLeft, {kMargin + 100, -kMargin - 12},
+                                                  {170, 62}));
+    AddPicture(&trophies->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    RectTransform* star = Box("TrophyIcon", &trophies->gameObject(), kLeft, kLeft, {8, 0}, {46, 46});
+    AddIcon(&star->gameObject(), "star_full", {1, 0.85f, 0.2f, 1});
+    RectTransform* count = Box("TrophyCount", &trophies->gameObject(), kLeft, kLeft, {60, 0}, {100, 48});
+    engine::Text* trophyText = AddLabel(&count->gameObject(), "0", 32, TextAnchor::MiddleLeft);
+    trophies->gameObject().SetActive(false);
     // What hangs from the top edge keeps clear of an advert banner.
     for (engine::Component* part : std::initializer_list<engine::Component*>{gold, elixir, diamonds, settings.button})
         KeepBelowBanner(part->GetComponent<RectTransform>());
@@ -175,6 +184,8 @@ GameObject* BuildGameOverlay() {
     script->ElixirInfo = elixir;
     script->DiamondInfo = diamonds;
     script->SettingsPanel = settingsPanel;
+    script->TrophyPanel = &trophies->gameObject();
+    script->TrophyText = trophyText;
     settings.button->onClick.Add(script, &GameOverlayWindowScript::OnClickSettingsButton);
     attack.button->onClick.Add(script, &GameOverlayWindowScript::OnClickAttackButton);
     shop.button->onClick.Add(script, &GameOverlayWindowScript::OnClickShopButton);
@@ -205,6 +216,21 @@ GameObject* BuildAttackOverlay() {
     AddIcon(&timer->gameObject(), "icon_timer", {1, 1, 1, 1});
     RectTransform* time = Box("Time", &progress->gameObject(), kLeft, kLeft, {158, 0}, {70, 44});
     engine::Text* timeText = AddLabel(&time->gameObject(), "0:00", 30, TextAnchor::MiddleLeft);
+    // Under it the loot taken so far, counting up, for a base that holds any under the rules.
+    RectTransform* loot = KeepBelowBanner(Box("Loot", root, kTopRight, kTopRight, {-kMargin, -kMargin - 80}, {236, 56}));
+    AddPicture(&loot->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    engine::Text* lootTexts[2];
+    const char* lootIcons[] = {"icon_gold", "icon_elixir"};
+    const Color lootColours[] = {Colors::kGoldFill, Colors::kElixirFill};
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* icon = Box(std::string(lootIcons[i]) + "Loot", &loot->gameObject(), kLeft, kLeft,
+                                  {8.0f + 112 * i, 0}, {36, 36});
+        AddIcon(&icon->gameObject(), lootIcons[i], lootColours[i]);
+        RectTransform* amount = Box(i == 0 ? "GoldLoot" : "ElixirLoot", &loot->gameObject(), kLeft, kLeft,
+                                    {46.0f + 112 * i, 0}, {70, 40});
+        lootTexts[i] = AddLabel(&amount->gameObject(), "0", 26, TextAnchor::MiddleLeft);
+    }
+    loot->gameObject().SetActive(false);
 
     const Vector2 troopSize{160, 164};
     ButtonParts swordMan = MakeButton("SwordManButton", root, kBottom, kBottom, {-92, 46}, troopSize, "button",
@@ -229,6 +255,9 @@ GameObject* BuildAttackOverlay() {
     script->Hint = &hint->gameObject();
     script->DestroyedText = destroyedText;
     script->TimeText = timeText;
+    script->LootPanel = &loot->gameObject();
+    script->GoldLootText = lootTexts[0];
+    script->ElixirLootText = lootTexts[1];
     swordMan.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickSwordManButton);
     archer.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickArcherButton);
     home.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickHomeGoButton);
@@ -258,6 +287,9 @@ GameObject* BuildResultWindow() {
                                   {places[i].size, places[i].size});
         stars[i] = AddIcon(&star->gameObject(), "star_full", {1, 0.85f, 0.2f, 1});
     }
+    // What the raid brings home, under rules that give anything: the loot and the trophies.
+    RectTransform* stakes = Box("StakesLabel", panel, kTop, kTop, {0, -136}, {580, 48});
+    engine::Text* stakesText = AddDarkLabel(&stakes->gameObject(), "", 32, TextAnchor::MiddleCenter);
     // How far the raid got and how long it took, above the troops it used.
     RectTransform* destroyed = Box("DestroyedLabel", panel, kTop, {1, 1}, {30, -200}, {300, 52});
     engine::Text* destroyedText = AddDarkLabel(&destroyed->gameObject(), "", 34, TextAnchor::MiddleRight);
@@ -294,6 +326,7 @@ GameObject* BuildResultWindow() {
     script->ArcherCounter = counters[1];
     script->DestroyedText = destroyedText;
     script->TimeText = timeText;
+    script->StakesText = stakesText;
     script->ReplayButton = &replay.button->gameObject();
     home.button->onClick.Add(script, &ResultWindowScript::OnClickReturnHomeButton);
     replay.button->onClick.Add(script, &ResultWindowScript::OnClickReplayButton);
@@ -353,19 +386,23 @@ GameObject* BuildSaveFailedWindow() {
                                                      720);
 }
 
-// A troop button: the troop's picture above its name, and its price in elixir under the button.
-engine::Button* MakeTroopButton(GameObject* panel, const std::string& name, const std::string& icon,
-                                const std::string& caption, Vector2 position) {
+// A troop button: the troop's picture above its name, and its price in elixir under the button
+// (the window writes the rules' price there).
+struct TroopButtonParts {
+    engine::Button* button;
+    engine::Text* price;
+};
+TroopButtonParts MakeTroopButton(GameObject* panel, const std::string& name, const std::string& icon,
+                                 const std::string& caption, Vector2 position) {
     const Vector2 size{180, 190};
     ButtonParts troop = MakeButton(name, panel, {0, 0.5f}, {0, 0.5f}, position, size, "button", icon, caption);
     RectTransform* price = Box(name + "Price", panel, {0, 0.5f}, {0, 0.5f}, {position.x + 40, position.y - 124},
                                {100, 40});
     RectTransform* amount = Fill("Amount", &price->gameObject(), 0, 0, 44, 0);
-    AddLabel(&amount->gameObject(), std::to_string(TrainTroopsWindowScript::kTroopPrice), 30,
-             TextAnchor::MiddleRight);
+    engine::Text* priceText = AddLabel(&amount->gameObject(), "", 30, TextAnchor::MiddleRight);
     RectTransform* elixir = Box("Icon", &price->gameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {40, 40});
     AddIcon(&elixir->gameObject(), "icon_elixir", Colors::kElixirFill);
-    return troop.button;
+    return {troop.button, priceText};
 }
 
 // The queue: a dark well under its caption in which the row of entries scrolls sideways.
@@ -405,10 +442,15 @@ GameObject* BuildTrainTroopsWindow() {
     script->GoldInfo = panels[0];
     script->ElixirInfo = panels[1];
     script->DiamondInfo = panels[2];
-    MakeTroopButton(panel.object, "TrainSwordManButton", "icon_swordman", "SWORD MAN", {36, -40})
-        ->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainSwordMan);
-    MakeTroopButton(panel.object, "TrainArcherButton", "icon_archer", "ARCHER", {228, -40})
-        ->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainArcher);
+    TroopButtonParts swordMan = MakeTroopButton(panel.object, "TrainSwordManButton", "icon_swordman", "SWORD MAN", {36, -40});
+    swordMan.button->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainSwordMan);
+    TroopButtonParts archer = MakeTroopButton(panel.object, "TrainArcherButton", "icon_archer", "ARCHER", {228, -40});
+    archer.button->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainArcher);
+    script->SwordManPrice = swordMan.price;
+    script->ArcherPrice = archer.price;
+    // What the camps hold, under rules that limit it.
+    RectTransform* army = Box("ArmyLabel", panel.object, {0, 0.5f}, {0, 0.5f}, {36, -216}, {372, 44});
+    script->ArmyText = AddDarkLabel(&army->gameObject(), "", 30, TextAnchor::MiddleLeft);
     MakeTrainingQueue(panel.object, script);
     panel.close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
     return root;

@@ -1,0 +1,129 @@
+// The scene manager's army and the raid's stakes under the rules in force: the troops kept in the
+// camps up to their capacity, the loot each enemy building holds, and the raid's settlement at home
+// (losses, trophies, loot clamped to the storages), written to the progress record in one save.
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "items/BaseItemScript.h"
+#include "items/TrainingScript.h"
+#include "persistence/GameData.h"
+#include "rules/RulesInForce.h"
+#include "scene/SceneManager.h"
+
+namespace gridhold {
+
+namespace {
+int TotalOf(const Army& army) { return army.swordMen + army.archers; }
+
+// The "loot" member of a placement's other keys ({"gold":N,"elixir":M}); none without one or for
+// one that is not two amounts of zero or more.
+std::optional<Amounts> StoredLootOf(const ItemData& placement) {
+    if (placement.otherKeys.find("\"loot\"") == std::string::npos) return std::nullopt;
+    const nlohmann::json members = nlohmann::json::parse("{" + placement.otherKeys + "}", nullptr, false);
+    const auto loot = members.is_object() ? members.find("loot") : members.end();
+    if (loot == members.end() || !loot->is_object()) return std::nullopt;
+    const int gold = loot->value("gold", 0), elixir = loot->value("elixir", 0);
+    if (gold < 0 || elixir < 0) return std::nullopt;
+    return Amounts{gold, elixir, 0};
+}
+}  // namespace
+
+int SceneManager::troopsInCamps() const { return TotalOf(_trainedArmy); }
+
+int SceneManager::troopsQueued() const {
+    int queued = 0;
+    for (BaseItemScript* item : _itemInstances.Items())
+        if (item->ownedItem && item->Training) queued += static_cast<int>(item->Training->trainingQueue.size());
+    return queued;
+}
+
+std::optional<int> SceneManager::armyCapacity() const { return RulesInForce::Get().ArmyCapacity(VillageNow()); }
+
+std::string SceneManager::TrainingRefusal() const {
+    const std::optional<int> capacity = armyCapacity();
+    if (capacity && troopsInCamps() + troopsQueued() >= *capacity) return "The army camps are full";
+    return {};
+}
+
+void SceneManager::OnTroopTrained(int troopId) {
+    if (!RulesInForce::Get().KeepsTrainedArmy()) return;
+    ++(troopId == _archer_ID ? _trainedArmy.archers : _trainedArmy.swordMen);
+    _SaveProgress();
+}
+
+void SceneManager::_NoteStoredLoot(const ItemData& placement) {
+    if (std::optional<Amounts> loot = StoredLootOf(placement)) _storedLoot[placement.instanceId] = *loot;
+}
+
+Amounts SceneManager::_LootOf(const BaseItemScript& item) const {
+    if (!item.itemData) return {};
+    const auto stored = _storedLoot.find(item.instanceId);
+    return RulesInForce::Get().LootOf(*item.itemData, item.level,
+                                      stored == _storedLoot.end() ? std::nullopt : std::optional<Amounts>(stored->second));
+}
+
+Amounts SceneManager::lootStanding() const {
+    Amounts standing;
+    for (BaseItemScript* item : _itemInstances.Items()) {
+        if (item->ownedItem || item->isDestroyed) continue;
+        const Amounts loot = _LootOf(*item);
+        standing.gold += loot.gold;
+        standing.elixir += loot.elixir;
+    }
+    return standing;
+}
+
+void SceneManager::_SettleRaid(bool victory) {
+    if (_raidSettled || _replay) return;
+    _raidSettled = true;
+    const Rules& rules = RulesInForce::Get();
+    if (rules.KeepsTrainedArmy()) {
+        _trainedArmy.swordMen = std::max(0, _trainedArmy.swordMen - _raidLosses.swordMen);
+        _trainedArmy.archers = std::max(0, _trainedArmy.archers - _raidLosses.archers);
+    }
+    _raidTrophies = rules.TrophiesFor(victory, raidProgress().stars());
+    if (rules.KeepsTrophies()) _trophies = std::max(0, _trophies + _raidTrophies);
+    // The storages' room as the village left them; what does not fit stays behind.
+    const int gold = std::min(_raidLoot.gold, std::max(0, goldStorageCapacity - numberOfGoldInStorage));
+    const int elixir = std::min(_raidLoot.elixir, std::max(0, elixirStorageCapacity - numberOfElixirInStorage));
+    _lootLeftBehind = {_raidLoot.gold - gold, _raidLoot.elixir - elixir, 0};
+    numberOfGoldInStorage += gold;
+    numberOfElixirInStorage += elixir;
+    _SaveProgress();
+}
+
+void SceneManager::_SettleRaidLeft() {
+    if (gameMode == Common::GameMode::ATTACK && _swordManExpended + _archerExpended > 0) _SettleRaid(false);
+}
+
+void SceneManager::_TellLootLeftBehind() {
+    if (_lootLeftBehind == Amounts{}) return;
+    std::string what;
+    if (_lootLeftBehind.gold > 0) what = std::to_string(_lootLeftBehind.gold) + " gold";
+    if (_lootLeftBehind.elixir > 0) what += (what.empty() ? "" : " and ") + std::to_string(_lootLeftBehind.elixir) + " elixir";
+    _lootLeftBehind = {};
+    ShowRefusal("The storages are full: " + what + " of the loot did not fit");
+}
+
+void SceneManager::_LoadProgressOnce() {
+    const Rules& rules = RulesInForce::Get();
+    if (_progressLoaded || !(rules.KeepsAmounts() || rules.KeepsTrainedArmy() || rules.KeepsTrophies())) return;
+    _progress = ProgressRecord::Load();
+    _progressLoaded = true;
+    if (rules.KeepsTrainedArmy()) _trainedArmy = _progress.army;
+    if (rules.KeepsTrophies()) _trophies = _progress.trophies;
+}
+
+void SceneManager::_SaveProgress() {
+    if (!_progressLoaded) return;
+    const Rules& rules = RulesInForce::Get();
+    if (rules.KeepsAmounts()) _progress.amounts = amountsHeld();
+    if (rules.KeepsTrainedArmy()) _progress.army = _trainedArmy;
+    if (rules.KeepsTrophies()) _progress.trophies = _trophies;
+    _progress.Save();
+}
+
+}  // namespace gridhold
