@@ -89,8 +89,9 @@ bool GameApp::Init(std::string& error) {
     }
     Settings::Reload();
     Application::Reset();
+    const bool firstStart = !_options.policyAgreed && !PrivacyPolicy::AgreedStartPolicy();
     if (_options.policyAgreed) PrivacyPolicy::SetAgreedStartPolicy(true);
-    RulesInForce::ChooseAtStart(_options.rules, _options.policyAgreed);
+    RulesInForce::ChooseAtStart(_options.rules, _options.policyAgreed, firstStart);
     AdvertSwitch::SetOffForThisRun(_options.noAds);
     if (_options.unbatched) _platform->renderFrame().batchMode = BatchMode::PerQuad;
     FPSCounter::shownAtStart = _options.fps;

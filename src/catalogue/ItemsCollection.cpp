@@ -80,6 +80,45 @@ void WriteOtherKeys(const Json& other, Json& json) {
     for (const auto& [key, value] : other.items()) json[key] = value;
 }
 
+void ReadResource(const Json& object, const char* key, std::string& out, std::initializer_list<std::string_view> allowed) {
+    ReadField(object, key, out);
+    if (object.contains(key) && std::find(allowed.begin(), allowed.end(), out) == allowed.end())
+        throw std::runtime_error(std::string(key) + " '" + out + "' is not one of the resources the game knows");
+}
+
+std::vector<ItemsCollection::LevelRow> ReadLevels(const Json& json) {
+    std::vector<ItemsCollection::LevelRow> rows;
+    if (!json.is_array()) throw std::runtime_error("levels is not a list");
+    if (json.size() > ItemsCollection::kMostLevels)
+        throw std::out_of_range("levels holds " + std::to_string(json.size()) + " rows; a kind has at most " +
+                                std::to_string(ItemsCollection::kMostLevels) + " levels above the first");
+    for (const Json& entry : json) {
+        if (!entry.is_object()) throw std::runtime_error("a row of levels is not an object");
+        ItemsCollection::LevelRow row;
+        ReadNumber(entry, "price", row.price);
+        ReadNumber(entry, "buildTime", row.buildTime);
+        ReadNumber(entry, "healthPoints", row.healthPoints);
+        ReadNumber(entry, "figure", row.figure);
+        if (row.healthPoints <= 0) throw std::out_of_range("a row of levels needs healthPoints above 0");
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int> ReadCounts(const Json& json) {
+    if (!json.is_array()) throw std::runtime_error("countByTownCentre is not a list");
+    if (json.size() > ItemsCollection::kMostLevels + 1)
+        throw std::out_of_range("countByTownCentre covers more town centre levels than there are");
+    std::vector<int> counts;
+    for (const Json& entry : json) {
+        const int count = engine::CheckedGet<int>(entry, "countByTownCentre");
+        if (count < 0 || count > ItemsCollection::kMostGameplayNumber)
+            throw std::out_of_range("countByTownCentre " + std::to_string(count) + " is out of range");
+        counts.push_back(count);
+    }
+    return counts;
+}
+
 ItemsCollection::Configuration ReadConfiguration(const Json& json) {
     ItemsCollection::Configuration c;
     if (!json.is_object()) throw std::runtime_error("configuration is not an object");
@@ -92,8 +131,16 @@ ItemsCollection::Configuration ReadConfiguration(const Json& json) {
     ReadNumber(json, "hitPoints", c.hitPoints);
     ReadNumber(json, "productionRate", c.productionRate);
     ReadField(json, "product", c.product);
+    ReadNumber(json, "price", c.price);
+    ReadResource(json, "priceResource", c.priceResource, {"gold", "elixir"});
+    if (c.price > 0 && c.priceResource.empty()) throw std::runtime_error("price needs a priceResource (gold or elixir)");
+    ReadNumber(json, "capacity", c.capacity);
+    ReadResource(json, "stores", c.stores, {"gold", "elixir", "gold+elixir", "troops"});
+    if (auto it = json.find("levels"); it != json.end()) c.levels = ReadLevels(*it);
+    if (auto it = json.find("countByTownCentre"); it != json.end()) c.countByTownCentre = ReadCounts(*it);
     c.otherKeys = OtherKeys(json, {"buildTime", "isCharacter", "speed", "attackRange", "defenceRange", "healthPoints",
-                                   "hitPoints", "productionRate", "product"});
+                                   "hitPoints", "productionRate", "product", "price", "priceResource", "capacity",
+                                   "stores", "levels", "countByTownCentre"});
     return c;
 }
 
@@ -124,6 +171,16 @@ ItemsCollection::ItemData ReadItem(const Json& json) {
     return item;
 }
 
+Json WriteLevels(const std::vector<ItemsCollection::LevelRow>& levels) {
+    Json rows = Json::array();
+    for (const ItemsCollection::LevelRow& row : levels)
+        rows.push_back({{"price", FloatForJson(row.price)},
+                        {"buildTime", FloatForJson(row.buildTime)},
+                        {"healthPoints", FloatForJson(row.healthPoints)},
+                        {"figure", FloatForJson(row.figure)}});
+    return rows;
+}
+
 Json WriteConfiguration(const ItemsCollection::Configuration& c) {
     Json json = Json::object();
     json["buildTime"] = FloatForJson(c.buildTime);
@@ -135,6 +192,13 @@ Json WriteConfiguration(const ItemsCollection::Configuration& c) {
     json["hitPoints"] = FloatForJson(c.hitPoints);
     json["productionRate"] = FloatForJson(c.productionRate);
     json["product"] = c.product;
+    // The progression numbers only where a kind has them, so that a catalogue without them reads back as it was.
+    if (c.price > 0) json["price"] = FloatForJson(c.price);
+    if (!c.priceResource.empty()) json["priceResource"] = c.priceResource;
+    if (c.capacity > 0) json["capacity"] = FloatForJson(c.capacity);
+    if (!c.stores.empty()) json["stores"] = c.stores;
+    if (!c.levels.empty()) json["levels"] = WriteLevels(c.levels);
+    if (!c.countByTownCentre.empty()) json["countByTownCentre"] = c.countByTownCentre;
     WriteOtherKeys(c.otherKeys, json);
     return json;
 }
@@ -182,6 +246,65 @@ void ItemsCollection::ItemData::RemoveSprite(int spriteId, Common::State state) 
 std::string ItemsCollection::ItemData::UnfitForPlay() const {
     if (configuration.healthPoints > 0) return {};
     return "its healthPoints is " + Decimal(configuration.healthPoints) + ", and a building or troop needs more than 0";
+}
+
+ItemsCollection::ItemData::Figure ItemsCollection::ItemData::MainFigure() const {
+    const Configuration& c = configuration;
+    if (c.productionRate > 0) return Figure::ProductionRate;
+    if (c.defenceRange > 0) return Figure::HitPoints;
+    if (c.capacity > 0) return Figure::Capacity;
+    if (name == "Barrack") return Figure::TrainingSpeed;
+    return Figure::None;
+}
+
+const char* ItemsCollection::ItemData::FigureName(Figure figure) {
+    switch (figure) {
+        case Figure::ProductionRate: return "Production Rate";
+        case Figure::HitPoints: return "Hit Points";
+        case Figure::Capacity: return "Capacity";
+        case Figure::TrainingSpeed: return "Training Speed";
+        case Figure::None: break;
+    }
+    return "";
+}
+
+ItemsCollection::ItemData::AtLevel ItemsCollection::ItemData::FiguresAt(int level) const {
+    const Configuration& c = configuration;
+    if (level <= 1 || c.levels.empty()) {
+        switch (MainFigure()) {
+            case Figure::ProductionRate: return {c.healthPoints, c.productionRate};
+            case Figure::HitPoints: return {c.healthPoints, c.hitPoints};
+            case Figure::Capacity: return {c.healthPoints, c.capacity};
+            case Figure::TrainingSpeed: return {c.healthPoints, 100};
+            case Figure::None: break;
+        }
+        return {c.healthPoints, 0};
+    }
+    const LevelRow& row = c.levels[std::min<std::size_t>(static_cast<std::size_t>(level - 2), c.levels.size() - 1)];
+    return {row.healthPoints, row.figure};
+}
+
+std::optional<std::vector<ItemsCollection::LevelRow>> ItemsCollection::LevelsFromText(const std::string& text,
+                                                                                     std::string& error) {
+    const Json json = engine::ParseLimitedJson(text, {}, error);
+    if (json.is_discarded()) return std::nullopt;
+    try {
+        return ReadLevels(json);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<int>> ItemsCollection::CountsFromText(const std::string& text, std::string& error) {
+    const Json json = engine::ParseLimitedJson(text, {}, error);
+    if (json.is_discarded()) return std::nullopt;
+    try {
+        return ReadCounts(json);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
 }
 
 int ItemsCollection::_GetUnusedId() const {

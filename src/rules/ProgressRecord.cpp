@@ -16,6 +16,7 @@ constexpr int kMostAmount = 100000000;
 
 // Far above any army camps' capacity or trophy count.
 constexpr int kMostCount = 1000000;
+constexpr int kMostGuideStep = 6;  // done
 
 int ReadCount(const Json& value, const std::string& key, int most) {
     const int count = engine::CheckedGet<int>(value, key);
@@ -40,6 +41,7 @@ std::string ProgressRecord::ToJson() const {
     if (amounts) json["amounts"] = {{"gold", amounts->gold}, {"elixir", amounts->elixir}, {"diamonds", amounts->diamonds}};
     json["army"] = {{"swordMen", army.swordMen}, {"archers", army.archers}};
     json["trophies"] = trophies;
+    if (guide) json["guide"] = *guide;
     for (const auto& [key, value] : otherKeys.items())
         if (!json.contains(key)) json[key] = value;
     return json.dump() + "\n";
@@ -59,6 +61,10 @@ std::optional<ProgressRecord> ProgressRecord::FromJson(const std::string& text, 
             }
             if (key == "trophies") {
                 record.trophies = ReadCount(value, key, kMostCount);
+                continue;
+            }
+            if (key == "guide") {
+                record.guide = ReadCount(value, key, kMostGuideStep);
                 continue;
             }
             if (key != "amounts") {

@@ -21,6 +21,8 @@ struct ProgressRecord {
     std::optional<Amounts> amounts;
     Army army;
     int trophies = 0;
+    // The guided first game's next step (0 to 6, 6 for done); none in a record written before it.
+    std::optional<int> guide;
     nlohmann::ordered_json otherKeys = nlohmann::ordered_json::object();
 
     std::string ToJson() const;

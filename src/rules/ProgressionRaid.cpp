@@ -1,6 +1,7 @@
 // The progression rules' raid half: what training costs and how many troops the camps hold, the
 // loot an enemy building gives up, the trophies a result moves and the ladder base a raid attacks.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,12 @@ Price ProgressionRules::TrainingPrice(int troopItemId, int barrackLevel) const {
     return {"elixir", base * (1 + std::max(barrackLevel, 1)) / 2};
 }
 
+// What each building that stores troops holds at its level, by the catalogue.
 std::optional<int> ProgressionRules::ArmyCapacity(const VillageView& village) const {
     int capacity = 0;
     for (const VillageView::Building& building : village.buildings)
-        if (building.kind && building.kind->name == "ArmyCamp")
-            capacity += kCampTroops + kCampTroopsPerLevel * (std::max(building.level, 1) - 1);
+        if (building.kind && building.kind->configuration.stores == "troops")
+            capacity += static_cast<int>(std::lround(building.kind->FiguresAt(building.level).figure));
     return capacity;
 }
 

@@ -1,8 +1,9 @@
-// The progression rules: the village half — prices from the catalogue paid at placement, half
-// refunded on removal, levels 1 to 5 with rising prices and a builder at work, the town centre
-// capping levels and counts, capacities from the town centre and the storages, amounts kept
-// across starts — and the raid half: the trained army kept in the camps up to their capacity,
-// loot from the enemy's stores, trophies by stars and a ladder of enemy bases by trophies.
+// The progression rules: the village half — prices from the catalogue paid at placement, half of
+// what a building cost refunded on removal, levels 1 to 5 for a rising price and a builder's time,
+// the town centre capping levels and counts, capacities from the town centre and the storages by
+// level, amounts kept across starts — and the raid half: the trained army kept in the camps up to
+// their capacity, loot from the enemy's stores, trophies by stars and a ladder of enemy bases by
+// trophies.
 #pragma once
 
 #include "rules/SandboxRules.h"
@@ -11,7 +12,20 @@ namespace gridhold {
 
 class ProgressionRules : public SandboxRules {
 public:
+    static constexpr int kTopLevel = 5;
+
     RulesKind kind() const override { return RulesKind::Progression; }
+    Price PurchasePrice(const ItemsCollection::ItemData& kind) const override;
+    Price RemovalRefund(const ItemsCollection::ItemData& kind, int level) const override;
+    std::string WhyNotForSale(const ItemsCollection::ItemData& kind, const VillageView& village) const override;
+    UpgradeOffer NextLevel(const ItemsCollection::ItemData& kind, int level, const VillageView& village,
+                           const Amounts& held) const override;
+    int PlayedLevel(int storedLevel) const override;
+    Capacities CapacitiesOf(const VillageView& village) const override;
+    bool KeepsAmounts() const override { return true; }
+
+    // How many of a kind the village may have at a town centre level; none for no limit.
+    static std::optional<int> CountAllowed(const ItemsCollection::ItemData& kind, int townCentreLevel);
 
     // ---- The raid half (ProgressionRaid.cpp) ----
     // The ladder: shipped enemy bases kLadderFirst onwards, easiest first; a player stands on the
@@ -23,8 +37,6 @@ public:
     static constexpr int kLadderReach = 2;
     static constexpr int kSwordManElixir = 10;
     static constexpr int kArcherElixir = 20;
-    static constexpr int kCampTroops = 10;         // an army camp of level 1 holds this many
-    static constexpr int kCampTroopsPerLevel = 5;  // and this many more at each level above
 
     Price TrainingPrice(int troopItemId, int barrackLevel) const override;
     std::optional<int> ArmyCapacity(const VillageView& village) const override;
@@ -33,6 +45,7 @@ public:
     Amounts LootOf(const ItemsCollection::ItemData& kind, int level, const std::optional<Amounts>& stored) const override;
     int TrophiesFor(bool victory, int stars) const override;
     bool KeepsTrophies() const override;
+    bool GuidesFirstGame() const override { return true; }
     int ChooseEnemyBase(int count, int trophies, int lastBase, int (*draw)(int)) const override;
 };
 

@@ -4,10 +4,6 @@
 
 namespace gridhold {
 
-namespace {
-constexpr const char* kTownCentreName = "Town Center";
-}  // namespace
-
 const char* NameOf(RulesKind kind) { return kind == RulesKind::Progression ? "progression" : "sandbox"; }
 
 std::optional<RulesKind> ParseRulesKind(const std::string& text) {
@@ -21,6 +17,11 @@ int VillageView::TownCentreLevel() const {
     for (const Building& building : buildings)
         if (building.kind && building.kind->name == kTownCentreName) level = std::max(level, building.level);
     return std::max(level, 1);
+}
+
+bool VillageView::HasTownCentre() const {
+    return std::any_of(buildings.begin(), buildings.end(),
+                       [](const Building& building) { return building.kind && building.kind->name == kTownCentreName; });
 }
 
 int VillageView::CountOf(int itemId) const {

@@ -15,6 +15,9 @@ namespace gridhold {
 
 enum class RulesKind { Sandbox, Progression };
 
+// The kind whose level caps the rest.
+inline constexpr const char* kTownCentreName = "Town Center";
+
 // "sandbox" / "progression", and back; none for any other text.
 const char* NameOf(RulesKind kind);
 std::optional<RulesKind> ParseRulesKind(const std::string& text);
@@ -49,9 +52,13 @@ struct VillageView {
     };
     std::vector<Building> buildings;
     int freeBuilders = 0;
+    // The town centre's kind: a village that has none standing yet still holds what a first-level
+    // one would (a new player's starting amounts must fit somewhere).
+    const ItemsCollection::ItemData* townCentreKind = nullptr;
 
     // The highest town centre's level; 1 without one.
     int TownCentreLevel() const;
+    bool HasTownCentre() const;
     int CountOf(int itemId) const;
 };
 
@@ -72,6 +79,7 @@ struct Army {
 
 class Rules {
 public:
+    static constexpr int kTownCentreId = 2496;
     static constexpr int kStartingGold = 200;
     static constexpr int kStartingElixir = 150;
     static constexpr int kStartingDiamonds = 300;
@@ -117,6 +125,8 @@ public:
     virtual int TrophiesFor(bool victory, int stars) const = 0;
     // Whether the player holds a trophy count (kept, and shown on the village overlay).
     virtual bool KeepsTrophies() const = 0;
+    // Whether a new village is led through its first game by hints.
+    virtual bool GuidesFirstGame() const = 0;
     // The shipped enemy base a raid attacks, given the trophies and the base attacked last (-1 for
     // none): the sandbox's among its count (0 to count-1), the progression's on its ladder;
     // draw(n) draws uniformly from 0 to n-1 with the game's seeded stream.

@@ -15,7 +15,7 @@ bool pending = false;
 void Use(RulesKind kind) { inForce = kind == RulesKind::Progression ? static_cast<const Rules*>(&kProgression) : &kSandbox; }
 }  // namespace
 
-bool ChooseAtStart(std::optional<RulesKind> commandLine, bool scriptedRun) {
+bool ChooseAtStart(std::optional<RulesKind> commandLine, bool scriptedRun, bool firstStart) {
     pending = false;
     if (commandLine) {
         Use(*commandLine);
@@ -27,7 +27,7 @@ bool ChooseAtStart(std::optional<RulesKind> commandLine, bool scriptedRun) {
     }
     const std::optional<RulesKind> stored = ParseRulesKind(engine::Settings::GetString(kSettingKey));
     Use(stored.value_or(RulesKind::Sandbox));
-    pending = !stored;
+    pending = !stored && firstStart;
     return pending;
 }
 

@@ -1,6 +1,7 @@
 // The one place that decides which rule set a run plays: --rules for one run, else the player's
 // stored choice; a scripted run (--policy-agreed) without --rules plays the sandbox. A first start
-// without a choice plays the sandbox until the player chooses on the panel after the consent.
+// (the consent not yet given) offers the choice on a panel once the consent is accepted; a player
+// who gave the consent before the choice existed plays the sandbox they know (settings can switch).
 #pragma once
 
 #include <optional>
@@ -12,7 +13,7 @@ namespace gridhold::RulesInForce {
 inline constexpr const char* kSettingKey = "RULES";
 
 // Decides at start, before the first scene; true when the player is still to choose.
-bool ChooseAtStart(std::optional<RulesKind> commandLine, bool scriptedRun);
+bool ChooseAtStart(std::optional<RulesKind> commandLine, bool scriptedRun, bool firstStart);
 // The rules in force.
 const Rules& Get();
 RulesKind kind();

@@ -23,6 +23,7 @@ bool SandboxRules::KeepsTrainedArmy() const { return false; }
 Amounts SandboxRules::LootOf(const ItemsCollection::ItemData&, int, const std::optional<Amounts>&) const { return {}; }
 int SandboxRules::TrophiesFor(bool, int) const { return 0; }
 bool SandboxRules::KeepsTrophies() const { return false; }
+bool SandboxRules::GuidesFirstGame() const { return false; }
 int SandboxRules::ChooseEnemyBase(int count, int, int, int (*draw)(int)) const { return draw(count); }
 
 }  // namespace gridhold

@@ -287,6 +287,7 @@ void SceneManager::LoadUserScene() {
     UpdateWalls();
     _RestoreKeptAmounts();
     ShowWindow(WindowTemplates::GameOverlayWindow());
+    if (RulesInForce::choicePending()) ShowWindow(WindowTemplates::RulesChoiceWindow());
     _FrameVillage();
     _TellLootLeftBehind();
 }
@@ -419,6 +420,7 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
                        {"queued", troopsQueued()},
                        {"capacity", capacity ? Json(*capacity) : Json(nullptr)}};
     world["trophies"] = _trophies;
+    world["guide"] = {{"step", FirstGameGuide::NameOf(_guide.step())}, {"hint", FirstGameGuide::HintOf(_guide.step())}};
     const RaidProgress progress = raidProgress();
     const Amounts standing = lootStanding();
     world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime},

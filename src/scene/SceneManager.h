@@ -24,6 +24,7 @@
 #include "replay/RaidRecord.h"
 #include "rules/ProgressRecord.h"
 #include "rules/Rules.h"
+#include "scene/FirstGameGuide.h"
 #include "scene/InstanceRegistry.h"
 
 namespace gridhold {
@@ -169,12 +170,21 @@ public:
     int troopsInCamps() const;
     int troopsQueued() const;
     std::optional<int> armyCapacity() const;
-    // Why no more troops can be queued ("The army camps are full"), or empty.
+    // Why no more troops can be queued ("The army camps are full", or none to hold them), or empty.
     std::string TrainingRefusal() const;
     // A barrack finished a troop: under rules that keep it, it joins the army (and is saved).
     void OnTroopTrained(int troopId);
     // The loot still standing in the enemy base, as the rules count it.
     Amounts lootStanding() const;
+
+    // The guided first game (SceneManagerArmy.cpp): the player did a step; the guide moves on
+    // (and is saved) when it was the one it waited for.
+    void NoteGuideStep(GuideStep step);
+    // The settings panel's skip: no more hints for this village.
+    void SkipGuide();
+    const FirstGameGuide& guide() const { return _guide; }
+    // The player's building the hint points at (the gold mine, the barrack), or none.
+    BaseItemScript* GuideTarget() const;
 
     // Purchases and removals under the rules in force (SceneManagerPurchases.cpp).
     // Why the shop cannot sell this kind now (the rules' reason, or "Not enough gold"), or empty.
@@ -185,6 +195,9 @@ public:
     BaseItemScript* BuyItem(int itemId, std::optional<std::pair<int, int>> cell = std::nullopt);
     // Removes a building of the village from the world and the base file, with the rules' refund.
     void SellItem(BaseItemScript* item);
+    // After the rules in force changed: the village is built again as they play it, with their
+    // amounts (afresh, or the progress record's).
+    void ApplyRules();
     // The rules' refusal notice with its reason.
     void ShowRefusal(const std::string& reason);
 
@@ -272,6 +285,9 @@ private:
     void _LoadProgressOnce();
     // Tells the player once at home what loot did not fit the storages.
     void _TellLootLeftBehind();
+    // The guide's steps that the village shows: a gold mine, or a barrack and an army camp, stand
+    // in it (bought now or before); a building is being raised or stands above level 1.
+    void _CheckGuideVillage();
     // Notes the loot an enemy placement's record names, for _LootOf.
     void _NoteStoredLoot(const ItemData& placement);
     Amounts _LootOf(const BaseItemScript& item) const;
@@ -305,6 +321,7 @@ private:
     bool _progressLoaded = false;
     bool _amountsRestored = false;
     bool _raidSettled = true;
+    FirstGameGuide _guide;
     // The loot each enemy building's record names (by instance id); the rest default by kind and level.
     std::unordered_map<int, Amounts> _storedLoot;
 };

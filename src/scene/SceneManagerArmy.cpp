@@ -44,6 +44,7 @@ std::optional<int> SceneManager::armyCapacity() const { return RulesInForce::Get
 
 std::string SceneManager::TrainingRefusal() const {
     const std::optional<int> capacity = armyCapacity();
+    if (capacity == 0) return "Build an army camp to hold troops";
     if (capacity && troopsInCamps() + troopsQueued() >= *capacity) return "The army camps are full";
     return {};
 }
@@ -110,11 +111,55 @@ void SceneManager::_TellLootLeftBehind() {
 
 void SceneManager::_LoadProgressOnce() {
     const Rules& rules = RulesInForce::Get();
-    if (_progressLoaded || !(rules.KeepsAmounts() || rules.KeepsTrainedArmy() || rules.KeepsTrophies())) return;
+    if (_progressLoaded) return;
+    _guide.Skip();
+    if (!(rules.KeepsAmounts() || rules.KeepsTrainedArmy() || rules.KeepsTrophies() || rules.GuidesFirstGame())) return;
     _progress = ProgressRecord::Load();
     _progressLoaded = true;
     if (rules.KeepsTrainedArmy()) _trainedArmy = _progress.army;
     if (rules.KeepsTrophies()) _trophies = _progress.trophies;
+    // A record without a guide step is a player who played before the guide: no hints for him.
+    const bool firstStart = !_progress.amounts && !_progress.guide;
+    if (rules.GuidesFirstGame()) _guide.Restore(_progress.guide.value_or(firstStart ? 0 : FirstGameGuide::kSteps));
+}
+
+void SceneManager::NoteGuideStep(GuideStep step) {
+    if (_guide.Note(step)) _SaveProgress();
+}
+
+void SceneManager::SkipGuide() {
+    if (!_guide.active()) return;
+    _guide.Skip();
+    _SaveProgress();
+}
+
+BaseItemScript* SceneManager::GuideTarget() const {
+    const GuideStep step = _guide.step();
+    const char* kind = step == GuideStep::Collect || step == GuideStep::Upgrade ? "Gold Mine"
+                       : step == GuideStep::Train                              ? "Barrack"
+                                                                               : nullptr;
+    if (!kind || gameMode != Common::GameMode::NORMAL) return nullptr;
+    for (BaseItemScript* item : _itemInstances.Items())
+        if (item->ownedItem && item->nameKey() == kind) return item;
+    return nullptr;
+}
+
+void SceneManager::_CheckGuideVillage() {
+    const GuideStep step = _guide.step();
+    if (gameMode != Common::GameMode::NORMAL ||
+        (step != GuideStep::BuyGoldMine && step != GuideStep::BuildBarrack && step != GuideStep::Upgrade))
+        return;
+    const VillageView village = VillageNow();
+    auto any = [&village](auto test) { return std::any_of(village.buildings.begin(), village.buildings.end(), test); };
+    auto stands = [&any](const char* kind) {
+        return any([kind](const VillageView::Building& b) { return b.kind->name == kind; });
+    };
+    const bool done = step == GuideStep::Upgrade        ? any([](const VillageView::Building& b) {
+                                                              return b.upgrading || b.level > 1;
+                                                          })
+                      : step == GuideStep::BuyGoldMine ? stands("Gold Mine")
+                                                       : stands("Barrack") && stands("ArmyCamp");
+    if (done) NoteGuideStep(step);
 }
 
 void SceneManager::_SaveProgress() {
@@ -123,6 +168,7 @@ void SceneManager::_SaveProgress() {
     if (rules.KeepsAmounts()) _progress.amounts = amountsHeld();
     if (rules.KeepsTrainedArmy()) _progress.army = _trainedArmy;
     if (rules.KeepsTrophies()) _progress.trophies = _trophies;
+    if (rules.GuidesFirstGame()) _progress.guide = _guide.stored();
     _progress.Save();
 }
 

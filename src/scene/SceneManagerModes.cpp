@@ -47,7 +47,10 @@ void SceneManager::EnterNormalMode() {
     }
 }
 
-void SceneManager::EnterAttackMode() { _EnterAttackMode(nullptr); }
+void SceneManager::EnterAttackMode() {
+    NoteGuideStep(GuideStep::Attack);
+    _EnterAttackMode(nullptr);
+}
 
 void SceneManager::ReplayRaid(std::shared_ptr<const RaidRecord> record) { _EnterAttackMode(std::move(record)); }
 
@@ -119,7 +122,7 @@ SceneManager::RaidProgress SceneManager::raidProgress() const {
         if (!IsEnemyBuilding(*item)) continue;
         ++progress.buildings;
         if (item->isDestroyed) ++progress.destroyed;
-        if (item->isDestroyed && item->nameKey() == "Town Center") progress.townCentreDestroyed = true;
+        if (item->isDestroyed && item->nameKey() == kTownCentreName) progress.townCentreDestroyed = true;
     }
     if (gameMode != Common::GameMode::ATTACK) return progress;  // no raid, no time
     const std::int64_t frames = _raidEndFrame >= 0 ? _raidEndFrame : raidFrame();

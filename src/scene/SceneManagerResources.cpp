@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "catalogue/Items.h"
 #include "items/BaseItemScript.h"
 #include "rules/ProgressRecord.h"
 #include "rules/RulesInForce.h"
@@ -41,6 +42,17 @@ bool SceneManager::ConsumeResource(const std::string& resourceType, int count) {
     return true;
 }
 
+void SceneManager::ApplyRules() {
+    // What the other rules kept is read afresh under these.
+    _progressLoaded = false;
+    _amountsRestored = false;
+    _trainedArmy = {};
+    _trophies = 0;
+    _lastEnemyBase = -1;
+    _SetStartingResources();
+    EnterNormalMode();
+}
+
 Amounts SceneManager::amountsHeld() const {
     return {numberOfGoldInStorage, numberOfElixirInStorage, numberOfDiamondsInStorage};
 }
@@ -62,6 +74,11 @@ void SceneManager::UpdateCapacities() {
     const Capacities capacities = RulesInForce::Get().CapacitiesOf(VillageNow());
     goldStorageCapacity = capacities.gold;
     elixirStorageCapacity = capacities.elixir;
+    // A storage taken away takes what it held with it.
+    if (numberOfGoldInStorage > goldStorageCapacity) CollectResource("gold", 0);
+    if (numberOfElixirInStorage > elixirStorageCapacity) CollectResource("elixir", 0);
+    if (GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get())
+        overlay->ShowCapacities(goldStorageCapacity, elixirStorageCapacity);
 }
 
 // Read once, after the village first stands (its storages decide the capacities); later loads
@@ -84,6 +101,7 @@ void SceneManager::_RestoreKeptAmounts() {
 
 VillageView SceneManager::VillageNow() const {
     VillageView village;
+    village.townCentreKind = Items::GetItem(Rules::kTownCentreId);
     for (BaseItemScript* item : _itemInstances.Items()) {
         if (!item->itemData || item->isCharacter() || !item->ownedItem) continue;
         village.buildings.push_back({item->itemData, item->level, item->upgrading()});

@@ -3,6 +3,7 @@
 // settings button that opens the sound switches.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,17 @@ public:
     engine::Handle<SettingsPanelScript> SettingsPanel;
     engine::Handle<engine::GameObject> TrophyPanel;
     engine::Handle<engine::Text> TrophyText;
+    // The guided first game: its line of text, and the arrow over the button or building to tap.
+    engine::Handle<engine::GameObject> GuidePanel;
+    engine::Handle<engine::Text> GuideText;
+    engine::Handle<engine::RectTransform> GuideArrow;
+    engine::Handle<engine::RectTransform> ShopButton;
+    engine::Handle<engine::RectTransform> AttackButton;
 
     void Awake() override;
     void OnEnable() override;
+    // Follows the guide's step, and the building it points at as the view moves.
+    void Update() override;
 
     void OnClickShopButton();
     void OnClickAttackButton();
@@ -37,8 +46,13 @@ public:
     bool OnBackButton() override;
     // Counts the panel of the named resource ("gold", "elixir", "diamond") towards its new amount.
     void CollectResource(const std::string& resourceType, int value);
+    // The bars' full lengths, as the storages of the village stand.
+    void ShowCapacities(int gold, int elixir);
 
 private:
+    void ShowGuide();
+    // The window pixel the guide's arrow points down at, none for nothing to point at.
+    std::optional<engine::Vector2> GuidePoint() const;
     bool _shown = false;
 };
 

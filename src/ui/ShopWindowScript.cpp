@@ -1,6 +1,7 @@
 #include "ui/ShopWindowScript.h"
 
 #include <array>
+#include <type_traits>
 
 #include "catalogue/Items.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/UIAnimator.h"
 #include "items/BaseItemScript.h"
 #include "persistence/DataBaseManager.h"
+#include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 #include "scene/Utilities.h"
 #include "ui/Widgets.h"
@@ -26,6 +28,8 @@ constexpr float kTileHeight = 320;
 constexpr float kTileSpacing = 16;
 constexpr Vector2 kThumbSize{196, 196};
 constexpr engine::Color kPanelFallback{0.97f, 0.92f, 0.8f, 1};
+constexpr engine::Color kWarningText{1, 0.32f, 0.25f, 1};
+constexpr engine::Color kGreyedTile{0.55f, 0.55f, 0.55f, 1};
 
 struct KindRow {
     const char* name;
@@ -97,6 +101,27 @@ void ShowThumbnailOf(engine::RawImage* image, int itemId) {
     if (item) Widgets::ShowPicture(image, item->thumb);
 }
 
+// Over the foot of a kind's thumbnail: the price and the resource's picture (crossed out while it
+// cannot be afforded); over its middle, the reason the rules do not sell it now.
+void AddPriceRow(SubCategoryItemScript& script, const Widgets::ButtonParts& parts) {
+    GameObject* tile = &parts.button->gameObject();
+    script.Background = parts.background;
+    engine::RectTransform* row = Widgets::Box("Price", tile, {0.5f, 0}, {0.5f, 0}, {0, 92}, {190, 50});
+    Widgets::AddPicture(&row->gameObject(), "panel_dark", {0.25f, 0.16f, 0.1f, 0.85f})->raycastTarget = false;
+    engine::RectTransform* amount = Widgets::Fill("Amount", &row->gameObject(), 8, 0, 62, 0);
+    script.PriceLabel = Widgets::AddLabel(&amount->gameObject(), "", 34, engine::TextAnchor::MiddleRight);
+    engine::RectTransform* icon = Widgets::Box("Icon", &row->gameObject(), {1, 0.5f}, {1, 0.5f}, {-8, 0}, {46, 46});
+    script.PriceIcon = Widgets::AddIcon(&icon->gameObject(), "icon_gold", Widgets::Colors::kGoldFill);
+    engine::RectTransform* cross = Widgets::Box("Cross", &icon->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {46, 46});
+    Widgets::AddIcon(&cross->gameObject(), "icon_close", kWarningText)->color = kWarningText;
+    script.PriceCross = &cross->gameObject();
+    script.PriceRow = &row->gameObject();
+    script.PriceRow->SetActive(false);
+    engine::RectTransform* reason = Widgets::Box("Reason", tile, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {230, 110});
+    script.Reason = Widgets::AddLabel(&reason->gameObject(), "", 30);
+    reason->gameObject().SetActive(false);
+}
+
 // A tile: the thumbnail above the label, the whole tile a button bound to onClick.
 template <typename Script>
 GameObject* BuildTile(const char* name, void (Script::*onClick)()) {
@@ -110,6 +135,7 @@ GameObject* BuildTile(const char* name, void (Script::*onClick)()) {
     script->Image->raycastTarget = false;
     engine::RectTransform* label = Widgets::Box("Name", tile, {0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 60});
     script->Name = Widgets::AddLabel(&label->gameObject(), "", 34);
+    if constexpr (std::is_same_v<Script, SubCategoryItemScript>) AddPriceRow(*script, parts);
     return tile;
 }
 }  // namespace
@@ -264,6 +290,32 @@ void SubCategoryItemScript::SetSubCategory(SubCategory subCategory) {
     if (ShopWindowScript::LabelOf(subCategory).empty()) return;
     if (Name) Name->text = ShopWindowScript::LabelOf(subCategory);
     ShowThumbnailOf(Image, ShopWindowScript::ItemIdOf(subCategory));
+    if (const ItemsCollection::ItemData* kind = Items::GetItem(ShopWindowScript::ItemIdOf(subCategory))) ShowPrice(*kind);
+}
+
+void SubCategoryItemScript::ShowPrice(const ItemsCollection::ItemData& kind) {
+    SceneManager* scene = SceneManager::instance.get();
+    if (!scene || !PriceRow) return;
+    const Rules& rules = RulesInForce::Get();
+    const Price price = rules.PurchasePrice(kind);
+    PriceRow->SetActive(!price.free());
+    const bool affordable = scene->CanPay(price);
+    if (PriceLabel) {
+        PriceLabel->text = std::to_string(price.amount);
+        PriceLabel->color = affordable ? Widgets::Colors::kLabel : kWarningText;
+    }
+    if (PriceIcon) {
+        const bool gold = price.resource == "gold";
+        PriceIcon->sprite = Widgets::Picture(gold ? "icon_gold" : "icon_elixir");
+        PriceIcon->color = {1, 1, 1, 1};
+    }
+    if (PriceCross) PriceCross->SetActive(!affordable);
+    const std::string why = rules.WhyNotForSale(kind, scene->VillageNow());
+    if (Reason) {
+        Reason->text = why;
+        Reason->gameObject().SetActive(!why.empty());
+    }
+    if (Background && !why.empty()) Background->color = kGreyedTile;
 }
 
 void SubCategoryItemScript::OnClick() {

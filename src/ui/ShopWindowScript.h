@@ -1,7 +1,10 @@
 // The shop: one sideways-scrolling row of tiles, first the six categories, then the kinds of the
-// chosen category. A kind's tile buys one item of that kind for nothing: a free builder puts it
-// on a random free spot, the placement is saved, and the shop closes whether or not an item was
-// added (without a free builder the busy notice opens instead).
+// chosen category. A kind's tile buys one item of that kind at the rules' price (nothing in the
+// sandbox): a free builder puts it on a random free spot, the placement is saved, and the shop
+// closes whether or not an item was added (without a free builder the busy notice opens instead).
+// A priced tile shows the price with the resource's picture; one the player cannot afford shows
+// it in the warning style with the picture crossed out, and one the rules do not sell now is
+// greyed with the reason. A tap on either says why and leaves the shop open.
 #pragma once
 
 #include <string>
@@ -10,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "catalogue/ItemsCollection.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -81,12 +85,21 @@ class SubCategoryItemScript : public engine::Component {
 public:
     engine::Text* Name = nullptr;
     engine::RawImage* Image = nullptr;
+    engine::Image* Background = nullptr;
+    engine::GameObject* PriceRow = nullptr;  // shown only for a kind with a price
+    engine::Text* PriceLabel = nullptr;
+    engine::Image* PriceIcon = nullptr;
+    engine::GameObject* PriceCross = nullptr;  // over the resource's picture while it cannot be afforded
+    engine::Text* Reason = nullptr;            // why the rules do not sell the kind now
     ShopWindowScript::SubCategory _subCategory = ShopWindowScript::SubCategory::BARRACK;
 
-    // Stores the kind and shows its label and picture; a value outside the table only stores.
+    // Stores the kind and shows its label, picture and price; a value outside the table only stores.
     void SetSubCategory(ShopWindowScript::SubCategory subCategory);
     // The purchase: adds the kind with a free builder, saves it, and closes the shop.
     void OnClick();
+
+private:
+    void ShowPrice(const ItemsCollection::ItemData& kind);
 };
 
 }  // namespace gridhold

@@ -64,6 +64,7 @@ void TrainTroopsWindowScript::AddToTrainingQueue(int troopId) {
     const Price price = RulesInForce::Get().TrainingPrice(troopId, barrack->level);
     if (!price.free() && !scene->ConsumeResource(price.resource, price.amount)) return;
     training->AddToTrainingQueue(troopId);
+    scene->NoteGuideStep(GuideStep::Train);
     RenderTrainingQueue();
 }
 

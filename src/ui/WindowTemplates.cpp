@@ -15,6 +15,7 @@
 #include "ui/ItemOptionsWindowScript.h"
 #include "ui/RefusalWindowScript.h"
 #include "ui/ResultWindowScript.h"
+#include "ui/RulesChoiceWindowScript.h"
 #include "ui/SaveFailedWindowScript.h"
 #include "ui/SceneEnteringWindowScript.h"
 #include "ui/SettingsPanelScript.h"
@@ -114,10 +115,35 @@ GameObject* MakeDismissArea(GameObject* window) {
     return &rt->gameObject();
 }
 
+// The rules in force, by name, and the switch to the other rule set.
+void MakeRulesRow(GameObject* panel, SettingsPanelScript* script, float y) {
+    RectTransform* icon = Box("RulesIcon", panel, kTopLeft, {0, 0.5f}, {26, y}, {50, 50});
+    AddIcon(&icon->gameObject(), "icon_upgrade", Colors::kDarkText);
+    RectTransform* caption = Box("RulesLabel", panel, kTopLeft, {0, 0.5f}, {88, y}, {130, 44});
+    script->RulesLabel = AddDarkLabel(&caption->gameObject(), "", 26, TextAnchor::MiddleLeft);
+    ButtonParts rulesSwitch = MakeButton("RulesSwitch", panel, kTopRight, {1, 0.5f}, {-20, y}, {110, 62}, "button",
+                                         "", "SWITCH");
+    rulesSwitch.button->onClick.Add(script, &SettingsPanelScript::OnClickSwitchRules);
+}
+
+// The guided first game's row, there while its hints run: a tap on SKIP ends them.
+void MakeHintsRow(GameObject* panel, SettingsPanelScript* script, float y) {
+    RectTransform* row = Box("HintsRow", panel, kTopLeft, {0, 0.5f}, {0, y}, {340, 70});
+    RectTransform* icon = Box("HintsIcon", &row->gameObject(), kLeft, kLeft, {26, 0}, {50, 50});
+    AddIcon(&icon->gameObject(), "icon_info", Colors::kDarkText);
+    RectTransform* caption = Box("HintsLabel", &row->gameObject(), kLeft, kLeft, {88, 0}, {130, 44});
+    AddDarkLabel(&caption->gameObject(), "Hints", 30, TextAnchor::MiddleLeft);
+    ButtonParts skip = MakeButton("SkipHintsButton", &row->gameObject(), {1, 0.5f}, {1, 0.5f}, {-20, 0}, {110, 62},
+                                  "button", "", "SKIP");
+    skip.button->onClick.Add(script, &SettingsPanelScript::OnClickSkipHints);
+    script->HintsRow = &row->gameObject();
+}
+
 SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
     GameObject* dismiss = MakeDismissArea(window);
     // The rows stand a fingertip apart even on a dense phone screen.
-    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 338}));
+    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122},
+                                                {340, SettingsPanelScript::kHeight}));
     GameObject* panel = &rt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -146,6 +172,8 @@ SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
         script->*rows[i].toggle = toggle;
         toggle->onValueChanged.Add(script, rows[i].onChanged);
     }
+    MakeRulesRow(panel, script, -96.0f - 88.0f * 3);
+    MakeHintsRow(panel, script, -96.0f - 88.0f * 4);
     panel->SetActive(false);
     return script;
 }
@@ -175,6 +203,22 @@ GameObject* BuildGameOverlay() {
     RectTransform* count = Box("TrophyCount", &trophies->gameObject(), kLeft, kLeft, {60, 0}, {100, 48});
     engine::Text* trophyText = AddLabel(&count->gameObject(), "0", 32, TextAnchor::MiddleLeft);
     trophies->gameObject().SetActive(false);
+    // The guided first game's line of text at the bottom, between the attack and shop buttons, and
+    // its arrow pointing down at what to tap: the consent panel's hint arrow, turned over.
+    RectTransform* guide = Box("GuideHint", root, kBottom, kBottom, {0, kMargin + 16}, {660, 52});
+    AddPicture(&guide->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    engine::Text* guideText = AddLabel(&Fill("Text", &guide->gameObject(), 16, 4, 16, 4)->gameObject(), "", 28);
+    RectTransform* arrow = Box("GuideArrow", root, kBottomLeft, {0.5f, 0}, {}, {64, 64});
+    auto* arrowImage = arrow->gameObject().AddComponent<engine::RawImage>();
+    if (const engine::UISprite* picture = Picture("selection_arrow")) {
+        arrowImage->texture = picture->texture;
+        arrowImage->uv0 = {picture->uv0.x, picture->uv1.y};
+        arrowImage->uv1 = {picture->uv1.x, picture->uv0.y};
+    }
+    arrowImage->color = {1, 0.85f, 0.2f, 1};
+    arrowImage->raycastTarget = false;
+    guide->gameObject().SetActive(false);
+    arrow->gameObject().SetActive(false);
     // What hangs from the top edge keeps clear of an advert banner.
     for (engine::Component* part : std::initializer_list<engine::Component*>{gold, elixir, diamonds, settings.button})
         KeepBelowBanner(part->GetComponent<RectTransform>());
@@ -186,6 +230,11 @@ GameObject* BuildGameOverlay() {
     script->SettingsPanel = settingsPanel;
     script->TrophyPanel = &trophies->gameObject();
     script->TrophyText = trophyText;
+    script->GuidePanel = &guide->gameObject();
+    script->GuideText = guideText;
+    script->GuideArrow = arrow;
+    script->ShopButton = shop.button->GetComponent<RectTransform>();
+    script->AttackButton = attack.button->GetComponent<RectTransform>();
     settings.button->onClick.Add(script, &GameOverlayWindowScript::OnClickSettingsButton);
     attack.button->onClick.Add(script, &GameOverlayWindowScript::OnClickAttackButton);
     shop.button->onClick.Add(script, &GameOverlayWindowScript::OnClickShopButton);
@@ -481,6 +530,10 @@ const engine::Template& BuildersBusyWindow() {
 }
 const engine::Template& RefusalWindow() {
     static const engine::Template t = Named("RefusalWindow", BuildRefusalWindow);
+    return t;
+}
+const engine::Template& RulesChoiceWindow() {
+    static const engine::Template t = Named("RulesChoiceWindow", RulesChoiceWindowScript::BuildWindow);
     return t;
 }
 const engine::Template& SaveFailedWindow() {

@@ -19,6 +19,8 @@ const engine::Template& BuildersBusyWindow();
 const engine::Template& SaveFailedWindow();
 // A notice whose line the caller sets (RefusalWindowScript::SetMessage).
 const engine::Template& RefusalWindow();
+// The choice of rule sets offered to a first-time player.
+const engine::Template& RulesChoiceWindow();
 const engine::Template& ResultWindow();
 const engine::Template& TrainTroopsWindow();
 const engine::Template& ItemOptionsWindow();

@@ -25,13 +25,16 @@ before='{"army":{"swordMen":10,"archers":0},"trophies":0}'
   for i in $(seq 10); do echo "tap world 2$((i % 4)).5 0 40.5"; echo "wait 0.1"; done
   echo "wait 60"; echo "quit"
 } >"$work/raid.txt"
-play() {  # DATA: one raid from the record before it
+prepare() {  # DATA: the record before the raid
   mkdir -p "$1"; echo "$before" >"$1/progress.json"
+}
+play() {  # DATA: one raid from there
   exec "$game" --headless --fixed-dt 0.05 --seed 11 --data-dir "$1" --village "$work/village.json" \
       --enemy-base "$work/base.json" --rules progression --frames 5000 --script "$work/raid.txt" >/dev/null 2>&1
 }
 # The whole raid once, for the record after it and the run's length.
 start=$(date +%s%N)
+prepare "$work/whole"
 ( play "$work/whole" )
 length_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 after=$(cat "$work/whole/progress.json")
@@ -39,6 +42,7 @@ after=$(cat "$work/whole/progress.json")
 echo "a whole raid takes $length_ms ms; after it: $after"
 for trial in $(seq "$trials"); do
   data=$work/trial-$trial
+  prepare "$data"
   ( play "$data" ) & pid=$!
   ms=$(( (RANDOM * 32768 + RANDOM) % (length_ms + 50) ))
   sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"

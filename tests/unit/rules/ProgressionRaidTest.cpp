@@ -28,12 +28,17 @@ TEST(ProgressionRaidRules, TrainingCostsElixirByKindRaisedByTheBarracksLevel) {
     EXPECT_EQ(SandboxRules().TrainingPrice(kTrainedArcher, 3), (Price{"elixir", 10}));
 }
 
-TEST(ProgressionRaidRules, TheCampsHoldTenEachAndFiveMoreALevel) {
-    const ItemsCollection::ItemData camp = LootKind("ArmyCamp"), barrack = LootKind("Barrack");
+TEST(ProgressionRaidRules, TheCampsHoldWhatTheCatalogueGivesTheirLevels) {
+    ItemsCollection::ItemData camp = LootKind("ArmyCamp"), storage = LootKind("Gold Storage");
+    camp.configuration.capacity = 20;
+    camp.configuration.stores = "troops";
+    camp.configuration.levels = {{250, 20, 625, 25}, {700, 60, 750, 30}};
+    storage.configuration.capacity = 1500;
+    storage.configuration.stores = "gold";
     VillageView village;
     EXPECT_EQ(ProgressionRules().ArmyCapacity(village), 0) << "no camp, no troops";
-    village.buildings = {{&camp, 1}, {&camp, 3}, {&barrack, 5}};
-    EXPECT_EQ(ProgressionRules().ArmyCapacity(village), 10 + 20);
+    village.buildings = {{&camp, 1}, {&camp, 3}, {&storage, 1}};
+    EXPECT_EQ(ProgressionRules().ArmyCapacity(village), 20 + 30) << "levels 1 and 3; the gold storage holds no troops";
     EXPECT_EQ(SandboxRules().ArmyCapacity(village), std::nullopt);
 }
 
@@ -83,7 +88,7 @@ TEST(ProgressionRaidRules, AttackChoosesOnTheLadderNearTheTrophiesButNeverTheLas
     EXPECT_EQ(sandbox.size(), 10u) << "the sandbox draws among its ten, the last one too";
 }
 
-TEST(ProgressRecordRaid, TheArmyAndTrophiesRoundTripAndAnOlderRecordReadsNone) {
+TEST(ProgressRecordRaid, TheArmyTrophiesAndGuideRoundTripAndAnOlderRecordReadsNone) {
     ProgressRecord record;
     record.army = {7, 3};
     record.trophies = 42;
@@ -96,8 +101,13 @@ TEST(ProgressRecordRaid, TheArmyAndTrophiesRoundTripAndAnOlderRecordReadsNone) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->army, Army{});
     EXPECT_EQ(back->trophies, 0);
+    EXPECT_EQ(back->guide, std::nullopt);
+    record.guide = 3;
+    back = ProgressRecord::FromJson(record.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->guide, 3);
     for (const char* bad : {R"({"army":{"swordMen":-1,"archers":0}})", R"({"army":{"swordMen":1}})",
-                            R"({"army":[1,2]})", R"({"trophies":-5})", R"({"trophies":"many"})"})
+                            R"({"army":[1,2]})", R"({"trophies":-5})", R"({"trophies":"many"})", R"({"guide":7})"})
         EXPECT_FALSE(ProgressRecord::FromJson(bad, error)) << bad;
 }
 

@@ -1,5 +1,6 @@
 #include "ItemsCommand.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,9 @@ using ItemData = ItemsCollection::ItemData;
 using Configuration = ItemsCollection::Configuration;
 
 constexpr int kGridSide = 44;
+constexpr const char* kLevelsForm =
+    "a JSON list of up to 4 rows {\"price\":N,\"buildTime\":N,\"healthPoints\":N,\"figure\":N} for levels 2 to 5";
+constexpr const char* kCountsForm = "a JSON list of up to 5 whole numbers, one for each town centre level";
 
 std::optional<Common::State> ParseState(const std::string& text) {
     static const std::map<std::string, Common::State> states = {
@@ -48,6 +52,31 @@ bool SetField(ItemData& item, const std::string& field, const std::string& value
         item.configuration.product = value;
         return true;
     }
+    if (field == "priceResource" || field == "stores") {
+        const bool price = field == "priceResource";
+        const std::vector<std::string> allowed = price ? std::vector<std::string>{"gold", "elixir"}
+                                                       : std::vector<std::string>{"gold", "elixir", "gold+elixir", "troops"};
+        if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
+            err << field << " needs " << (price ? "gold or elixir" : "gold, elixir, gold+elixir or troops") << ", not '"
+                << value << "'\n";
+            return false;
+        }
+        (price ? item.configuration.priceResource : item.configuration.stores) = value;
+        return true;
+    }
+    if (field == "levels" || field == "countByTownCentre") {
+        std::string error;
+        if (field == "levels") {
+            auto levels = ItemsCollection::LevelsFromText(value, error);
+            if (levels) item.configuration.levels = std::move(*levels);
+        } else {
+            auto counts = ItemsCollection::CountsFromText(value, error);
+            if (counts) item.configuration.countByTownCentre = std::move(*counts);
+        }
+        if (error.empty()) return true;
+        err << field << " needs " << (field == "levels" ? kLevelsForm : kCountsForm) << ": " << error << "\n";
+        return false;
+    }
     if (field == "gridSize") {
         auto size = ParseInt(value);
         if (!size || *size < 1 || *size > kGridSide) {
@@ -69,7 +98,8 @@ bool SetField(ItemData& item, const std::string& field, const std::string& value
         {"buildTime", &Configuration::buildTime},       {"speed", &Configuration::speed},
         {"attackRange", &Configuration::attackRange},   {"defenceRange", &Configuration::defenceRange},
         {"healthPoints", &Configuration::healthPoints}, {"hitPoints", &Configuration::hitPoints},
-        {"productionRate", &Configuration::productionRate}};
+        {"productionRate", &Configuration::productionRate}, {"price", &Configuration::price},
+        {"capacity", &Configuration::capacity}};
     auto it = numbers.find(field);
     if (it == numbers.end()) {
         err << "unknown field '" << field << "'\n";
@@ -176,7 +206,11 @@ int Remove(ItemsCall& call) {
 int Set(ItemsCall& call) {
     ItemData* item = FindItem(call);
     if (!item || !SetField(*item, call.args[1], call.args[2], call.io.err)) return kFailed;
-    return kOk;
+    // A field may only make sense with another (a price with its resource): the game must read what is saved.
+    std::string error;
+    if (ItemsCollection::FromJson(call.collection.ToJson(), error)) return kOk;
+    call.io.err << error << "\n";
+    return kFailed;
 }
 
 int EditSprite(ItemsCall& call, bool add) {
@@ -226,7 +260,11 @@ std::string ItemsUsage() {
            "gridhold-tool items set ID FIELD VALUE [--file CATALOGUE]\n"
            "    FIELD: name thumb gridSize buildTime isCharacter speed attackRange defenceRange\n"
            "           healthPoints hitPoints productionRate product\n"
-           "    numbers lie from 0 to 1000000; healthPoints above 0\n"
+           "           price priceResource capacity stores levels countByTownCentre  (progression rules)\n"
+           "    numbers lie from 0 to 1000000; healthPoints above 0; priceResource gold or elixir;\n"
+           "    stores gold, elixir, gold+elixir or troops; levels a JSON list of rows for levels 2 to 5\n"
+           "    ({\"price\":N,\"buildTime\":N,\"healthPoints\":N,\"figure\":N}); countByTownCentre a JSON\n"
+           "    list of how many of the kind each town centre level allows\n"
            "gridhold-tool items add-sprite|remove-sprite ID idle|walk|attack|destroyed SPRITE_ID [--file CATALOGUE]\n"
            "    CATALOGUE defaults to " + std::string(kDefaultCataloguePath) + "; each change keeps the previous\n"
            "    file as CATALOGUE.bak\n";
