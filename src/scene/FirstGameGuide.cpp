@@ -19,7 +19,7 @@ const char* FirstGameGuide::HintOf(GuideStep step) {
         case GuideStep::BuildBarrack: return "Build a barrack and an army camp from the shop";
         case GuideStep::Train: return "Tap the barrack and train a troop";
         case GuideStep::Attack: return "Attack an enemy village";
-        case GuideStep::Upgrade: return "Tap the gold mine and upgrade it";
+        case GuideStep::Upgrade: return "Tap a building and upgrade it";
         case GuideStep::Done: break;
     }
     return "";

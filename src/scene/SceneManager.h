@@ -183,7 +183,8 @@ public:
     // The settings panel's skip: no more hints for this village.
     void SkipGuide();
     const FirstGameGuide& guide() const { return _guide; }
-    // The player's building the hint points at (the gold mine, the barrack), or none.
+    // The player's building the hint points at (the gold mine, the barrack, a building to
+    // upgrade), or none.
     BaseItemScript* GuideTarget() const;
 
     // Purchases and removals under the rules in force (SceneManagerPurchases.cpp).

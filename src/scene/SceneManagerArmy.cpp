@@ -134,14 +134,22 @@ void SceneManager::SkipGuide() {
 }
 
 BaseItemScript* SceneManager::GuideTarget() const {
-    const GuideStep step = _guide.step();
-    const char* kind = step == GuideStep::Collect || step == GuideStep::Upgrade ? "Gold Mine"
-                       : step == GuideStep::Train                              ? "Barrack"
-                                                                               : nullptr;
-    if (!kind || gameMode != Common::GameMode::NORMAL) return nullptr;
-    for (BaseItemScript* item : _itemInstances.Items())
-        if (item->ownedItem && item->nameKey() == kind) return item;
-    return nullptr;
+    if (gameMode != Common::GameMode::NORMAL) return nullptr;
+    auto first = [this](const char* kind) -> BaseItemScript* {
+        for (BaseItemScript* item : _itemInstances.Items())
+            if (item->ownedItem && item->nameKey() == kind) return item;
+        return nullptr;
+    };
+    switch (_guide.step()) {
+        case GuideStep::Collect: return first("Gold Mine");
+        case GuideStep::Train: return first("Barrack");
+        // The cheapest upgrade of a new village, or the town centre.
+        case GuideStep::Upgrade: {
+            BaseItemScript* mine = first("Gold Mine");
+            return mine ? mine : first(kTownCentreName);
+        }
+        default: return nullptr;
+    }
 }
 
 void SceneManager::_CheckGuideVillage() {

@@ -16,7 +16,7 @@ void ResultWindowScript::SetData(bool victory, int swordManExpended, int archerE
     if (scene) {
         if (engine::Text* text = DestroyedText.get()) text->text = std::to_string(progress.destroyedPercent()) + "% destroyed";
         if (engine::Text* text = TimeText.get()) text->text = progress.timeText();
-        if (engine::Text* text = StakesText.get()) text->text = StakesLine(scene->_raidLoot, scene->_raidTrophies);
+        ShowStakes(StakesLine(scene->_raidLoot, scene->_raidTrophies));
     }
     RefreshReplayButton();
     // A victory has brought every building down: all three stars.
@@ -24,6 +24,13 @@ void ResultWindowScript::SetData(bool victory, int swordManExpended, int archerE
     engine::Image* images[] = {StarLeft.get(), StarCentre.get(), StarRight.get()};
     for (int i = stars; i < 3; ++i)
         if (images[i]) images[i]->color = {0, 0, 0, 1};
+}
+
+void ResultWindowScript::ShowStakes(const std::string& line) {
+    const float row = line.empty() ? 0 : kStakesRowHeight;
+    if (engine::Text* text = StakesText.get()) text->text = line;
+    if (engine::RectTransform* panel = Panel.get()) panel->SetHeight(kPanelHeight + row);
+    if (engine::RectTransform* troops = TroopsRow.get()) troops->anchoredPosition.y = kTroopsRowTop - row;
 }
 
 std::string ResultWindowScript::StakesLine(const Amounts& loot, int trophies) {

@@ -12,6 +12,7 @@
 #include "replay/RaidRecord.h"
 #include "rules/Rules.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/WindowScript.h"
 
@@ -30,6 +31,12 @@ public:
     engine::Handle<engine::Text> DestroyedText;
     engine::Handle<engine::Text> TimeText;
     engine::Handle<engine::Text> StakesText;
+    // The panel grows by a row for the stakes, and the troops used move down under them.
+    engine::Handle<engine::RectTransform> Panel;
+    engine::Handle<engine::RectTransform> TroopsRow;
+    static constexpr float kPanelHeight = 530;
+    static constexpr float kTroopsRowTop = -262;
+    static constexpr float kStakesRowHeight = 56;
     engine::Handle<engine::GameObject> ReplayButton;  // shown when the raid just played can be watched again
 
     void Awake() override { instance = this; }
@@ -38,6 +45,8 @@ public:
     void SetData(bool victory, int swordManExpended, int archerExpended);
     // "+120 gold   +80 elixir   +30 trophies", leaving out what is nothing; empty for nothing at all.
     static std::string StakesLine(const Amounts& loot, int trophies);
+    // The stakes' row, shown only with a line to show.
+    void ShowStakes(const std::string& line);
     void OnClickReturnHomeButton();
     // Plays the raid just ended again (a replay's result replays the same raid once more).
     void OnClickReplayButton();

@@ -317,7 +317,7 @@ GameObject* BuildAttackOverlay() {
 GameObject* BuildResultWindow() {
     GameObject* root = WindowRoot("ResultWindow");
     AddBlocker(root);
-    RectTransform* panelRt = Box("Panel", root, kCentre, kCentre, {0, -10}, {640, 530});
+    RectTransform* panelRt = Box("Panel", root, kCentre, kCentre, {0, -10}, {640, ResultWindowScript::kPanelHeight});
     GameObject* panel = &panelRt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -336,9 +336,6 @@ GameObject* BuildResultWindow() {
                                   {places[i].size, places[i].size});
         stars[i] = AddIcon(&star->gameObject(), "star_full", {1, 0.85f, 0.2f, 1});
     }
-    // What the raid brings home, under rules that give anything: the loot and the trophies.
-    RectTransform* stakes = Box("StakesLabel", panel, kTop, kTop, {0, -136}, {580, 48});
-    engine::Text* stakesText = AddDarkLabel(&stakes->gameObject(), "", 32, TextAnchor::MiddleCenter);
     // How far the raid got and how long it took, above the troops it used.
     RectTransform* destroyed = Box("DestroyedLabel", panel, kTop, {1, 1}, {30, -200}, {300, 52});
     engine::Text* destroyedText = AddDarkLabel(&destroyed->gameObject(), "", 34, TextAnchor::MiddleRight);
@@ -346,7 +343,12 @@ GameObject* BuildResultWindow() {
     AddIcon(&timer->gameObject(), "icon_timer", Colors::kDarkText);
     RectTransform* time = Box("TimeLabel", panel, kTop, {0, 1}, {116, -200}, {150, 52});
     engine::Text* timeText = AddDarkLabel(&time->gameObject(), "", 34, TextAnchor::MiddleLeft);
-    RectTransform* used = Box("TroopsUsed", panel, kTop, kTop, {0, -262}, {420, 40});
+    // What the raid brings home, under rules that give anything (the loot and the trophies): a row
+    // of its own, the troops used moving down under it (ResultWindowScript).
+    RectTransform* stakes = Box("StakesLabel", panel, kTop, kTop, {0, -262}, {600, 48});
+    engine::Text* stakesText = AddDarkLabel(&stakes->gameObject(), "", 32, TextAnchor::MiddleCenter);
+    RectTransform* troops = Box("TroopsRow", panel, kTop, kTop, {0, ResultWindowScript::kTroopsRowTop}, {640, 132});
+    RectTransform* used = Box("TroopsUsed", &troops->gameObject(), kTop, kTop, {0, 0}, {420, 40});
     AddDarkLabel(&used->gameObject(), "Troops used", 32);
     engine::Text* counters[2];
     struct TroopColumn {
@@ -354,11 +356,11 @@ GameObject* BuildResultWindow() {
         float x;
     } columns[] = {{"icon_swordman", -150}, {"icon_archer", 50}};
     for (int i = 0; i < 2; ++i) {
-        RectTransform* icon = Box(std::string(columns[i].icon) + "Icon", panel, kTop, {0, 1},
-                                  {columns[i].x, -308}, {76, 76});
+        RectTransform* icon = Box(std::string(columns[i].icon) + "Icon", &troops->gameObject(), kTop, {0, 1},
+                                  {columns[i].x, -46}, {76, 76});
         AddIcon(&icon->gameObject(), columns[i].icon, {0.5f, 0.6f, 0.9f, 1});
-        RectTransform* count = Box(i == 0 ? "SwordManCounter" : "ArcherCounter", panel, kTop, {0, 1},
-                                   {columns[i].x + 86, -314}, {90, 64});
+        RectTransform* count = Box(i == 0 ? "SwordManCounter" : "ArcherCounter", &troops->gameObject(), kTop,
+                                   {0, 1}, {columns[i].x + 86, -52}, {90, 64});
         counters[i] = AddDarkLabel(&count->gameObject(), "0", 44, TextAnchor::MiddleLeft);
     }
     ButtonParts home = MakeButton("ReturnHomeButton", panel, kBottom, kBottom, {-120, 28}, {330, 96}, "button_green",
@@ -376,6 +378,8 @@ GameObject* BuildResultWindow() {
     script->DestroyedText = destroyedText;
     script->TimeText = timeText;
     script->StakesText = stakesText;
+    script->Panel = panelRt;
+    script->TroopsRow = troops;
     script->ReplayButton = &replay.button->gameObject();
     home.button->onClick.Add(script, &ResultWindowScript::OnClickReturnHomeButton);
     replay.button->onClick.Add(script, &ResultWindowScript::OnClickReplayButton);

@@ -107,9 +107,10 @@ assert "Build a barrack and an army camp from the shop" in overlay_texts("collec
 assert step("camp") == "Train" and "Tap the barrack and train a troop" in overlay_texts("camp"), step("camp")
 assert step("trained") == "Attack", step("trained")
 assert step("attacking") == "Upgrade", step("attacking")
+assert "Tap a building and upgrade it" in overlay_texts("settings"), "back home, the last step's hint"
 settings = load("settings")["ui"]
 assert "SkipHintsButton" in json.dumps(settings["openWindows"]), "the settings panel offers the skip"
-assert step("skipped") == "Done" and "Tap the gold mine and upgrade it" not in overlay_texts("skipped")
+assert step("skipped") == "Done" and "Tap a building and upgrade it" not in overlay_texts("skipped")
 assert json.load(open(f"{work}/after-skip.json"))["guide"] == 6
 for name in ("restarted", "returning", "sandbox"):
     assert step(name) == "Done", (name, step(name))
