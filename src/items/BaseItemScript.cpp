@@ -71,6 +71,27 @@ void BaseItemScript::SetItemData(int itemId, int posX, int posZ) {
     UpdateConnectedItems();
 }
 
+void BaseItemScript::SetLevel(int newLevel) {
+    level = newLevel;
+    healthPoints = MaxHealth();
+    if (Production && itemData && itemData->MainFigure() == ItemsCollection::ItemData::Figure::ProductionRate)
+        Production->SetRate(itemData->FiguresAt(level).figure);
+    if (UI) UI->ShowLevelBadge(level);
+}
+
+float BaseItemScript::MaxHealth() const { return itemData ? itemData->FiguresAt(level).healthPoints : 0; }
+
+float BaseItemScript::HitPoints() const {
+    if (!itemData) return 0;
+    if (itemData->MainFigure() != ItemsCollection::ItemData::Figure::HitPoints) return itemData->configuration.hitPoints;
+    return itemData->FiguresAt(level).figure;
+}
+
+float BaseItemScript::TrainingSpeed() const {
+    const bool barrack = itemData && itemData->MainFigure() == ItemsCollection::ItemData::Figure::TrainingSpeed;
+    return barrack ? itemData->FiguresAt(level).figure : 100;
+}
+
 bool BaseItemScript::RendererBehind() const {
     return Renderer && (state != Renderer->_oldState || direction != Renderer->_oldDirection);
 }
@@ -204,8 +225,8 @@ void BaseItemScript::LookAt(Vector3 point) {
 void BaseItemScript::OnReceiveHit(const BaseItemScript& enemy) {
     if (isDestroyed || !itemData || !enemy.itemData) return;
     if (UI) UI->ShowEnergyBarUI(true);
-    healthPoints -= enemy.itemData->configuration.hitPoints;
-    if (UI) UI->SetEnergyBarProgress(healthPoints / itemData->configuration.healthPoints);
+    healthPoints -= enemy.HitPoints();
+    if (UI) UI->SetEnergyBarProgress(healthPoints / MaxHealth());
     if (healthPoints > 0) return;
 
     healthPoints = 0;

@@ -56,9 +56,13 @@ public:
     // The item's kind, shared with the catalogue; none until SetItemData.
     const ItemsCollection::ItemData* itemData = nullptr;
     float healthPoints = 0;
-    // The level it plays at (1 to 5), and while a builder raises it, the game time it is done.
+    // The level it plays at (1 to 5, as the rules say), and while a builder raises it, the village
+    // clock's second at which it reaches the next (-1 while none is under way).
     int level = 1;
-    float upgradeEndTime = -1;
+    int upgradeEndTime = -1;
+    // A builder's work at it, a purchase's or an upgrade's: its length and the game time it ends.
+    float workSeconds = 0;
+    float workEndTime = 0;
     bool isDestroyed = false;
     // The player's side (village, troops) or an enemy base's.
     bool ownedItem = false;
@@ -71,9 +75,8 @@ public:
     std::vector<std::pair<float, Common::Direction>> _angleToDirectionMap;
     engine::Vector3 _oldPosition;
     engine::Vector3 _deltaDistance;
-    // For a builder: the building it works on (none when free) and when it was sent there.
+    // For a builder: the building it works on (none when free).
     engine::Handle<BaseItemScript> buildingItem;
-    float _buildStartTime = 0;
     // For a wandering character: the item it wanders around.
     engine::Handle<BaseItemScript> _randomWalkParentItem;
 
@@ -119,7 +122,7 @@ public:
     void OnReceiveHit(const BaseItemScript& enemy);
     void UpdateConnectedItems();
 
-    // For a builder: start working on a bought building.
+    // For a builder: start working on a building until its work ends (workEndTime).
     void BuilderAction(BaseItemScript* baseItem);
     // Sends a free builder home to its hut.
     void ReturnBuilder();
@@ -151,6 +154,14 @@ public:
     // Whether the item turned or changed state since its renderer last showed it.
     bool RendererBehind() const;
     bool upgrading() const { return upgradeEndTime >= 0; }
+    // Plays the item at a level: its health and its main figure (a rate, capacity, hit or speed)
+    // from the catalogue's table.
+    void SetLevel(int newLevel);
+    float MaxHealth() const;
+    // What one hit of this item takes from its target, at its level.
+    float HitPoints() const;
+    // The barrack's training speed in percent of the first level's.
+    float TrainingSpeed() const;
     bool isCharacter() const { return itemData && itemData->configuration.isCharacter; }
     // False from the moment the item is taken out of the world (its object goes at the end of the
     // frame): such an item neither fights nor is fought.

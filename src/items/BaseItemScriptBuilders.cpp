@@ -39,7 +39,6 @@ void BaseItemScript::BuilderAction(BaseItemScript* baseItem) {
     if (!isCharacter()) return;
     StopCoroutine(_builderWorkBout);
     buildingItem = baseItem;
-    _buildStartTime = engine::Time::time();
     _WalkThenContinue([this] { return _BuildingFrontCell(); }, &BaseItemScript::BuilderLoop);
 }
 
@@ -47,7 +46,7 @@ void BaseItemScript::BuilderAction(BaseItemScript* baseItem) {
 // and one more walk after it has passed.
 void BaseItemScript::BuilderLoop() {
     BaseItemScript* building = buildingItem.get();
-    if (building && engine::Time::time() - _buildStartTime <= building->itemData->configuration.buildTime) {
+    if (building && engine::Time::time() <= building->workEndTime) {
         _builderWorkBout = StartCoroutine(_BuilderWorkBout());
         return;
     }

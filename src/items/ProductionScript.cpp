@@ -18,6 +18,14 @@ void ProductionScript::SetData(BaseItemScript* item) {
     _lastCollectedTime = engine::Time::realtimeSinceStartup();
 }
 
+void ProductionScript::SetRate(float productionRate) {
+    const float now = engine::Time::realtimeSinceStartup();
+    const float producedHours = _productionRate * ((now - _lastCollectedTime) / 60 / 60);
+    _productionRate = productionRate * GameModel::TimeMultiplier;
+    // The clock is moved so that the units made so far are still there at the new rate.
+    _lastCollectedTime = _productionRate > 0 ? now - producedHours / _productionRate * 60 * 60 : now;
+}
+
 int ProductionScript::ProducedUnits() const {
     float elapsed = engine::Time::realtimeSinceStartup() - _lastCollectedTime;
     return static_cast<int>(_productionRate * (elapsed / 60 / 60));

@@ -18,6 +18,8 @@ public:
 
     // Takes the kind's rate and product and starts the clock; only for kinds with a rate above 0.
     void SetData(BaseItemScript* baseItem);
+    // A new rate (the catalogue's unit) from now on; what was produced so far stays.
+    void SetRate(float productionRate);
     // Advances production by one frame; the item calls it in the village only.
     void UpdateProduction();
     // Collects 100 units if at least one has been produced, with its effect and sound.

@@ -42,7 +42,9 @@ void TrainingScript::_StartNext() {
 engine::Coroutine TrainingScript::_StartTraining() {
     const ItemsCollection::ItemData* troop = Items::GetItem(_currentTrainingTroop);
     trainingStartTime = engine::Time::realtimeSinceStartup();
-    co_await engine::Wait{troop ? troop->configuration.buildTime : 0};
+    const BaseItemScript* trainer = baseItem();
+    const float speed = trainer ? trainer->TrainingSpeed() / 100 : 1;
+    co_await engine::Wait{troop ? troop->configuration.buildTime / speed : 0};
 
     SceneManager* scene = SceneManager::instance.get();
     BaseItemScript* barrack = baseItem();

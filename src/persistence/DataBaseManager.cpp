@@ -259,6 +259,15 @@ void DataBaseManager::UpdateItemData(const BaseItemScript& item) {
     SaveDataBase();
 }
 
+void DataBaseManager::RecordLevel(const BaseItemScript& item, int level, std::optional<int> upgradeEnd) {
+    RecordPlacement(item);
+    ItemData* record = _gameData.sceneData.GetItem(item.instanceId);
+    if (!record) return;
+    record->level = level;
+    record->upgradeEnd = upgradeEnd;
+    SaveDataBase();
+}
+
 void DataBaseManager::RemoveItem(const BaseItemScript& item) {
     _gameData.sceneData.RemoveItem(item.instanceId);
     SaveDataBase();

@@ -4,6 +4,7 @@
 // without placements and draws an enemy base for each raid from the ten shipped ones.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     SceneData GetEnemyScene(int n);
     void UpdateItemData(const BaseItemScript& item);
     void RemoveItem(const BaseItemScript& item);
+    // Stores a building's level and the end of the upgrade in progress (none when there is none), and saves.
+    void RecordLevel(const BaseItemScript& item, int level, std::optional<int> upgradeEnd);
     // Records the placement of every live item and writes the file once.
     void SaveScene();
 

@@ -72,12 +72,32 @@ void NoteRepairs(const Json& record, const ItemData& read, std::size_t number, s
     }
 }
 
+// An optional whole number of a record: none when absent; a value that is not a whole number in
+// range stays among the record's other keys, as a key this game does not know would.
+std::optional<int> ReadOptionalInt(const Json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_number_integer()) return std::nullopt;
+    const std::int64_t value = it->get<std::int64_t>();
+    if (value < 0 || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 ItemData ReadRecord(const Json& record, std::size_t number, std::vector<std::string>& repairs) {
     if (!record.is_object()) throw ShapeError("a placement is not an object");
     ItemData read{ReadInt(record, "instanceId"), ReadInt(record, "itemId"), ReadInt(record, "posX"),
-                  ReadInt(record, "posZ"), OtherMembers(record, kRecordKeys)};
+                  ReadInt(record, "posZ")};
+    read.level = ReadOptionalInt(record, "level");
+    read.upgradeEnd = ReadOptionalInt(record, "upgradeEnd");
+    std::vector<std::string_view> known(std::begin(kRecordKeys), std::end(kRecordKeys));
+    if (read.level) known.push_back("level");
+    if (read.upgradeEnd) known.push_back("upgradeEnd");
+    read.otherKeys = OtherMembers(record, known);
     NoteRepairs(record, read, number, repairs);
     return read;
+}
+
+std::string OptionalMember(const char* key, const std::optional<int>& value) {
+    return value ? ",\"" + std::string(key) + "\":" + std::to_string(*value) : std::string();
 }
 
 // repairs gets a line for each field of a record that cannot be written back as it was read.
@@ -192,7 +212,8 @@ std::string SceneData::ToJson() const {
         const ItemData& r = items[i];
         if (i > 0) text += ',';
         text += "{\"instanceId\":" + std::to_string(r.instanceId) + ",\"itemId\":" + std::to_string(r.itemId) +
-                ",\"posX\":" + std::to_string(r.posX) + ",\"posZ\":" + std::to_string(r.posZ) + AndOther(r.otherKeys) +
+                ",\"posX\":" + std::to_string(r.posX) + ",\"posZ\":" + std::to_string(r.posZ) +
+                OptionalMember("level", r.level) + OptionalMember("upgradeEnd", r.upgradeEnd) + AndOther(r.otherKeys) +
                 "}";
     }
     return text + "]" + AndOther(otherKeys) + "}";

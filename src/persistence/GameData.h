@@ -15,6 +15,11 @@ struct ItemData {
     int itemId = 0;
     int posX = 0;
     int posZ = 0;
+    // Optional, for the progression rules: the building's level (absent reads as 1), and while a
+    // builder raises it, the village clock's second at which it reaches the next (ProgressRecord).
+    // Written after the four above only when the file had them or the rules set them.
+    std::optional<int> level;
+    std::optional<int> upgradeEnd;
     // The record's keys this game does not know (a newer one may have written them) as the compact
     // members they were read as ("key":value,...), written back after the four above.
     std::string otherKeys;

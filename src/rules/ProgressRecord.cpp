@@ -42,6 +42,7 @@ std::string ProgressRecord::ToJson() const {
     json["army"] = {{"swordMen", army.swordMen}, {"archers", army.archers}};
     json["trophies"] = trophies;
     if (guide) json["guide"] = *guide;
+    json["villageSeconds"] = villageSeconds;
     for (const auto& [key, value] : otherKeys.items())
         if (!json.contains(key)) json[key] = value;
     return json.dump() + "\n";
@@ -65,6 +66,11 @@ std::optional<ProgressRecord> ProgressRecord::FromJson(const std::string& text, 
             }
             if (key == "guide") {
                 record.guide = ReadCount(value, key, kMostGuideStep);
+                continue;
+            }
+            if (key == "villageSeconds") {
+                record.villageSeconds = engine::CheckedGet<int>(value, key);
+                if (record.villageSeconds < 0) throw std::out_of_range("villageSeconds is below 0");
                 continue;
             }
             if (key != "amounts") {

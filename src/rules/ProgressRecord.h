@@ -23,6 +23,10 @@ struct ProgressRecord {
     int trophies = 0;
     // The guided first game's next step (0 to 6, 6 for done); none in a record written before it.
     std::optional<int> guide;
+    // The village clock: seconds played under the progression rules over every start, as of the
+    // last save. Upgrades end on it, so that one in progress survives a restart (the time the
+    // game was closed does not count: the game reads no wall clock).
+    int villageSeconds = 0;
     nlohmann::ordered_json otherKeys = nlohmann::ordered_json::object();
 
     std::string ToJson() const;

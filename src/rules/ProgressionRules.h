@@ -20,6 +20,7 @@ public:
     std::string WhyNotForSale(const ItemsCollection::ItemData& kind, const VillageView& village) const override;
     UpgradeOffer NextLevel(const ItemsCollection::ItemData& kind, int level, const VillageView& village,
                            const Amounts& held) const override;
+    bool HasLevels() const override { return true; }
     int PlayedLevel(int storedLevel) const override;
     Capacities CapacitiesOf(const VillageView& village) const override;
     bool KeepsAmounts() const override { return true; }

@@ -99,6 +99,8 @@ public:
     // The next level of a building of this kind and level, with what is held now.
     virtual UpgradeOffer NextLevel(const ItemsCollection::ItemData& kind, int level, const VillageView& village,
                                    const Amounts& held) const = 0;
+    // Whether buildings have levels to rise through (and upgrades under way to finish).
+    virtual bool HasLevels() const = 0;
     // The level a building plays at, from the one its record stores (absent reads 1).
     virtual int PlayedLevel(int storedLevel) const = 0;
     virtual Capacities CapacitiesOf(const VillageView& village) const = 0;

@@ -21,6 +21,7 @@ public:
     float BuildSeconds(const ItemsCollection::ItemData& kind) const override;
     UpgradeOffer NextLevel(const ItemsCollection::ItemData& kind, int level, const VillageView& village,
                            const Amounts& held) const override;
+    bool HasLevels() const override { return false; }
     int PlayedLevel(int storedLevel) const override;
     Capacities CapacitiesOf(const VillageView& village) const override;
     Amounts StartingAmounts() const override;

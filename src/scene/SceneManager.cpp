@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/StateDump.h"
+#include "engine/Time.h"
 #include "grid/GroundManager.h"
 #include "items/BaseItemScript.h"
 #include "items/ProductionScript.h"
@@ -40,6 +41,13 @@ void DumpEconomy(const BaseItemScript& item, nlohmann::ordered_json& entry) {
         entry["trainingQueue"] = item.Training->trainingQueue;
         entry["trainingStartTime"] = item.Training->trainingStartTime;
     }
+}
+
+// The level a building plays at, its upgrade under way, and the building a builder works at.
+void DumpLevel(const BaseItemScript& item, nlohmann::ordered_json& entry) {
+    if (!item.isCharacter()) entry["level"] = item.level;
+    if (item.upgrading()) entry["upgradeEnd"] = item.upgradeEndTime;
+    if (const BaseItemScript* building = item.buildingItem.get()) entry["building"] = building->instanceId;
 }
 
 std::string Describe(int instanceId, int itemId) {
@@ -164,8 +172,10 @@ BaseItemScript* SceneManager::AddItem(int itemId, int instanceId, int posX, int 
     item->SetItemData(itemId, posX, posZ);
     item->SetState(Common::State::IDLE);
     if (!immediate) {
+        item->workSeconds = RulesInForce::Get().BuildSeconds(*item->itemData);
+        item->workEndTime = engine::Time::time() + item->workSeconds;
         if (item->UI) item->UI->ShowProgressUI(true);
-        if (!item->isCharacter() && item->itemData->configuration.buildTime > 0) builder->BuilderAction(item);
+        if (!item->isCharacter() && item->workSeconds > 0) builder->BuilderAction(item);
     }
     if (!item->isCharacter())
         if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateBaseItemNodes(*item, GroundManager::Action::ADD);
@@ -251,7 +261,9 @@ void SceneManager::_AddPlacements(const SceneData& scene, bool ownedItem) {
     _placingStoredItems = true;
     for (const ItemData& placement : scene.items) {
         BaseItemScript* item = AddItem(placement.itemId, placement.instanceId, placement.posX, placement.posZ, true, ownedItem);
-        if (!item || ownedItem) continue;
+        if (!item) continue;
+        _ApplyStoredLevel(*item, placement);
+        if (ownedItem) continue;
         item->OnItemDestroy.Add(this, &SceneManager::OnEnemyItemDestroy);
         _NoteStoredLoot(placement);
     }
@@ -286,6 +298,7 @@ void SceneManager::LoadUserScene() {
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     UpdateWalls();
     _RestoreKeptAmounts();
+    _ResumeUpgrades();
     ShowWindow(WindowTemplates::GameOverlayWindow());
     if (RulesInForce::choicePending()) ShowWindow(WindowTemplates::RulesChoiceWindow());
     _FrameVillage();
@@ -404,11 +417,13 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
                          {"owned", item->ownedItem},
                          {"connected", connected}};
         DumpEconomy(*item, entry);
+        DumpLevel(*item, entry);
         items.push_back(std::move(entry));
     }
     Json world = Json::object();
     world["mode"] = Common::ToString(gameMode);
     world["rules"] = NameOf(RulesInForce::kind());
+    if (_progressLoaded) world["villageClock"] = VillageClock();
     world["resources"] = {{"gold", numberOfGoldInStorage},       {"elixir", numberOfElixirInStorage},
                           {"diamond", numberOfDiamondsInStorage}, {"goldCapacity", goldStorageCapacity},
                           {"elixirCapacity", elixirStorageCapacity}};

@@ -199,6 +199,13 @@ public:
     // After the rules in force changed: the village is built again as they play it, with their
     // amounts (afresh, or the progress record's).
     void ApplyRules();
+    // Upgrades under the rules in force (SceneManagerUpgrades.cpp).
+    // Whether the building can go up a level now and for what; "Upgrading" while it already does.
+    UpgradeOffer UpgradeOfferFor(const BaseItemScript& item) const;
+    // Pays, stores the upgrade's end and sends a free builder; refused with the reason's notice.
+    bool UpgradeItem(BaseItemScript* item);
+    // Seconds played under the progression rules over every start (the progress record's clock).
+    int VillageClock() const;
     // The rules' refusal notice with its reason.
     void ShowRefusal(const std::string& reason);
 
@@ -267,6 +274,16 @@ private:
     void _RestoreKeptAmounts();
     // Refreshes the displays and, under rules that keep them, saves the amounts.
     void _AmountsChanged(const std::string& resourceType);
+    // A stored building's level as the rules play it, and its upgrade under way, resumed (or
+    // finished, when its end has passed) once the whole village stands.
+    void _ApplyStoredLevel(BaseItemScript& item, const ItemData& placement);
+    void _ResumeUpgrades();
+    void _StartUpgradeWork(BaseItemScript& item, float seconds);
+    void _CompleteUpgrade(BaseItemScript& item);
+    engine::Coroutine _UpgradeSequence(engine::Handle<BaseItemScript> item, float seconds);
+    // While upgrades are under way the record's clock is saved every few seconds, so that a kill
+    // loses at most those.
+    engine::Coroutine _KeepClockSequence();
     // Keeps every id of a placement list from fresh draws and gives each placement whose id is not
     // a stored one, or repeats an earlier placement's, a fresh id; true when an id was replaced.
     // With no fresh id left a placement keeps its id (and a repeated one is then skipped).
@@ -280,7 +297,8 @@ private:
     // Leaving a raid (home or next) with troops on the field ends it as a defeat: the dead are
     // gone and the loot so far is kept.
     void _SettleRaidLeft();
-    // Writes what the rules keep (amounts, trained army, trophies) to the progress record.
+    // Writes what the rules keep (amounts, trained army, trophies, the guide's step) and the
+    // village clock to the progress record.
     void _SaveProgress();
     // Reads the progress record once, before the village first stands, under rules that keep any of it.
     void _LoadProgressOnce();
@@ -325,6 +343,9 @@ private:
     FirstGameGuide _guide;
     // The loot each enemy building's record names (by instance id); the rest default by kind and level.
     std::unordered_map<int, Amounts> _storedLoot;
+    int _clockAtLoad = 0;          // the record's clock as read
+    float _clockLoadedAt = 0;      // the game time at which it was read
+    float _progressSavedAt = 0;    // the game time of the last save of the record
 };
 
 }  // namespace gridhold

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "items/BaseItemScript.h"
 #include "items/TrainingScript.h"
 #include "persistence/GameData.h"
@@ -116,6 +117,9 @@ void SceneManager::_LoadProgressOnce() {
     if (!(rules.KeepsAmounts() || rules.KeepsTrainedArmy() || rules.KeepsTrophies() || rules.GuidesFirstGame())) return;
     _progress = ProgressRecord::Load();
     _progressLoaded = true;
+    _clockAtLoad = _progress.villageSeconds;
+    _clockLoadedAt = engine::Time::time();
+    StartCoroutine(_KeepClockSequence());
     if (rules.KeepsTrainedArmy()) _trainedArmy = _progress.army;
     if (rules.KeepsTrophies()) _trophies = _progress.trophies;
     // A record without a guide step is a player who played before the guide: no hints for him.
@@ -177,6 +181,8 @@ void SceneManager::_SaveProgress() {
     if (rules.KeepsTrainedArmy()) _progress.army = _trainedArmy;
     if (rules.KeepsTrophies()) _progress.trophies = _trophies;
     if (rules.GuidesFirstGame()) _progress.guide = _guide.stored();
+    _progress.villageSeconds = VillageClock();
+    _progressSavedAt = engine::Time::time();
     _progress.Save();
 }
 

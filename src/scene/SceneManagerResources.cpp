@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "catalogue/Items.h"
+#include "engine/Time.h"
 #include "items/BaseItemScript.h"
 #include "rules/ProgressRecord.h"
 #include "rules/RulesInForce.h"
@@ -60,6 +61,10 @@ Amounts SceneManager::amountsHeld() const {
 void SceneManager::_AmountsChanged(const std::string& resourceType) {
     RefreshResourceUIs(resourceType);
     if (RulesInForce::Get().KeepsAmounts()) _SaveProgress();
+}
+
+int SceneManager::VillageClock() const {
+    return _clockAtLoad + static_cast<int>(engine::Time::time() - _clockLoadedAt);
 }
 
 void SceneManager::_SetStartingResources() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAnimator.h"
 #include "items/BaseItemScript.h"
+#include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 #include "scene/Utilities.h"
 #include "ui/Widgets.h"
@@ -105,13 +106,34 @@ std::string InfoWindowScript::Decimal(float value) {
     return text;
 }
 
+// Under rules with levels: this level's figures and, below the top, the next level's beside them.
+void InfoWindowScript::_RenderLevels(const BaseItemScript& item) {
+    const ItemsCollection::ItemData& data = *item.itemData;
+    const bool top = item.level >= data.TopLevel();
+    auto figures = [&](float now, float next) { return top ? Decimal(now) : Decimal(now) + " > " + Decimal(next); };
+    const ItemsCollection::ItemData::AtLevel now = data.FiguresAt(item.level), next = data.FiguresAt(item.level + 1);
+    _CreateInfoItem("Level", top ? std::to_string(item.level) + " (top)"
+                                 : std::to_string(item.level) + " > " + std::to_string(item.level + 1));
+    _CreateInfoItem("Health Points", figures(now.healthPoints, next.healthPoints));
+    const auto figure = data.MainFigure();
+    if (figure != ItemsCollection::ItemData::Figure::None)
+        _CreateInfoItem(ItemsCollection::ItemData::FigureName(figure), figures(now.figure, next.figure));
+}
+
 void InfoWindowScript::RenderInfo() {
     BaseItemScript* item = _baseItem.get();
     if (!item || !item->itemData) return;
+    if (InfoPanel)
+        for (engine::Transform* row : InfoPanel->transform().children()) engine::World::Destroy(&row->gameObject());
     const ItemsCollection::ItemData& data = *item->itemData;
     const ItemsCollection::Configuration& c = data.configuration;
     if (Title) Title->text = data.name;
     Widgets::ShowPicture(ThumbImage, data.thumb);
+    if (RulesInForce::Get().HasLevels() && !c.isCharacter) {
+        _CreateInfoItem("Grid Size", std::to_string(data.gridSize) + "x" + std::to_string(data.gridSize));
+        _RenderLevels(*item);
+        return;
+    }
     if (!c.isCharacter) _CreateInfoItem("Grid Size", std::to_string(data.gridSize) + "x" + std::to_string(data.gridSize));
     _CreateInfoItem("Build Time", Decimal(c.buildTime) + "s");
     if (c.speed > 0) _CreateInfoItem("Speed", Decimal(c.speed));

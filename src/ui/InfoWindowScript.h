@@ -45,6 +45,7 @@ public:
     void OnDestroy() override;
     void Init();
     void RenderInfo();
+    void _RenderLevels(const BaseItemScript& item);
     void _CreateInfoItem(const std::string& property, const std::string& value);
 
     BaseItemScript* baseItem() const;

@@ -46,6 +46,25 @@ GameObject* MakeOption(GameObject* row, const char* name, const char* icon, cons
     button->transform().SetLocalScale({0, 0, 1});
     return button;
 }
+constexpr engine::Color kOfferWarning{1, 0.32f, 0.25f, 1};
+constexpr engine::Color kGreyedOption{0.5f, 0.5f, 0.5f, 1};
+
+void MakeUpgradeOffer(ItemOptionsWindowScript& script) {
+    GameObject* button = script.UpgradeButton;
+    engine::RectTransform* offer = Widgets::Box("Offer", button, {0.5f, 1}, {0.5f, 0}, {0, 6}, {250, 96});
+    GameObject* o = &offer->gameObject();
+    engine::RectTransform* price = Widgets::Box("Price", o, {0.5f, 0}, {0.5f, 0}, {0, 0}, {170, 46});
+    Widgets::AddPicture(&price->gameObject(), "panel_dark", {0.25f, 0.16f, 0.1f, 0.85f})->raycastTarget = false;
+    engine::RectTransform* amount = Widgets::Fill("Amount", &price->gameObject(), 6, 0, 54, 0);
+    script.UpgradePrice = Widgets::AddLabel(&amount->gameObject(), "", 32, engine::TextAnchor::MiddleRight);
+    engine::RectTransform* icon = Widgets::Box("Icon", &price->gameObject(), {1, 0.5f}, {1, 0.5f}, {-6, 0}, {42, 42});
+    script.UpgradeIcon = Widgets::AddIcon(&icon->gameObject(), "icon_gold", Widgets::Colors::kGoldFill);
+    engine::RectTransform* reason = Widgets::Box("Reason", o, {0.5f, 0}, {0.5f, 0}, {0, 50}, {250, 42});
+    script.UpgradeReason = Widgets::AddLabel(&reason->gameObject(), "", 28);
+    script.UpgradeReason->color = kOfferWarning;
+    script.UpgradeOffer = o;
+    o->SetActive(false);
+}
 }  // namespace
 
 GameObject* ItemOptionsWindowScript::BuildWindow() {
@@ -62,6 +81,7 @@ GameObject* ItemOptionsWindowScript::BuildWindow() {
     script->InfoButton = MakeOption(r, "InfoButton", "icon_info", "Info", script, &ItemOptionsWindowScript::OnClickInfoButton);
     script->UpgradeButton =
         MakeOption(r, "UpgradeButton", "icon_upgrade", "Upgrade", script, &ItemOptionsWindowScript::OnClickUpgradeButton);
+    MakeUpgradeOffer(*script);
     script->TrainButton = MakeOption(r, "TrainButton", "icon_train", "Train", script, &ItemOptionsWindowScript::OnClickTrainButton);
     script->RemoveButton =
         MakeOption(r, "RemoveButton", "icon_remove", "Remove", script, &ItemOptionsWindowScript::OnClickRemoveButton);
@@ -102,6 +122,7 @@ engine::Coroutine ItemOptionsWindowScript::ShowSequence() {
     if (UpgradeButton) UpgradeButton->SetActive(haveUpgradeButton);
     if (TrainButton) TrainButton->SetActive(haveTrainButton);
     if (RemoveButton) RemoveButton->SetActive(haveRemoveButton);
+    ShowUpgradeOffer();
     std::vector<GameObject*> order{RemoveButton};
     if (haveTrainButton) order.push_back(TrainButton);
     order.push_back(UpgradeButton);
@@ -131,7 +152,31 @@ void ItemOptionsWindowScript::OnClickInfoButton() {
     if (UIManager* ui = UIManager::instance.get()) ui->ShowInfoWindow();
 }
 
-void ItemOptionsWindowScript::OnClickUpgradeButton() {}
+void ItemOptionsWindowScript::ShowUpgradeOffer() {
+    SceneManager* scene = SceneManager::instance.get();
+    BaseItemScript* item = SelectedItem();
+    if (!scene || !item || !UpgradeOffer) return;
+    const gridhold::UpgradeOffer offer = scene->UpgradeOfferFor(*item);
+    // The sandbox prices nothing and gives no reason: its button stays as it is.
+    UpgradeOffer->SetActive(!offer.price.free() || !offer.reason.empty());
+    if (UpgradePrice) {
+        UpgradePrice->transform().parent()->gameObject().SetActive(!offer.price.free());
+        UpgradePrice->text = std::to_string(offer.price.amount);
+        UpgradePrice->color = offer.possible ? Widgets::Colors::kLabel : kOfferWarning;
+    }
+    if (UpgradeIcon) {
+        UpgradeIcon->sprite = Widgets::Picture(offer.price.resource == "gold" ? "icon_gold" : "icon_elixir");
+        UpgradeIcon->color = {1, 1, 1, 1};
+    }
+    if (UpgradeReason) UpgradeReason->text = offer.reason;
+    if (auto* background = UpgradeButton ? UpgradeButton->GetComponent<engine::Image>() : nullptr)
+        background->color = offer.reason.empty() ? engine::Color{1, 1, 1, 1} : kGreyedOption;
+}
+
+void ItemOptionsWindowScript::OnClickUpgradeButton() {
+    SceneManager* scene = SceneManager::instance.get();
+    if (scene && scene->UpgradeItem(SelectedItem())) scene->ClearSelection();
+}
 
 void ItemOptionsWindowScript::OnClickTrainButton() {
     if (UIManager* ui = UIManager::instance.get()) ui->ShowTrainTroopsWindow();

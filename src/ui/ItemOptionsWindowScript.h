@@ -1,4 +1,6 @@
 // The option buttons of the selected item: info, upgrade, train (for a barrack only) and remove.
+// Over the upgrade button, where the rules price the next level, its price with the resource's
+// picture, greyed with the reason when it cannot be had now (a tap then says why).
 // They pop in one after another when the window opens and pop out one after another when it
 // closes; the window goes once the last has popped out. The instance is the last created one and
 // is never cleared.
@@ -7,7 +9,9 @@
 #include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/WindowScript.h"
 
 namespace gridhold {
@@ -22,6 +26,10 @@ public:
     engine::GameObject* TrainButton = nullptr;
     engine::GameObject* RemoveButton = nullptr;
     engine::RectTransform* ButtonRow = nullptr;
+    engine::GameObject* UpgradeOffer = nullptr;  // over the upgrade button: price and reason
+    engine::Text* UpgradePrice = nullptr;
+    engine::Image* UpgradeIcon = nullptr;
+    engine::Text* UpgradeReason = nullptr;
 
     const float _waitTime = 0.08f;  // seconds between two buttons' animations
     bool haveInfoButton = true;
@@ -54,6 +62,8 @@ public:
     void OnClickRemoveButton();
 
 private:
+    // The next level's price and why it cannot be had, for the selected item.
+    void ShowUpgradeOffer();
     engine::Coroutine ShowSequence();
     engine::Coroutine HideSequence();
     bool _created = false;

@@ -209,6 +209,18 @@ GameObject* BuildEnergyBarUI() {
     return root;
 }
 
+GameObject* BuildLevelBadgeUI() {
+    GameObject* root = GameObject::Create("BaseItemLevelBadgeUI");
+    auto* ui = root->AddComponent<BaseItemLevelBadgeUIScript>();
+    // At the near corner of the footprint, low, so that it stays clear of the name and the notes.
+    GameObject* container = Billboard("Container", root, {0.12f, 0.35f, 0.12f});
+    ui->Container = &container->transform();
+    AddSprite(Child("Mark", container, {-0.3f, 0, 0}), AtlasPicture("icon_upgrade"), {1, 1, 1, 1}, {0.8f, 0.8f}, kIconQueue);
+    GameObject* number = Child("NumberBox", container, {0.3f, 0, 0});
+    std::tie(ui->Number, ui->NumberShadow) = LabelWithShadow("Number", number, 0, 0.7f, kLevelColor);
+    return root;
+}
+
 GameObject* BuildCollectNotificationUI() {
     GameObject* root = GameObject::Create("BaseItemCollectNotificationUI");
     auto* ui = root->AddComponent<BaseItemCollectNotificationUIScript>();
@@ -292,7 +304,7 @@ void BaseItemSelectionUIScript::Start() {
     for (engine::TextMesh* label : {NameLabelShadow, NameLabel})
         if (label) label->text = name;
     for (engine::TextMesh* label : {LevelLabelShadow, LevelLabel})
-        if (label) label->text = "Level 1";  // every item shows this level
+        if (label) label->text = "Level " + std::to_string(owner ? owner->level : 1);
     if (Grid) {
         // The grid covers the footprint one tile per cell and does not follow the zoom.
         Grid->transform().SetLocalScale(Grid->transform().localScale() / a);
@@ -373,8 +385,10 @@ void BaseItemProgressUIScript::Start() {
 
 void BaseItemProgressUIScript::Init() {
     BaseItemScript* owner = _baseItem.get();
-    _buildTime = owner && owner->itemData ? owner->itemData->configuration.buildTime : 0;
-    _buildStartTime = engine::Time::time();
+    // A builder's work under way (a purchase, an upgrade), else the kind's build from now.
+    const bool working = owner && owner->workEndTime > engine::Time::time();
+    _buildTime = working ? owner->workSeconds : owner && owner->itemData ? owner->itemData->configuration.buildTime : 0;
+    _buildStartTime = working ? owner->workEndTime - owner->workSeconds : engine::Time::time();
 }
 
 void BaseItemProgressUIScript::Update() { UpdateProgress(); }
@@ -439,7 +453,20 @@ UIScript::UIScript()
     : BaseItemSelectionUI{"BaseItemSelectionUI", BuildSelectionUI},
       BaseItemProgressUI{"BaseItemProgressUI", BuildProgressUI},
       BaseItemEnergyBarUI{"BaseItemEnergyBarUI", BuildEnergyBarUI},
-      BaseItemCollectNotificationUI{"BaseItemCollectNotificationUI", BuildCollectNotificationUI} {}
+      BaseItemCollectNotificationUI{"BaseItemCollectNotificationUI", BuildCollectNotificationUI},
+      BaseItemLevelBadgeUI{"BaseItemLevelBadgeUI", BuildLevelBadgeUI} {}
+
+void UIScript::ShowLevelBadge(int level) {
+    Show(levelBadgeUIInstance, BaseItemLevelBadgeUI, level >= kBadgeLevel);
+    if (BaseItemLevelBadgeUIScript* badge = levelBadgeUIInstance.get()) badge->SetLevel(level);
+}
+
+void BaseItemLevelBadgeUIScript::OnCreated() { ShrinkByItemSize(Container, OwnerSize()); }
+
+void BaseItemLevelBadgeUIScript::SetLevel(int level) {
+    for (engine::TextMesh* label : {NumberShadow, Number})
+        if (label) label->text = std::to_string(level);
+}
 
 void UIScript::SetData(BaseItemScript* baseItem) { _baseItem = baseItem; }
 

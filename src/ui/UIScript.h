@@ -171,18 +171,37 @@ private:
     engine::Handle<BaseItemScript> _baseItem;
 };
 
+// The badge of a building from level 3 up: the upgrade mark with the level's number at the foot
+// of the building, seen without selecting it.
+class BaseItemLevelBadgeUIScript : public BaseItemOverlayScript {
+public:
+    engine::Transform* Container = nullptr;
+    engine::TextMesh* Number = nullptr;
+    engine::TextMesh* NumberShadow = nullptr;
+
+    void SetLevel(int level);
+
+protected:
+    void OnCreated() override;
+};
+
 class UIScript : public engine::Component {
 public:
+    // The first level that shows its badge.
+    static constexpr int kBadgeLevel = 3;
+
     UIScript();
 
     engine::Template BaseItemSelectionUI;
     engine::Template BaseItemProgressUI;
     engine::Template BaseItemEnergyBarUI;
     engine::Template BaseItemCollectNotificationUI;
+    engine::Template BaseItemLevelBadgeUI;
     engine::Handle<BaseItemSelectionUIScript> selectionUIInstance;
     engine::Handle<BaseItemProgressUIScript> progressUIInstance;
     engine::Handle<BaseItemEnergyBarUIScript> energyBarUIInstance;
     engine::Handle<BaseItemCollectNotificationUIScript> collectNotificationUIInstance;
+    engine::Handle<BaseItemLevelBadgeUIScript> levelBadgeUIInstance;
 
     void SetData(BaseItemScript* baseItem);
     // An active copy of the template under the item's UIRoot, at its local origin.
@@ -193,6 +212,8 @@ public:
     void ShowEnergyBarUI(bool isTrue);
     // A new note shows the icon of type; a note already shown keeps its icon.
     void ShowCollectNotificationUI(bool isTrue, const std::string& type);
+    // The level badge from kBadgeLevel up; none below.
+    void ShowLevelBadge(int level);
 
     // Marks the item as new (see BaseItemSelectionUIScript::Mark); a selection overlay already
     // shown pulses as well but stays.

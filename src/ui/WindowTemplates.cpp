@@ -119,9 +119,9 @@ GameObject* MakeDismissArea(GameObject* window) {
 void MakeRulesRow(GameObject* panel, SettingsPanelScript* script, float y) {
     RectTransform* icon = Box("RulesIcon", panel, kTopLeft, {0, 0.5f}, {26, y}, {50, 50});
     AddIcon(&icon->gameObject(), "icon_upgrade", Colors::kDarkText);
-    RectTransform* caption = Box("RulesLabel", panel, kTopLeft, {0, 0.5f}, {88, y}, {130, 44});
+    RectTransform* caption = Box("RulesLabel", panel, kTopLeft, {0, 0.5f}, {88, y}, {124, 44});
     script->RulesLabel = AddDarkLabel(&caption->gameObject(), "", 26, TextAnchor::MiddleLeft);
-    ButtonParts rulesSwitch = MakeButton("RulesSwitch", panel, kTopRight, {1, 0.5f}, {-20, y}, {110, 62}, "button",
+    ButtonParts rulesSwitch = MakeButton("RulesSwitch", panel, kTopRight, {1, 0.5f}, {-16, y}, {104, 58}, "button",
                                          "", "SWITCH");
     rulesSwitch.button->onClick.Add(script, &SettingsPanelScript::OnClickSwitchRules);
 }

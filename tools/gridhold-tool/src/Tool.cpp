@@ -10,12 +10,14 @@
 #include "PathCommand.h"
 #include "ReplayCommand.h"
 #include "SimulateCommand.h"
+#include "EconomyCommand.h"
 #include "engine/Random.h"
 
 namespace gridhold::tool {
 
 const std::vector<ToolCommand>& ToolCommands() {
     static const std::vector<ToolCommand> commands = {
+        {"economy", EconomyUsage(), RunEconomy},
         {"items", ItemsUsage(), RunItems},
         {"path", PathUsage(), RunPath},
         {"replay", ReplayUsage(), RunReplay},

@@ -2,6 +2,7 @@
 // keeps every other field (sprite lists and keys it does not know included), keeps the previous
 // file as ItemsCollection.json.bak and saves a stable, diff-friendly text. A value the game cannot
 // play and a file with a repeated key or a value out of range are refused, naming them.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -190,8 +191,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Found by UBSan: the game cast a producer's units and a build's remaining seconds to int.
         RefusedValue{"ProductionRateBeyondAnyGame", "productionRate", "3e38", "productionRate needs a number from 0 to 1000000, not '3e38'"},
         RefusedValue{"BuildTimeBeyondAnyGame", "buildTime", "3e38", "buildTime needs a number from 0 to 1000000, not '3e38'"},
-        RefusedValue{"NegativeSpeed", "speed", "-1", "speed needs a number from 0 to 1000000, not '-1'"}),
+        RefusedValue{"NegativeSpeed", "speed", "-1", "speed needs a number from 0 to 1000000, not '-1'"},
+        RefusedValue{"PriceInWords", "price", "ten", "price needs a number from 0 to 1000000, not 'ten'"},
+        RefusedValue{"UnknownResource", "priceResource", "wood", "priceResource needs gold or elixir, not 'wood'"},
+        RefusedValue{"LevelWithoutHealth", "levels", R"([{"price":5,"healthPoints":0}])",
+                     "levels needs a JSON list of up to 4 rows {\"price\":N,\"buildTime\":N,\"healthPoints\":N,\"figure\":N} for levels 2 to 5: a row of levels needs healthPoints above 0"},
+        RefusedValue{"LevelsNotJson", "levels", "[{", "levels needs a JSON list of up to 4 rows"},
+        RefusedValue{"NegativeCount", "countByTownCentre", "[1,-1]",
+                     "countByTownCentre needs a JSON list of up to 5 whole numbers, one for each town centre level: countByTownCentre -1 is out of range"}),
     [](const ::testing::TestParamInfo<RefusedValue>& info) { return std::string(info.param.name); });
+
+TEST_F(ItemsCommandTest, SetsTheProgressionNumbersThatTheGameThenReads) {
+    EXPECT_EQ(Run({"items", "set", "7666", "price", "35"}), kFailed) << "a price needs its resource first";
+    EXPECT_NE(err.str().find("price needs a priceResource (gold or elixir)"), std::string::npos) << err.str();
+    ASSERT_EQ(Run({"items", "set", "7666", "priceResource", "gold"}), kOk) << err.str();
+    ASSERT_EQ(Run({"items", "set", "7666", "price", "35"}), kOk) << err.str();
+    ASSERT_EQ(Run({"items", "set", "7666", "levels", R"([{"price":70,"buildTime":5,"healthPoints":400,"figure":0}])"}), kOk)
+        << err.str();
+    std::string error;
+    auto collection = ItemsCollection::FromText(Text(), error);
+    ASSERT_TRUE(collection) << error;
+    const ItemsCollection::ItemData& wall = *std::find_if(collection->list.begin(), collection->list.end(),
+                                                          [](const auto& item) { return item.id == 7666; });
+    EXPECT_EQ(wall.configuration.price, 35);
+    EXPECT_EQ(wall.configuration.priceResource, "gold");
+    EXPECT_EQ(wall.configuration.levels, (std::vector<ItemsCollection::LevelRow>{{70, 5, 400, 0}}));
+}
 
 TEST_F(ItemsCommandTest, KeysTheToolDoesNotKnowSurviveAnEdit) {
     engine::Files::WriteAllText(file, R"({"list":[{"id":7666,"name":"Wall","tint":"grey","configuration":{"healthPoints":300,"armour":4}}],)"
