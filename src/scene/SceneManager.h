@@ -302,7 +302,7 @@ private:
     void _SaveProgress();
     // Reads the progress record once, before the village first stands, under rules that keep any of it.
     void _LoadProgressOnce();
-    // Tells the player once at home what loot did not fit the storages.
+    // Tells the player once at home what loot the storages had no room for.
     void _TellLootLeftBehind();
     // The guide's steps that the village shows: a gold mine, or a barrack and an army camp, stand
     // in it (bought now or before); a building is being raised or stands above level 1.

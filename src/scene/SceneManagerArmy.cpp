@@ -105,9 +105,10 @@ void SceneManager::_TellLootLeftBehind() {
     if (_lootLeftBehind == Amounts{}) return;
     std::string what;
     if (_lootLeftBehind.gold > 0) what = std::to_string(_lootLeftBehind.gold) + " gold";
-    if (_lootLeftBehind.elixir > 0) what += (what.empty() ? "" : " and ") + std::to_string(_lootLeftBehind.elixir) + " elixir";
+    if (_lootLeftBehind.elixir > 0) what += (what.empty() ? "" : ", ") + std::to_string(_lootLeftBehind.elixir) + " elixir";
     _lootLeftBehind = {};
-    ShowRefusal("The storages are full: " + what + " of the loot did not fit");
+    // Short enough to stay large on the notice.
+    ShowRefusal("Storages full: " + what + " left behind");
 }
 
 void SceneManager::_LoadProgressOnce() {

@@ -83,7 +83,7 @@ gold_fits = held["goldCapacity"] - held["gold"]
 assert 0 < gold_fits < 900 and held["elixir"] + 150 <= held["elixirCapacity"], held
 assert (w["resources"]["gold"], w["resources"]["elixir"]) == (held["goldCapacity"], held["elixir"] + 150), \
     ("the gold clamped to the storages, all the elixir", held, w["resources"])
-note = f"The storages are full: {900 - gold_fits} gold of the loot did not fit"
+note = f"Storages full: {900 - gold_fits} gold left behind"
 assert note in window(home, "RefusalWindow")["texts"], window(home, "RefusalWindow")["texts"]
 assert "30" in window(home, "GameOverlayWindow")["texts"], "the overlay shows the trophies"
 record = json.load(open(f"{work}/data-progression/progress.json"))
