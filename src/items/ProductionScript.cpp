@@ -44,7 +44,10 @@ void ProductionScript::Collect() {
     if (item && item->UI) item->UI->ShowCollectNotificationUI(false, _productType);
     _lastCollectedTime = engine::Time::realtimeSinceStartup();
     readyForCollection = false;
-    if (SceneManager* scene = SceneManager::instance.get()) scene->CollectResource(_productType, kCollectedAmount);
+    if (SceneManager* scene = SceneManager::instance.get()) {
+        scene->CollectResource(_productType, kCollectedAmount);
+        scene->NoteGuideStep(GuideStep::Collect);
+    }
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(sound->Collect, false);
 }
 

@@ -52,8 +52,10 @@ engine::Coroutine TrainingScript::_StartTraining() {
         engine::Vector3 cell = barrack->GetRandomFrontCellPosition();
         BaseItemScript* trained = scene->AddItem(_currentTrainingTroop, -1, static_cast<int>(cell.x),
                                                  static_cast<int>(cell.z), true, true);
-        if (trained)
+        if (trained) {
             if (BaseItemScript* camp = scene->GetNearestArmyCamp(trained->GetPosition())) trained->WalkRandom(camp);
+            scene->OnTroopTrained(_currentTrainingTroop);
+        }
     }
     _currentTrainingTroop = -1;
     trainingQueue.erase(trainingQueue.begin());

@@ -175,14 +175,15 @@ std::optional<RaidRecord> ParseRaidRecord(const std::string& text, std::string& 
     }
     if (Field(base, "id").is_number_integer()) {
         record.base.shipped = base["id"].get<int>();
-        if (record.base.shipped < 0 || record.base.shipped >= 10) {
-            error = "the enemy base id " + std::to_string(record.base.shipped) + " is not one of 0 to 9";
+        if (record.base.shipped < 0 || record.base.shipped >= kShippedEnemyBases) {
+            error = "the enemy base id " + std::to_string(record.base.shipped) + " is not one of 0 to " +
+                    std::to_string(kShippedEnemyBases - 1);
             return std::nullopt;
         }
     } else if (Field(base, "file").is_string()) {
         record.base.file = base["file"].get<std::string>();
     } else {
-        error = "\"enemyBase\" needs an \"id\" (0 to 9) or a \"file\"";
+        error = "\"enemyBase\" needs an \"id\" (0 to " + std::to_string(kShippedEnemyBases - 1) + ") or a \"file\"";
         return std::nullopt;
     }
     record.base.hash = base["hash"].get<std::string>();

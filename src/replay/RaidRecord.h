@@ -24,8 +24,11 @@ struct RaidStateHash {
     std::string hash;
 };
 
+// The shipped enemy bases: the sandbox's ten (0 to 9), then the progression's ladder (10 to 29).
+inline constexpr int kShippedEnemyBases = 30;
+
 struct RaidBase {
-    int shipped = -1;   // 0-9 for a shipped enemy base
+    int shipped = -1;   // 0 to kShippedEnemyBases-1 for a shipped enemy base
     std::string file;   // otherwise the base file it was read from
     std::string hash;   // of the base's text
     std::string text;   // a base file's text while the game holds it (not written to the record)

@@ -14,14 +14,24 @@ using Json = nlohmann::ordered_json;
 // Far above any capacity the catalogue gives, far below an overflow when amounts are added.
 constexpr int kMostAmount = 100000000;
 
-int ReadAmount(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end()) throw std::runtime_error(std::string("amounts has no ") + key);
-    const int value = engine::CheckedGet<int>(*it, key);
-    if (value < 0 || value > kMostAmount)
-        throw std::out_of_range(std::string(key) + " " + std::to_string(value) + " is out of range");
-    return value;
+// Far above any army camps' capacity or trophy count.
+constexpr int kMostCount = 1000000;
+constexpr int kMostGuideStep = 6;  // done
+
+int ReadCount(const Json& value, const std::string& key, int most) {
+    const int count = engine::CheckedGet<int>(value, key);
+    if (count < 0 || count > most) throw std::out_of_range(key + " " + std::to_string(count) + " is out of range");
+    return count;
 }
+
+int ReadMember(const Json& object, const char* owner, const char* key, int most) {
+    if (!object.is_object()) throw std::runtime_error(std::string(owner) + " is not an object");
+    auto it = object.find(key);
+    if (it == object.end()) throw std::runtime_error(std::string(owner) + " has no " + key);
+    return ReadCount(*it, key, most);
+}
+
+int ReadAmount(const Json& object, const char* key) { return ReadMember(object, "amounts", key, kMostAmount); }
 }  // namespace
 
 std::string ProgressRecord::Path() { return engine::Files::persistentDataPath() + kFileName; }
@@ -29,6 +39,9 @@ std::string ProgressRecord::Path() { return engine::Files::persistentDataPath() 
 std::string ProgressRecord::ToJson() const {
     Json json = Json::object();
     if (amounts) json["amounts"] = {{"gold", amounts->gold}, {"elixir", amounts->elixir}, {"diamonds", amounts->diamonds}};
+    json["army"] = {{"swordMen", army.swordMen}, {"archers", army.archers}};
+    json["trophies"] = trophies;
+    if (guide) json["guide"] = *guide;
     json["villageSeconds"] = villageSeconds;
     for (const auto& [key, value] : otherKeys.items())
         if (!json.contains(key)) json[key] = value;
@@ -42,6 +55,19 @@ std::optional<ProgressRecord> ProgressRecord::FromJson(const std::string& text, 
         if (!json.is_object()) throw std::runtime_error("the document is not an object");
         ProgressRecord record;
         for (const auto& [key, value] : json.items()) {
+            if (key == "army") {
+                record.army = {ReadMember(value, "army", "swordMen", kMostCount),
+                               ReadMember(value, "army", "archers", kMostCount)};
+                continue;
+            }
+            if (key == "trophies") {
+                record.trophies = ReadCount(value, key, kMostCount);
+                continue;
+            }
+            if (key == "guide") {
+                record.guide = ReadCount(value, key, kMostGuideStep);
+                continue;
+            }
             if (key == "villageSeconds") {
                 record.villageSeconds = engine::CheckedGet<int>(value, key);
                 if (record.villageSeconds < 0) throw std::out_of_range("villageSeconds is below 0");

@@ -6,7 +6,6 @@
 namespace gridhold {
 
 namespace {
-constexpr const char* kTownCentreName = "Town Center";
 constexpr const char* kUpgradeTownCentre = "Upgrade the town centre";
 
 int Whole(float amount) { return static_cast<int>(std::lround(amount)); }

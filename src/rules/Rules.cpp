@@ -4,10 +4,6 @@
 
 namespace gridhold {
 
-namespace {
-constexpr const char* kTownCentreKindName = "Town Center";
-}  // namespace
-
 const char* NameOf(RulesKind kind) { return kind == RulesKind::Progression ? "progression" : "sandbox"; }
 
 std::optional<RulesKind> ParseRulesKind(const std::string& text) {
@@ -19,13 +15,13 @@ std::optional<RulesKind> ParseRulesKind(const std::string& text) {
 int VillageView::TownCentreLevel() const {
     int level = 0;
     for (const Building& building : buildings)
-        if (building.kind && building.kind->name == kTownCentreKindName) level = std::max(level, building.level);
+        if (building.kind && building.kind->name == kTownCentreName) level = std::max(level, building.level);
     return std::max(level, 1);
 }
 
 bool VillageView::HasTownCentre() const {
     return std::any_of(buildings.begin(), buildings.end(),
-                       [](const Building& building) { return building.kind && building.kind->name == kTownCentreKindName; });
+                       [](const Building& building) { return building.kind && building.kind->name == kTownCentreName; });
 }
 
 int VillageView::CountOf(int itemId) const {

@@ -15,6 +15,9 @@ namespace gridhold {
 
 enum class RulesKind { Sandbox, Progression };
 
+// The kind whose level caps the rest.
+inline constexpr const char* kTownCentreName = "Town Center";
+
 // "sandbox" / "progression", and back; none for any other text.
 const char* NameOf(RulesKind kind);
 std::optional<RulesKind> ParseRulesKind(const std::string& text);
@@ -108,18 +111,27 @@ public:
 
     // ---- Training ----
     virtual Price TrainingPrice(int troopItemId, int barrackLevel) const = 0;
+    // How many troops the army camps hold together (trained and queued); none for no limit.
+    virtual std::optional<int> ArmyCapacity(const VillageView& village) const = 0;
 
     // ---- The raid ----
     // The troops a raid can deploy, given those trained and waiting in the camps.
     virtual Army RaidArmy(const Army& trained) const = 0;
     // Whether troops trained in the village stay there for the raids (the sandbox's wander and go).
     virtual bool KeepsTrainedArmy() const = 0;
-    // What destroying an enemy building of this kind and level adds to the raid's loot.
-    virtual Amounts LootOf(const ItemsCollection::ItemData& kind, int level) const = 0;
+    // What destroying an enemy building of this kind and level adds to the raid's loot; stored is
+    // the amount its record in the base file names, if any.
+    virtual Amounts LootOf(const ItemsCollection::ItemData& kind, int level,
+                           const std::optional<Amounts>& stored) const = 0;
     // Trophies a raid's result adds (negative: takes).
     virtual int TrophiesFor(bool victory, int stars) const = 0;
-    // The shipped enemy base a raid attacks (0 to count-1), given the trophies and the base attacked last
-    // (-1 for none); draw(n) draws uniformly from 0 to n-1 with the game's seeded stream.
+    // Whether the player holds a trophy count (kept, and shown on the village overlay).
+    virtual bool KeepsTrophies() const = 0;
+    // Whether a new village is led through its first game by hints.
+    virtual bool GuidesFirstGame() const = 0;
+    // The shipped enemy base a raid attacks, given the trophies and the base attacked last (-1 for
+    // none): the sandbox's among its count (0 to count-1), the progression's on its ladder;
+    // draw(n) draws uniformly from 0 to n-1 with the game's seeded stream.
     virtual int ChooseEnemyBase(int count, int trophies, int lastBase, int (*draw)(int)) const = 0;
 };
 

@@ -17,10 +17,13 @@ Capacities SandboxRules::CapacitiesOf(const VillageView&) const { return {kStora
 Amounts SandboxRules::StartingAmounts() const { return {kStartingGold, kStartingElixir, kStartingDiamonds}; }
 bool SandboxRules::KeepsAmounts() const { return false; }
 Price SandboxRules::TrainingPrice(int, int) const { return {"elixir", kTroopElixir}; }
+std::optional<int> SandboxRules::ArmyCapacity(const VillageView&) const { return std::nullopt; }
 Army SandboxRules::RaidArmy(const Army&) const { return {kRaidSwordMen, kRaidArchers}; }
 bool SandboxRules::KeepsTrainedArmy() const { return false; }
-Amounts SandboxRules::LootOf(const ItemsCollection::ItemData&, int) const { return {}; }
+Amounts SandboxRules::LootOf(const ItemsCollection::ItemData&, int, const std::optional<Amounts>&) const { return {}; }
 int SandboxRules::TrophiesFor(bool, int) const { return 0; }
+bool SandboxRules::KeepsTrophies() const { return false; }
+bool SandboxRules::GuidesFirstGame() const { return false; }
 int SandboxRules::ChooseEnemyBase(int count, int, int, int (*draw)(int)) const { return draw(count); }
 
 }  // namespace gridhold

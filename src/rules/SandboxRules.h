@@ -27,10 +27,13 @@ public:
     Amounts StartingAmounts() const override;
     bool KeepsAmounts() const override;
     Price TrainingPrice(int troopItemId, int barrackLevel) const override;
+    std::optional<int> ArmyCapacity(const VillageView& village) const override;
     Army RaidArmy(const Army& trained) const override;
     bool KeepsTrainedArmy() const override;
-    Amounts LootOf(const ItemsCollection::ItemData& kind, int level) const override;
+    Amounts LootOf(const ItemsCollection::ItemData& kind, int level, const std::optional<Amounts>& stored) const override;
     int TrophiesFor(bool victory, int stars) const override;
+    bool KeepsTrophies() const override;
+    bool GuidesFirstGame() const override;
     int ChooseEnemyBase(int count, int trophies, int lastBase, int (*draw)(int)) const override;
 };
 

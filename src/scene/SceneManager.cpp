@@ -89,6 +89,7 @@ void SceneManager::Init() {
 
 void SceneManager::_SwitchToNormalMode() {
     _switchPending = false;
+    _SettleRaidLeft();
     gameMode = Common::GameMode::NORMAL;
     _replay.reset();
     if (_unitBeforeReplay) selectedUnit = *_unitBeforeReplay;
@@ -99,11 +100,15 @@ void SceneManager::_SwitchToNormalMode() {
 
 void SceneManager::_SwitchToAttackMode() {
     _switchPending = false;
+    _SettleRaidLeft();
     gameMode = Common::GameMode::ATTACK;
     const Army army = RulesInForce::Get().RaidArmy(_trainedArmy);
     _swordManCount = army.swordMen;
     _archerCount = army.archers;
     _raidLoot = {};
+    _raidLosses = {};
+    _raidTrophies = 0;
+    _raidSettled = false;
     _swordManExpended = 0;
     _archerExpended = 0;
     _diedUnitCount = 0;
@@ -256,8 +261,11 @@ void SceneManager::_AddPlacements(const SceneData& scene, bool ownedItem) {
     _placingStoredItems = true;
     for (const ItemData& placement : scene.items) {
         BaseItemScript* item = AddItem(placement.itemId, placement.instanceId, placement.posX, placement.posZ, true, ownedItem);
-        if (item) _ApplyStoredLevel(*item, placement);
-        if (item && !ownedItem) item->OnItemDestroy.Add(this, &SceneManager::OnEnemyItemDestroy);
+        if (!item) continue;
+        _ApplyStoredLevel(*item, placement);
+        if (ownedItem) continue;
+        item->OnItemDestroy.Add(this, &SceneManager::OnEnemyItemDestroy);
+        _NoteStoredLoot(placement);
     }
     _placingStoredItems = false;
 }
@@ -272,6 +280,7 @@ void SceneManager::_PlaceHomeTroops(int itemId, int count, const std::vector<Bas
 
 void SceneManager::LoadUserScene() {
     ClearScene();
+    _LoadProgressOnce();
     if (DataBaseManager* database = DataBaseManager::instance.get()) {
         SceneData& stored = database->GetScene();
         // A placement without a proper id would otherwise make a new building at every start.
@@ -282,8 +291,9 @@ void SceneManager::LoadUserScene() {
     }
     std::vector<BaseItemScript*> camps = GetArmyCamps();
     if (!camps.empty()) {
-        _PlaceHomeTroops(_swordMan_ID, _swordManCount, camps);
-        _PlaceHomeTroops(_archer_ID, _archerCount, camps);
+        const Army home = RulesInForce::Get().RaidArmy(_trainedArmy);
+        _PlaceHomeTroops(_swordMan_ID, home.swordMen, camps);
+        _PlaceHomeTroops(_archer_ID, home.archers, camps);
     }
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateAllNodes();
     UpdateWalls();
@@ -292,11 +302,13 @@ void SceneManager::LoadUserScene() {
     ShowWindow(WindowTemplates::GameOverlayWindow());
     if (RulesInForce::choicePending()) ShowWindow(WindowTemplates::RulesChoiceWindow());
     _FrameVillage();
+    _TellLootLeftBehind();
 }
 
 void SceneManager::LoadEnemyScene() {
     ShowWindow(WindowTemplates::AttackOverlayWindow());
     ClearScene();
+    _storedLoot.clear();
     SceneData enemy = _DrawEnemyScene();
     _BeginRaidRecord();
     _ClaimInstanceIds(enemy);
@@ -415,15 +427,26 @@ nlohmann::ordered_json SceneManager::DumpWorld() const {
     world["resources"] = {{"gold", numberOfGoldInStorage},       {"elixir", numberOfElixirInStorage},
                           {"diamond", numberOfDiamondsInStorage}, {"goldCapacity", goldStorageCapacity},
                           {"elixirCapacity", elixirStorageCapacity}};
+    const std::optional<int> capacity = armyCapacity();
     world["troops"] = {{"swordManCount", _swordManCount}, {"archerCount", _archerCount},
                        {"swordManExpended", _swordManExpended}, {"archerExpended", _archerExpended},
-                       {"diedUnitCount", _diedUnitCount}, {"selectedUnit", selectedUnit == 1 ? "Archer" : "SwordMan"}};
+                       {"diedUnitCount", _diedUnitCount}, {"selectedUnit", selectedUnit == 1 ? "Archer" : "SwordMan"},
+                       {"trained", {{"swordMen", _trainedArmy.swordMen}, {"archers", _trainedArmy.archers}}},
+                       {"queued", troopsQueued()},
+                       {"capacity", capacity ? Json(*capacity) : Json(nullptr)}};
+    world["trophies"] = _trophies;
+    world["guide"] = {{"step", FirstGameGuide::NameOf(_guide.step())}, {"hint", FirstGameGuide::HintOf(_guide.step())}};
     const RaidProgress progress = raidProgress();
+    const Amounts standing = lootStanding();
     world["raid"] = {{"resultsShown", _resultsShown}, {"lastResult", _lastResult}, {"lastResultTime", _lastResultTime},
                      {"replaying", replaying()}, {"raidsStarted", _raidsStarted},
                      {"buildings", progress.buildings}, {"buildingsDestroyed", progress.destroyed},
                      {"destroyedPercent", progress.destroyedPercent()}, {"elapsedSeconds", progress.seconds},
-                     {"loot", {{"gold", _raidLoot.gold}, {"elixir", _raidLoot.elixir}}}};
+                     {"loot", {{"gold", _raidLoot.gold}, {"elixir", _raidLoot.elixir}}},
+                     {"lootStanding", {{"gold", standing.gold}, {"elixir", standing.elixir}}},
+                     {"lost", {{"swordMen", _raidLosses.swordMen}, {"archers", _raidLosses.archers}}},
+                     {"stars", progress.stars()}, {"trophies", _raidTrophies},
+                     {"lastEnemyBase", _lastEnemyBase}};
     world["items"] = std::move(items);
     if (GroundManager* ground = GroundManager::instance.get()) world["grid"] = ground->DumpMaps();
     return world;

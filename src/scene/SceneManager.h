@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,13 +24,14 @@
 #include "replay/RaidRecord.h"
 #include "rules/ProgressRecord.h"
 #include "rules/Rules.h"
+#include "scene/FirstGameGuide.h"
 #include "scene/InstanceRegistry.h"
 
 namespace gridhold {
 
 class BaseItemScript;
-struct SceneData;
 struct ItemData;
+struct SceneData;
 
 // The scene content the scene manager works with, made with the main scene.
 struct SceneContent {
@@ -84,6 +86,11 @@ public:
     Amounts _raidLoot;
     int _trophies = 0;
     int _lastEnemyBase = -1;
+    // The raid's losses by kind, and what its result moved: the trophies, and the loot that did
+    // not fit the storages at home (told once the village stands).
+    Army _raidLosses;
+    int _raidTrophies = 0;
+    Amounts _lootLeftBehind;
     // Between a mode call and its switch point; a ground tap then deploys nothing.
     bool _switchPending = false;
     // Results shown in this run, the last one ("Victory" or "Defeat") and its game time, for the
@@ -158,6 +165,28 @@ public:
     // The village as the rules see it: the player's buildings with their levels, the free builders.
     VillageView VillageNow() const;
 
+    // The army (SceneManagerArmy.cpp): troops trained and queued in every barrack, against what the
+    // camps hold under the rules (none: no limit).
+    int troopsInCamps() const;
+    int troopsQueued() const;
+    std::optional<int> armyCapacity() const;
+    // Why no more troops can be queued ("The army camps are full", or none to hold them), or empty.
+    std::string TrainingRefusal() const;
+    // A barrack finished a troop: under rules that keep it, it joins the army (and is saved).
+    void OnTroopTrained(int troopId);
+    // The loot still standing in the enemy base, as the rules count it.
+    Amounts lootStanding() const;
+
+    // The guided first game (SceneManagerArmy.cpp): the player did a step; the guide moves on
+    // (and is saved) when it was the one it waited for.
+    void NoteGuideStep(GuideStep step);
+    // The settings panel's skip: no more hints for this village.
+    void SkipGuide();
+    const FirstGameGuide& guide() const { return _guide; }
+    // The player's building the hint points at (the gold mine, the barrack, a building to
+    // upgrade), or none.
+    BaseItemScript* GuideTarget() const;
+
     // Purchases and removals under the rules in force (SceneManagerPurchases.cpp).
     // Why the shop cannot sell this kind now (the rules' reason, or "Not enough gold"), or empty.
     std::string PurchaseRefusal(const ItemsCollection::ItemData& kind) const;
@@ -195,8 +224,11 @@ public:
         int buildings = 0;
         int destroyed = 0;
         float seconds = 0;
+        bool townCentreDestroyed = false;
         // Rounded down, so that 100 is every building.
         int destroyedPercent() const { return buildings > 0 ? 100 * destroyed / buildings : 0; }
+        // One for half the buildings destroyed, one for the town centre, one for all of them.
+        int stars() const;
         // Whole seconds as minutes and seconds ("1:07").
         std::string timeText() const;
     };
@@ -242,8 +274,6 @@ private:
     void _RestoreKeptAmounts();
     // Refreshes the displays and, under rules that keep them, saves the amounts.
     void _AmountsChanged(const std::string& resourceType);
-    // Writes the progress record: the amounts held and the village clock.
-    void _SaveProgress();
     // A stored building's level as the rules play it, and its upgrade under way, resumed (or
     // finished, when its end has passed) once the whole village stands.
     void _ApplyStoredLevel(BaseItemScript& item, const ItemData& placement);
@@ -260,6 +290,26 @@ private:
     bool _ClaimInstanceIds(SceneData& scene);
     // Closes the raid overlay and shows the result, only while that overlay is open.
     void _ReportResult(bool victory);
+    // What a raid the player played changes at home, applied and saved in one write: the losses,
+    // the trophies for its stars, the loot clamped to the storages. Once a raid, at its result or
+    // when the player leaves with troops deployed; never for a replay.
+    void _SettleRaid(bool victory);
+    // Leaving a raid (home or next) with troops on the field ends it as a defeat: the dead are
+    // gone and the loot so far is kept.
+    void _SettleRaidLeft();
+    // Writes what the rules keep (amounts, trained army, trophies, the guide's step) and the
+    // village clock to the progress record.
+    void _SaveProgress();
+    // Reads the progress record once, before the village first stands, under rules that keep any of it.
+    void _LoadProgressOnce();
+    // Tells the player once at home what loot the storages had no room for.
+    void _TellLootLeftBehind();
+    // The guide's steps that the village shows: a gold mine, or a barrack and an army camp, stand
+    // in it (bought now or before); a building is being raised or stands above level 1.
+    void _CheckGuideVillage();
+    // Notes the loot an enemy placement's record names, for _LootOf.
+    void _NoteStoredLoot(const ItemData& placement);
+    Amounts _LootOf(const BaseItemScript& item) const;
     // The enemy base of a raid (the replay's, the --enemy-base one or a random shipped one),
     // noted in the raid record.
     SceneData _DrawEnemyScene();
@@ -288,6 +338,11 @@ private:
     bool _placingStoredItems = false;
     ProgressRecord _progress;
     bool _progressLoaded = false;
+    bool _amountsRestored = false;
+    bool _raidSettled = true;
+    FirstGameGuide _guide;
+    // The loot each enemy building's record names (by instance id); the rest default by kind and level.
+    std::unordered_map<int, Amounts> _storedLoot;
     int _clockAtLoad = 0;          // the record's clock as read
     float _clockLoadedAt = 0;      // the game time at which it was read
     float _progressSavedAt = 0;    // the game time of the last save of the record

@@ -47,7 +47,10 @@ void SceneManager::EnterNormalMode() {
     }
 }
 
-void SceneManager::EnterAttackMode() { _EnterAttackMode(nullptr); }
+void SceneManager::EnterAttackMode() {
+    NoteGuideStep(GuideStep::Attack);
+    _EnterAttackMode(nullptr);
+}
 
 void SceneManager::ReplayRaid(std::shared_ptr<const RaidRecord> record) { _EnterAttackMode(std::move(record)); }
 
@@ -94,6 +97,7 @@ BaseItemScript* SceneManager::DeployTroop(engine::Vector3 point) {
 
 void SceneManager::OnUnitDied(BaseItemScript* unit) {
     ++_diedUnitCount;
+    if (unit) ++(unit->itemData && unit->itemData->id == _archer_ID ? _raidLosses.archers : _raidLosses.swordMen);
     if (_diedUnitCount == _swordManCount + _archerCount) _ReportResult(false);
 }
 
@@ -103,8 +107,8 @@ bool IsEnemyBuilding(const BaseItemScript& item) { return !item.ownedItem && !it
 
 // Looks at the whole world, not at the item that fell.
 void SceneManager::OnEnemyItemDestroy(BaseItemScript* item) {
-    if (item && item->itemData) {
-        const Amounts loot = RulesInForce::Get().LootOf(*item->itemData, item->level);
+    if (item) {
+        const Amounts loot = _LootOf(*item);
         _raidLoot.gold += loot.gold;
         _raidLoot.elixir += loot.elixir;
     }
@@ -118,11 +122,18 @@ SceneManager::RaidProgress SceneManager::raidProgress() const {
         if (!IsEnemyBuilding(*item)) continue;
         ++progress.buildings;
         if (item->isDestroyed) ++progress.destroyed;
+        if (item->isDestroyed && item->nameKey() == kTownCentreName) progress.townCentreDestroyed = true;
     }
     if (gameMode != Common::GameMode::ATTACK) return progress;  // no raid, no time
     const std::int64_t frames = _raidEndFrame >= 0 ? _raidEndFrame : raidFrame();
     progress.seconds = static_cast<float>(static_cast<double>(frames) * _raid.fixedDt);
     return progress;
+}
+
+int SceneManager::RaidProgress::stars() const {
+    if (buildings == 0) return 0;
+    if (destroyed == buildings) return 3;  // the town centre with the rest, or a base without one
+    return (2 * destroyed >= buildings) + townCentreDestroyed;
 }
 
 std::string SceneManager::RaidProgress::timeText() const {
@@ -140,6 +151,7 @@ void SceneManager::_ReportResult(bool victory) {
     _raidEndFrame = raidFrame();
     _lastResult = victory ? "Victory" : "Defeat";
     _lastResultTime = engine::Time::time();
+    _SettleRaid(victory);
     if (UIManager* ui = UIManager::instance.get()) ui->ShowResultWindow(victory, _swordManExpended, _archerExpended);
 }
 

@@ -43,6 +43,7 @@ void SceneManager::_BeginRaidRecord() {
 }
 
 void SceneManager::Update() {
+    _CheckGuideVillage();
     if (gameMode != Common::GameMode::ATTACK || _switchPending) return;
     // A tap planned for the raid's first frame (the switch point, after this update) comes on the next.
     if (_replay)

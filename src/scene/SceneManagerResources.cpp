@@ -44,7 +44,12 @@ bool SceneManager::ConsumeResource(const std::string& resourceType, int count) {
 }
 
 void SceneManager::ApplyRules() {
+    // What the other rules kept is read afresh under these.
     _progressLoaded = false;
+    _amountsRestored = false;
+    _trainedArmy = {};
+    _trophies = 0;
+    _lastEnemyBase = -1;
     _SetStartingResources();
     EnterNormalMode();
 }
@@ -56,14 +61,6 @@ Amounts SceneManager::amountsHeld() const {
 void SceneManager::_AmountsChanged(const std::string& resourceType) {
     RefreshResourceUIs(resourceType);
     if (RulesInForce::Get().KeepsAmounts()) _SaveProgress();
-}
-
-void SceneManager::_SaveProgress() {
-    if (!_progressLoaded) return;
-    _progress.amounts = amountsHeld();
-    _progress.villageSeconds = VillageClock();
-    _progressSavedAt = engine::Time::time();
-    _progress.Save();
 }
 
 int SceneManager::VillageClock() const {
@@ -94,12 +91,9 @@ void SceneManager::UpdateCapacities() {
 void SceneManager::_RestoreKeptAmounts() {
     UpdateCapacities();
     if (!RulesInForce::Get().KeepsAmounts()) return;
-    if (!_progressLoaded) {
-        _progress = ProgressRecord::Load();
-        _progressLoaded = true;
-        _clockAtLoad = _progress.villageSeconds;
-        _clockLoadedAt = engine::Time::time();
-        StartCoroutine(_KeepClockSequence());
+    _LoadProgressOnce();
+    if (!_amountsRestored) {
+        _amountsRestored = true;
         const Amounts amounts = _progress.amounts.value_or(RulesInForce::Get().StartingAmounts());
         numberOfGoldInStorage = amounts.gold;
         numberOfElixirInStorage = amounts.elixir;

@@ -8,13 +8,32 @@
 namespace gridhold {
 namespace {
 constexpr float kRaise = 14;  // how far the chosen troop button stands above the other
+constexpr int kCountingSteps = 8;  // the shown loot closes an eighth of its gap a frame
+
+int CountTowards(int shown, int target) {
+    if (shown >= target) return target;
+    return shown + std::max(1, (target - shown) / kCountingSteps);
 }
+}  // namespace
 
 void AttackOverlayWindowScript::Awake() { instance = this; }
 
 void AttackOverlayWindowScript::Update() {
     FollowChosenTroop();
     ShowProgress();
+    ShowLoot();
+}
+
+void AttackOverlayWindowScript::ShowLoot() {
+    SceneManager* scene = SceneManager::instance.get();
+    engine::GameObject* panel = LootPanel.get();
+    if (!scene || !panel) return;
+    const Amounts taken = scene->_raidLoot, standing = scene->lootStanding();
+    panel->SetActive(taken.gold + taken.elixir + standing.gold + standing.elixir > 0);
+    _shownGold = CountTowards(_shownGold, taken.gold);
+    _shownElixir = CountTowards(_shownElixir, taken.elixir);
+    if (engine::Text* text = GoldLootText.get()) text->text = std::to_string(_shownGold);
+    if (engine::Text* text = ElixirLootText.get()) text->text = std::to_string(_shownElixir);
 }
 
 void AttackOverlayWindowScript::ShowProgress() {

@@ -1,6 +1,7 @@
 // The raid overlay: the sword man and archer buttons (the chosen kind is raised and marked with
 // an arrow), their "10x" counters written by the battle mode, the next and home buttons, and the
-// raid's progress (the share of buildings destroyed and the time).
+// raid's progress (the share of buildings destroyed and the time) and, for a base that holds loot
+// under the rules, the loot taken so far, counting up.
 #pragma once
 
 #include "engine/GameObject.h"
@@ -28,6 +29,9 @@ public:
     engine::Handle<engine::GameObject> Hint;
     engine::Handle<engine::Text> DestroyedText;
     engine::Handle<engine::Text> TimeText;
+    engine::Handle<engine::GameObject> LootPanel;
+    engine::Handle<engine::Text> GoldLootText;
+    engine::Handle<engine::Text> ElixirLootText;
 
     void Awake() override;
     // Follows the scene manager's chosen troop kind, whoever changed it, and the raid's progress.
@@ -50,7 +54,11 @@ private:
     void ShowChoice(int unit);
     // Writes the texts again only when the shown percent or second changes.
     void ShowProgress();
+    // Moves the shown loot a step towards the raid's.
+    void ShowLoot();
     int _marked = -1;
+    int _shownGold = 0;
+    int _shownElixir = 0;
     int _shownPercent = -1;
     int _shownSecond = -1;
 };

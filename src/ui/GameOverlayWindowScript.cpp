@@ -1,9 +1,16 @@
 #include "ui/GameOverlayWindowScript.h"
 
+#include "items/BaseItemScript.h"
+#include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
+#include "scene/Utilities.h"
 #include "ui/UIManager.h"
 
 namespace gridhold {
+
+namespace {
+constexpr float kGuideArrowLift = 8;  // the arrow's tip stands this far above what it points at
+}  // namespace
 
 void GameOverlayWindowScript::Awake() {
     if (SceneManager::instance) instance = this;
@@ -23,6 +30,49 @@ void GameOverlayWindowScript::OnEnable() {
     show(GoldInfo.get(), true, scene->goldStorageCapacity, scene->numberOfGoldInStorage);
     show(ElixirInfo.get(), true, scene->elixirStorageCapacity, scene->numberOfElixirInStorage);
     show(DiamondInfo.get(), false, 0, scene->numberOfDiamondsInStorage);
+    if (engine::GameObject* trophies = TrophyPanel.get()) trophies->SetActive(RulesInForce::Get().KeepsTrophies());
+    if (engine::Text* text = TrophyText.get()) text->text = std::to_string(scene->_trophies);
+}
+
+void GameOverlayWindowScript::Update() { ShowGuide(); }
+
+void GameOverlayWindowScript::ShowGuide() {
+    SceneManager* scene = SceneManager::instance.get();
+    const GuideStep step = scene ? scene->guide().step() : GuideStep::Done;
+    if (engine::GameObject* panel = GuidePanel.get()) panel->SetActive(step != GuideStep::Done);
+    if (engine::Text* text = GuideText.get()) text->text = FirstGameGuide::HintOf(step);
+    engine::RectTransform* arrow = GuideArrow.get();
+    auto* root = GetComponent<engine::RectTransform>();
+    if (!arrow || !root) return;
+    const std::optional<engine::Vector2> point = GuidePoint();
+    arrow->gameObject().SetActive(point.has_value());
+    if (!point) return;
+    // From window pixels to the overlay's units, from its bottom-left corner.
+    const engine::UIPlacement placement = root->placement();
+    const engine::UIRect rect = placement.ScreenRect();
+    const float scale = placement.scale.y > 0 ? placement.scale.y : 1;
+    arrow->anchoredPosition = {(point->x - rect.x) / scale, (point->y - rect.y) / scale + kGuideArrowLift};
+}
+
+std::optional<engine::Vector2> GameOverlayWindowScript::GuidePoint() const {
+    SceneManager* scene = SceneManager::instance.get();
+    if (!scene) return std::nullopt;
+    auto above = [](const engine::RectTransform* button) -> std::optional<engine::Vector2> {
+        if (!button) return std::nullopt;
+        const engine::UIRect rect = button->ScreenRect();
+        return engine::Vector2{rect.center().x, rect.yMax()};
+    };
+    switch (scene->guide().step()) {
+        case GuideStep::BuyGoldMine:
+        case GuideStep::BuildBarrack: return above(ShopButton.get());
+        case GuideStep::Attack: return above(AttackButton.get());
+        default: break;
+    }
+    const BaseItemScript* building = scene->GuideTarget();
+    if (!building || !building->itemData) return std::nullopt;
+    // Over the middle of its footprint, as high as the building stands, so that it stays in sight.
+    const float half = static_cast<float>(building->itemData->gridSize) / 2;
+    return Utilities::GetScreenPosition(building->GetPosition() + engine::Vector3{half, 1.5f * half, half});
 }
 
 void GameOverlayWindowScript::OnClickShopButton() {

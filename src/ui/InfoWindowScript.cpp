@@ -145,6 +145,10 @@ void InfoWindowScript::RenderInfo() {
         _CreateInfoItem("Production Rate", Decimal(c.productionRate));
         _CreateInfoItem("Product", c.product);
     }
+    // An army camp says what the camps hold together, under rules that limit them.
+    if (SceneManager* scene = SceneManager::instance.get(); scene && data.name == "ArmyCamp")
+        if (const std::optional<int> capacity = scene->armyCapacity())
+            _CreateInfoItem("Troops", std::to_string(scene->troopsInCamps()) + " / " + std::to_string(*capacity));
 }
 
 void InfoWindowScript::_CreateInfoItem(const std::string& property, const std::string& value) {

@@ -11,15 +11,35 @@ void ResultWindowScript::SetData(bool victory, int swordManExpended, int archerE
         text->text = victory ? "<color=#FFF800FF>Victory</color>" : "<color=#FF0000FF>Defeat</color>";
     if (engine::Text* swordMen = SwordManCounter.get()) swordMen->text = std::to_string(swordManExpended);
     if (engine::Text* archers = ArcherCounter.get()) archers->text = std::to_string(archerExpended);
-    if (SceneManager* scene = SceneManager::instance.get()) {
-        const SceneManager::RaidProgress progress = scene->raidProgress();
+    SceneManager* scene = SceneManager::instance.get();
+    const SceneManager::RaidProgress progress = scene ? scene->raidProgress() : SceneManager::RaidProgress{};
+    if (scene) {
         if (engine::Text* text = DestroyedText.get()) text->text = std::to_string(progress.destroyedPercent()) + "% destroyed";
         if (engine::Text* text = TimeText.get()) text->text = progress.timeText();
+        ShowStakes(StakesLine(scene->_raidLoot, scene->_raidTrophies));
     }
     RefreshReplayButton();
-    if (victory) return;
-    for (engine::Image* star : {StarLeft.get(), StarCentre.get(), StarRight.get()})
-        if (star) star->color = {0, 0, 0, 1};
+    // A victory has brought every building down: all three stars.
+    const int stars = victory ? 3 : progress.stars();
+    engine::Image* images[] = {StarLeft.get(), StarCentre.get(), StarRight.get()};
+    for (int i = stars; i < 3; ++i)
+        if (images[i]) images[i]->color = {0, 0, 0, 1};
+}
+
+void ResultWindowScript::ShowStakes(const std::string& line) {
+    const float row = line.empty() ? 0 : kStakesRowHeight;
+    if (engine::Text* text = StakesText.get()) text->text = line;
+    if (engine::RectTransform* panel = Panel.get()) panel->SetHeight(kPanelHeight + row);
+    if (engine::RectTransform* troops = TroopsRow.get()) troops->anchoredPosition.y = kTroopsRowTop - row;
+}
+
+std::string ResultWindowScript::StakesLine(const Amounts& loot, int trophies) {
+    std::string line;
+    auto add = [&line](const std::string& part) { line += (line.empty() ? "" : "   ") + part; };
+    if (loot.gold > 0) add("+" + std::to_string(loot.gold) + " gold");
+    if (loot.elixir > 0) add("+" + std::to_string(loot.elixir) + " elixir");
+    if (trophies != 0) add((trophies > 0 ? "+" : "") + std::to_string(trophies) + " trophies");
+    return line;
 }
 
 std::shared_ptr<const RaidRecord> ResultWindowScript::RaidToWatch() const {

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnimator.h"
 #include "publisher/AdvertSwitch.h"
 #include "rules/RulesInForce.h"
@@ -16,6 +17,19 @@ void SettingsPanelScript::OnEnable() {
     if (engine::Toggle* adverts = AdvertsToggle.get())
         adverts->SetIsOn(engine::Settings::GetInt(AdvertSwitch::kSettingKey, 0) == 0, false);
     ShowRulesInForce();
+    ShowHintsRow();
+}
+
+void SettingsPanelScript::ShowHintsRow() {
+    SceneManager* scene = SceneManager::instance.get();
+    const bool hints = scene && scene->guide().active();
+    if (engine::GameObject* row = HintsRow.get()) row->SetActive(hints);
+    if (auto* rt = GetComponent<engine::RectTransform>()) rt->SetHeight(kHeight + (hints ? kHintsRowHeight : 0));
+}
+
+void SettingsPanelScript::OnClickSkipHints() {
+    if (SceneManager* scene = SceneManager::instance.get()) scene->SkipGuide();
+    ShowHintsRow();
 }
 
 void SettingsPanelScript::ShowRulesInForce() {

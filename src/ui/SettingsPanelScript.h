@@ -17,6 +17,10 @@ public:
     engine::Handle<engine::Toggle> SoundToggle;
     engine::Handle<engine::Toggle> AdvertsToggle;
     engine::Handle<engine::Text> RulesLabel;
+    // The guided first game's skip, shown (and the panel grown to hold it) while its hints run.
+    engine::Handle<engine::GameObject> HintsRow;
+    static constexpr float kHeight = 426;
+    static constexpr float kHintsRowHeight = 88;
     // An invisible screen-wide button behind the panel, there only while the panel is open.
     engine::Handle<engine::GameObject> Dismiss;
 
@@ -32,11 +36,14 @@ public:
     void OnAdvertsChanged(bool on);
     // Plays the other rule set from now on and stores it as the player's choice.
     void OnClickSwitchRules();
+    // Ends the guided first game's hints for good.
+    void OnClickSkipHints();
     // The toggles show what is stored whenever the panel opens.
     void OnEnable() override;
 
 private:
     void ShowRulesInForce();
+    void ShowHintsRow();
 };
 
 }  // namespace gridhold

@@ -25,8 +25,28 @@ void TrainTroopsWindowScript::OnEnable() {
 
 void TrainTroopsWindowScript::Init() {
     _selectedBarrack = SceneManager::instance->selectedItem.get();
+    ShowPrices();
     RenderTrainingQueue();
     UpdateResourcePanel();
+}
+
+void TrainTroopsWindowScript::ShowPrices() {
+    SceneManager* scene = SceneManager::instance.get();
+    BaseItemScript* barrack = _selectedBarrack.get();
+    if (!scene) return;
+    const int level = barrack ? barrack->level : 1;
+    for (auto [text, troopId] : {std::pair{SwordManPrice.get(), scene->_swordMan_ID}, std::pair{ArcherPrice.get(), scene->_archer_ID}})
+        if (text) text->text = std::to_string(RulesInForce::Get().TrainingPrice(troopId, level).amount);
+}
+
+void TrainTroopsWindowScript::ShowArmy() {
+    SceneManager* scene = SceneManager::instance.get();
+    engine::Text* text = ArmyText.get();
+    if (!scene || !text) return;
+    const std::optional<int> capacity = scene->armyCapacity();
+    text->text = capacity ? "Troops " + std::to_string(scene->troopsInCamps() + scene->troopsQueued()) + " / " +
+                                std::to_string(*capacity)
+                          : "";
 }
 
 BaseItemScript* TrainTroopsWindowScript::selectedBarrack() const { return _selectedBarrack.get(); }
@@ -37,9 +57,14 @@ void TrainTroopsWindowScript::AddToTrainingQueue(int troopId) {
     // Without a barrack to train at the elixir stays where it is.
     BaseItemScript* barrack = _selectedBarrack.get();
     if (!scene || !training) return;
+    if (const std::string refusal = scene->TrainingRefusal(); !refusal.empty()) {
+        scene->ShowRefusal(refusal);
+        return;
+    }
     const Price price = RulesInForce::Get().TrainingPrice(troopId, barrack->level);
     if (!price.free() && !scene->ConsumeResource(price.resource, price.amount)) return;
     training->AddToTrainingQueue(troopId);
+    scene->NoteGuideStep(GuideStep::Train);
     RenderTrainingQueue();
 }
 
@@ -67,6 +92,7 @@ void TrainTroopsWindowScript::RemoveDrawnEntry(int index) {
 }
 
 void TrainTroopsWindowScript::RenderTrainingQueue() {
+    ShowArmy();
     ClearTrainingQueueTroopItems();
     TrainingScript* training = TrainingOf(_selectedBarrack.get());
     if (!training) return;

@@ -1,6 +1,7 @@
 // The troop training window of the barrack that was selected when it opened: the player's gold,
-// elixir and diamonds, a button per troop kind that queues one for 10 elixir, and the barrack's
-// queue as a row of entries in which equal troops next to each other are merged with a count.
+// elixir and diamonds, a button per troop kind that queues one for the rules' price, what the army
+// camps hold ("Troops 14 / 20", under rules that limit them), and the barrack's queue as a row of
+// entries in which equal troops next to each other are merged with a count.
 // The instance is the open window, cleared when it goes, so resource changes and finished troops
 // can refresh it.
 #pragma once
@@ -9,7 +10,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "ui/ProgressPanelScript.h"
-#include "rules/SandboxRules.h"
+#include "engine/ui/Text.h"
 #include "ui/WindowScript.h"
 
 namespace gridhold {
@@ -19,8 +20,6 @@ class TrainingQueueTroopItemCtrl;
 
 class TrainTroopsWindowScript : public WindowScript {
 public:
-    // What the buttons show: the sandbox's price, elixir whatever the kind.
-    static constexpr int kTroopPrice = SandboxRules::kTroopElixir;
     static constexpr engine::Vector2 kEntrySize{150, 196};
     static constexpr float kEntrySpacing = 12;
 
@@ -31,6 +30,9 @@ public:
     engine::Handle<ProgressPanelScript> ElixirInfo;
     engine::Handle<ProgressPanelScript> DiamondInfo;
     engine::Handle<engine::GameObject> TrainingTroopsContainer;  // lays its entries out in a row that scrolls
+    engine::Handle<engine::Text> SwordManPrice;
+    engine::Handle<engine::Text> ArcherPrice;
+    engine::Handle<engine::Text> ArmyText;
 
     void Awake() override { instance = this; }
     void OnEnable() override;
@@ -39,7 +41,8 @@ public:
     }
 
     void Init();
-    // Takes 10 elixir and queues the troop; with less elixir nothing happens.
+    // Takes the rules' price and queues the troop; with less elixir nothing happens, with the camps
+    // full the refusal says so.
     void AddToTrainingQueue(int troopId);
     void OnClickTrainSwordMan();
     void OnClickTrainArcher();
@@ -48,6 +51,7 @@ public:
     // The removal an entry's button asks for: only while the row still shows the queue as it is,
     // so a button left over from an older row removes nothing.
     void RemoveDrawnEntry(int index);
+    // The queue's row, and the camps' count with it.
     void RenderTrainingQueue();
     // Shows the three stored amounts anew, as plain numbers.
     void UpdateResourcePanel();
@@ -57,6 +61,8 @@ public:
     BaseItemScript* selectedBarrack() const;
 
 private:
+    void ShowPrices();
+    void ShowArmy();
     engine::Handle<BaseItemScript> _selectedBarrack;
     int _drawnAtQueueChange = -1;
     bool _shown = false;

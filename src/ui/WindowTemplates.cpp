@@ -118,10 +118,24 @@ void MakeRulesRow(GameObject* panel, SettingsPanelScript* script, float y) {
     rulesSwitch.button->onClick.Add(script, &SettingsPanelScript::OnClickSwitchRules);
 }
 
+// The guided first game's row, there while its hints run: a tap on SKIP ends them.
+void MakeHintsRow(GameObject* panel, SettingsPanelScript* script, float y) {
+    RectTransform* row = Box("HintsRow", panel, kTopLeft, {0, 0.5f}, {0, y}, {340, 70});
+    RectTransform* icon = Box("HintsIcon", &row->gameObject(), kLeft, kLeft, {26, 0}, {50, 50});
+    AddIcon(&icon->gameObject(), "icon_info", Colors::kDarkText);
+    RectTransform* caption = Box("HintsLabel", &row->gameObject(), kLeft, kLeft, {88, 0}, {130, 44});
+    AddDarkLabel(&caption->gameObject(), "Hints", 30, TextAnchor::MiddleLeft);
+    ButtonParts skip = MakeButton("SkipHintsButton", &row->gameObject(), {1, 0.5f}, {1, 0.5f}, {-20, 0}, {110, 62},
+                                  "button", "", "SKIP");
+    skip.button->onClick.Add(script, &SettingsPanelScript::OnClickSkipHints);
+    script->HintsRow = &row->gameObject();
+}
+
 SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
     GameObject* dismiss = MakeDismissArea(window);
     // The rows stand a fingertip apart even on a dense phone screen.
-    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122}, {340, 426}));
+    RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122},
+                                                {340, SettingsPanelScript::kHeight}));
     GameObject* panel = &rt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -151,6 +165,7 @@ SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
         toggle->onValueChanged.Add(script, rows[i].onChanged);
     }
     MakeRulesRow(panel, script, -96.0f - 88.0f * 3);
+    MakeHintsRow(panel, script, -96.0f - 88.0f * 4);
     panel->SetActive(false);
     return script;
 }
@@ -171,6 +186,31 @@ GameObject* BuildGameOverlay() {
     ButtonParts shop = MakeButton("ShopButton", root, kBottomRight, kBottomRight, {-kMargin, kMargin}, {176, 164},
                                   "button", "icon_shop", "SHOP");
     SettingsPanelScript* settingsPanel = MakeSettingsPanel(root);
+    // The trophies beside the settings button, under rules that count them.
+    RectTransform* trophies = KeepBelowBanner(Box("Trophies", root, kTopLeft, kTopLeft, {kMargin + 100, -kMargin - 12},
+                                                  {170, 62}));
+    AddPicture(&trophies->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    RectTransform* star = Box("TrophyIcon", &trophies->gameObject(), kLeft, kLeft, {8, 0}, {46, 46});
+    AddIcon(&star->gameObject(), "star_full", {1, 0.85f, 0.2f, 1});
+    RectTransform* count = Box("TrophyCount", &trophies->gameObject(), kLeft, kLeft, {60, 0}, {100, 48});
+    engine::Text* trophyText = AddLabel(&count->gameObject(), "0", 32, TextAnchor::MiddleLeft);
+    trophies->gameObject().SetActive(false);
+    // The guided first game's line of text at the bottom, between the attack and shop buttons, and
+    // its arrow pointing down at what to tap: the consent panel's hint arrow, turned over.
+    RectTransform* guide = Box("GuideHint", root, kBottom, kBottom, {0, kMargin + 16}, {660, 52});
+    AddPicture(&guide->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    engine::Text* guideText = AddLabel(&Fill("Text", &guide->gameObject(), 16, 4, 16, 4)->gameObject(), "", 28);
+    RectTransform* arrow = Box("GuideArrow", root, kBottomLeft, {0.5f, 0}, {}, {64, 64});
+    auto* arrowImage = arrow->gameObject().AddComponent<engine::RawImage>();
+    if (const engine::UISprite* picture = Picture("selection_arrow")) {
+        arrowImage->texture = picture->texture;
+        arrowImage->uv0 = {picture->uv0.x, picture->uv1.y};
+        arrowImage->uv1 = {picture->uv1.x, picture->uv0.y};
+    }
+    arrowImage->color = {1, 0.85f, 0.2f, 1};
+    arrowImage->raycastTarget = false;
+    guide->gameObject().SetActive(false);
+    arrow->gameObject().SetActive(false);
     // What hangs from the top edge keeps clear of an advert banner.
     for (engine::Component* part : std::initializer_list<engine::Component*>{gold, elixir, diamonds, settings.button})
         KeepBelowBanner(part->GetComponent<RectTransform>());
@@ -180,6 +220,13 @@ GameObject* BuildGameOverlay() {
     script->ElixirInfo = elixir;
     script->DiamondInfo = diamonds;
     script->SettingsPanel = settingsPanel;
+    script->TrophyPanel = &trophies->gameObject();
+    script->TrophyText = trophyText;
+    script->GuidePanel = &guide->gameObject();
+    script->GuideText = guideText;
+    script->GuideArrow = arrow;
+    script->ShopButton = shop.button->GetComponent<RectTransform>();
+    script->AttackButton = attack.button->GetComponent<RectTransform>();
     settings.button->onClick.Add(script, &GameOverlayWindowScript::OnClickSettingsButton);
     attack.button->onClick.Add(script, &GameOverlayWindowScript::OnClickAttackButton);
     shop.button->onClick.Add(script, &GameOverlayWindowScript::OnClickShopButton);
@@ -213,6 +260,21 @@ GameObject* BuildAttackOverlay() {
     AddIcon(&timer->gameObject(), "icon_timer", {1, 1, 1, 1});
     RectTransform* time = Box("Time", &progress->gameObject(), kLeft, kLeft, {158, 0}, {70, 44});
     engine::Text* timeText = AddLabel(&time->gameObject(), "0:00", 30, TextAnchor::MiddleLeft);
+    // Under it the loot taken so far, counting up, for a base that holds any under the rules.
+    RectTransform* loot = KeepBelowBanner(Box("Loot", root, kTopRight, kTopRight, {-kMargin, -kMargin - 80}, {236, 56}));
+    AddPicture(&loot->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
+    engine::Text* lootTexts[2];
+    const char* lootIcons[] = {"icon_gold", "icon_elixir"};
+    const Color lootColours[] = {Colors::kGoldFill, Colors::kElixirFill};
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* icon = Box(std::string(lootIcons[i]) + "Loot", &loot->gameObject(), kLeft, kLeft,
+                                  {8.0f + 112 * i, 0}, {36, 36});
+        AddIcon(&icon->gameObject(), lootIcons[i], lootColours[i]);
+        RectTransform* amount = Box(i == 0 ? "GoldLoot" : "ElixirLoot", &loot->gameObject(), kLeft, kLeft,
+                                    {46.0f + 112 * i, 0}, {70, 40});
+        lootTexts[i] = AddLabel(&amount->gameObject(), "0", 26, TextAnchor::MiddleLeft);
+    }
+    loot->gameObject().SetActive(false);
 
     const Vector2 troopSize{160, 164};
     ButtonParts swordMan = MakeButton("SwordManButton", root, kBottom, kBottom, {-92, 46}, troopSize, "button",
@@ -237,6 +299,9 @@ GameObject* BuildAttackOverlay() {
     script->Hint = &hint->gameObject();
     script->DestroyedText = destroyedText;
     script->TimeText = timeText;
+    script->LootPanel = &loot->gameObject();
+    script->GoldLootText = lootTexts[0];
+    script->ElixirLootText = lootTexts[1];
     swordMan.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickSwordManButton);
     archer.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickArcherButton);
     home.button->onClick.Add(script, &AttackOverlayWindowScript::OnClickHomeGoButton);
@@ -247,7 +312,7 @@ GameObject* BuildAttackOverlay() {
 GameObject* BuildResultWindow() {
     GameObject* root = WindowRoot("ResultWindow");
     AddBlocker(root);
-    RectTransform* panelRt = Box("Panel", root, kCentre, kCentre, {0, -10}, {640, 530});
+    RectTransform* panelRt = Box("Panel", root, kCentre, kCentre, {0, -10}, {640, ResultWindowScript::kPanelHeight});
     GameObject* panel = &panelRt->gameObject();
     AddPicture(panel, "panel", kPanelFallback);
     AddPopAnimation(panel);
@@ -273,7 +338,12 @@ GameObject* BuildResultWindow() {
     AddIcon(&timer->gameObject(), "icon_timer", Colors::kDarkText);
     RectTransform* time = Box("TimeLabel", panel, kTop, {0, 1}, {116, -200}, {150, 52});
     engine::Text* timeText = AddDarkLabel(&time->gameObject(), "", 34, TextAnchor::MiddleLeft);
-    RectTransform* used = Box("TroopsUsed", panel, kTop, kTop, {0, -262}, {420, 40});
+    // What the raid brings home, under rules that give anything (the loot and the trophies): a row
+    // of its own, the troops used moving down under it (ResultWindowScript).
+    RectTransform* stakes = Box("StakesLabel", panel, kTop, kTop, {0, -262}, {600, 48});
+    engine::Text* stakesText = AddDarkLabel(&stakes->gameObject(), "", 32, TextAnchor::MiddleCenter);
+    RectTransform* troops = Box("TroopsRow", panel, kTop, kTop, {0, ResultWindowScript::kTroopsRowTop}, {640, 132});
+    RectTransform* used = Box("TroopsUsed", &troops->gameObject(), kTop, kTop, {0, 0}, {420, 40});
     AddDarkLabel(&used->gameObject(), "Troops used", 32);
     engine::Text* counters[2];
     struct TroopColumn {
@@ -281,11 +351,11 @@ GameObject* BuildResultWindow() {
         float x;
     } columns[] = {{"icon_swordman", -150}, {"icon_archer", 50}};
     for (int i = 0; i < 2; ++i) {
-        RectTransform* icon = Box(std::string(columns[i].icon) + "Icon", panel, kTop, {0, 1},
-                                  {columns[i].x, -308}, {76, 76});
+        RectTransform* icon = Box(std::string(columns[i].icon) + "Icon", &troops->gameObject(), kTop, {0, 1},
+                                  {columns[i].x, -46}, {76, 76});
         AddIcon(&icon->gameObject(), columns[i].icon, {0.5f, 0.6f, 0.9f, 1});
-        RectTransform* count = Box(i == 0 ? "SwordManCounter" : "ArcherCounter", panel, kTop, {0, 1},
-                                   {columns[i].x + 86, -314}, {90, 64});
+        RectTransform* count = Box(i == 0 ? "SwordManCounter" : "ArcherCounter", &troops->gameObject(), kTop,
+                                   {0, 1}, {columns[i].x + 86, -52}, {90, 64});
         counters[i] = AddDarkLabel(&count->gameObject(), "0", 44, TextAnchor::MiddleLeft);
     }
     ButtonParts home = MakeButton("ReturnHomeButton", panel, kBottom, kBottom, {-120, 28}, {330, 96}, "button_green",
@@ -302,6 +372,9 @@ GameObject* BuildResultWindow() {
     script->ArcherCounter = counters[1];
     script->DestroyedText = destroyedText;
     script->TimeText = timeText;
+    script->StakesText = stakesText;
+    script->Panel = panelRt;
+    script->TroopsRow = troops;
     script->ReplayButton = &replay.button->gameObject();
     home.button->onClick.Add(script, &ResultWindowScript::OnClickReturnHomeButton);
     replay.button->onClick.Add(script, &ResultWindowScript::OnClickReplayButton);
@@ -361,19 +434,23 @@ GameObject* BuildSaveFailedWindow() {
                                                      720);
 }
 
-// A troop button: the troop's picture above its name, and its price in elixir under the button.
-engine::Button* MakeTroopButton(GameObject* panel, const std::string& name, const std::string& icon,
-                                const std::string& caption, Vector2 position) {
+// A troop button: the troop's picture above its name, and its price in elixir under the button
+// (the window writes the rules' price there).
+struct TroopButtonParts {
+    engine::Button* button;
+    engine::Text* price;
+};
+TroopButtonParts MakeTroopButton(GameObject* panel, const std::string& name, const std::string& icon,
+                                 const std::string& caption, Vector2 position) {
     const Vector2 size{180, 190};
     ButtonParts troop = MakeButton(name, panel, {0, 0.5f}, {0, 0.5f}, position, size, "button", icon, caption);
     RectTransform* price = Box(name + "Price", panel, {0, 0.5f}, {0, 0.5f}, {position.x + 40, position.y - 124},
                                {100, 40});
     RectTransform* amount = Fill("Amount", &price->gameObject(), 0, 0, 44, 0);
-    AddLabel(&amount->gameObject(), std::to_string(TrainTroopsWindowScript::kTroopPrice), 30,
-             TextAnchor::MiddleRight);
+    engine::Text* priceText = AddLabel(&amount->gameObject(), "", 30, TextAnchor::MiddleRight);
     RectTransform* elixir = Box("Icon", &price->gameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {40, 40});
     AddIcon(&elixir->gameObject(), "icon_elixir", Colors::kElixirFill);
-    return troop.button;
+    return {troop.button, priceText};
 }
 
 // The queue: a dark well under its caption in which the row of entries scrolls sideways.
@@ -413,10 +490,15 @@ GameObject* BuildTrainTroopsWindow() {
     script->GoldInfo = panels[0];
     script->ElixirInfo = panels[1];
     script->DiamondInfo = panels[2];
-    MakeTroopButton(panel.object, "TrainSwordManButton", "icon_swordman", "SWORD MAN", {36, -40})
-        ->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainSwordMan);
-    MakeTroopButton(panel.object, "TrainArcherButton", "icon_archer", "ARCHER", {228, -40})
-        ->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainArcher);
+    TroopButtonParts swordMan = MakeTroopButton(panel.object, "TrainSwordManButton", "icon_swordman", "SWORD MAN", {36, -40});
+    swordMan.button->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainSwordMan);
+    TroopButtonParts archer = MakeTroopButton(panel.object, "TrainArcherButton", "icon_archer", "ARCHER", {228, -40});
+    archer.button->onClick.Add(script, &TrainTroopsWindowScript::OnClickTrainArcher);
+    script->SwordManPrice = swordMan.price;
+    script->ArcherPrice = archer.price;
+    // What the camps hold, under rules that limit it.
+    RectTransform* army = Box("ArmyLabel", panel.object, {0, 0.5f}, {0, 0.5f}, {36, -216}, {372, 44});
+    script->ArmyText = AddDarkLabel(&army->gameObject(), "", 30, TextAnchor::MiddleLeft);
     MakeTrainingQueue(panel.object, script);
     panel.close->onClick.Add(static_cast<WindowScript*>(script), &WindowScript::Close);
     return root;

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-# Writes the designed enemy bases 1 to 9 (base 0 is the built-in one and is not touched):
+# Writes the designed enemy bases 1 to 9 (base 0 is the built-in one and is not touched), the
+# progression's ladder of bases 10 to 29 (easiest first, each with loot in its stores) and the
+# drop plans of trained armies that measure the ladder (tools/enemybases/plans):
 #   python3 tools/enemybases/make_bases.py assets/catalogue/EnemyScenes
 # Each base is a list of placements drawn here as walls (lines and rings with gaps) and buildings;
 # placing two items on one cell or off the grid stops the script. Instance ids come from a seeded draw,
@@ -33,9 +35,13 @@ class Base:
     def ring(self, x0, z0, x1, z1, gaps=()):
         self.line(x0, z0, x1, z0, gaps); self.line(x1, z0, x1, z1, gaps)
         self.line(x1, z1, x0, z1, gaps); self.line(x0, z1, x0, z0, gaps)
-    def doc(self):
+    def doc(self, loot=None):
         ids = self.rng.sample(range(10000, 99999), len(self.items))
-        items = [{"instanceId": i, "itemId": k, "posX": x, "posZ": z} for i, (k, x, z) in zip(ids, self.items)]
+        items = []
+        for i, (k, x, z) in zip(ids, self.items):
+            item = {"instanceId": i, "itemId": k, "posX": x, "posZ": z}
+            if loot and k in loot: item["loot"] = loot[k]
+            items.append(item)
         return json.dumps({"sceneData": {"items": items}}, separators=(",", ":"))
 
 def gapset(*cells): return set(cells)
@@ -130,7 +136,58 @@ b.put(GST, 32, 20); b.put(EST, 20, 32); b.put(MINE, 8, 20); b.put(COLL, 20, 8); 
 b.put(CAMP, 5, 35); b.put(PINE, 38, 4); b.put(OAK, 4, 6)
 bases[9] = b
 
+# The ladder: step 0 is a town centre and a mine in the open; each step adds stores, then
+# defences, then walls round the core, up to a walled town of two cannons and a tower behind a
+# ring with spikes in its gates and a second ring round its stores.
+INNER = [(16, 16), (24, 24), (16, 24), (24, 16), (20, 16), (20, 24), (16, 20), (24, 20)]
+OUTER = [(11, 20), (29, 20), (20, 11), (20, 29), (11, 11), (29, 29), (11, 29), (29, 11)]
+FAR = [(3, 3), (38, 38), (3, 38), (38, 3)]
+GATES = [(21, 14), (28, 21), (21, 28), (14, 21)]
+
+def ladder_base(step):
+    b = Base(100 + step)
+    if step >= 15: b.ring(9, 9, 34, 34, gapset((21, 9), (22, 9), (34, 21), (34, 22), (21, 34), (22, 34), (9, 21), (9, 22)))
+    if step >= 12: b.ring(14, 14, 28, 28, gapset(*GATES))
+    elif step >= 6: b.line(14, 14, 14, 28, gapset((14, 21),)); b.line(15, 28, 28, 28, gapset((21, 28),))
+    b.put(TC, 20, 20)
+    cannons = 0 if step < 3 else 1 if step < 11 else 2
+    towers = 0 if step < 7 else 1
+    stores = [MINE, COLL, GST, EST, MINE, COLL, GST, EST][:min(8, 2 + step // 2)]
+    inner, outer = list(INNER), list(OUTER)
+    for kind in [CAN] * cannons + [TOW] * towers: b.put(kind, *inner.pop(0))
+    for kind in stores: b.put(kind, *(outer.pop(0) if outer else inner.pop(0)))
+    for kind, place in zip([BAR, CAMP, HUT, MILL][:1 + step // 5], FAR): b.put(kind, *place)
+    if step >= 15:
+        for x, z in GATES: b.put(SPK, x + (x == 14) - (x == 28), z + (z == 14) - (z == 28))
+    for p in [(6, 14), (37, 27), (14, 40), (30, 4), (41, 12)][:2 + step % 4]: b.put([PINE, OAK, PALM][p[0] % 3], *p)
+    loot = {TC: {"gold": 100 + 25 * step, "elixir": 100 + 25 * step},
+            MINE: {"gold": 40 + 10 * step, "elixir": 0}, COLL: {"gold": 0, "elixir": 40 + 10 * step},
+            GST: {"gold": 120 + 40 * step, "elixir": 0}, EST: {"gold": 0, "elixir": 120 + 40 * step}}
+    return b, loot
+
+# Trained armies as a player drops them: all together at the south edge, sword men in front.
+ARMIES = {"army6": (4, 2), "army10": (5, 5), "army14": (7, 7), "army20": (10, 10)}
+
+def army_plan(swordmen, archers):
+    taps = [{"time": 0.1 * i, "kind": "SwordMan", "point": [19.5 + (i % 5), 42.5]} for i in range(swordmen)]
+    taps += [{"time": 0.1 * (swordmen + i), "kind": "Archer", "point": [19.5 + (i % 5), 43.5]} for i in range(archers)]
+    return json.dumps(taps)
+
 out = sys.argv[1] if len(sys.argv) > 1 else "assets/catalogue/EnemyScenes"
 for n, base in bases.items():
     open(f"{out}/dbEnemy{n}.json", "w").write(base.doc())
     print(n, len(base.items), "buildings", sum(1 for k, _, _ in base.items if k != WALL))
+# The designed steps in the order the simulator measured them, easiest first (measure_ladder.py
+# --write-order rewrites it); without it, as designed.
+import os
+here = os.path.dirname(os.path.abspath(__file__))
+order_file = f"{here}/ladder_order.json"
+order = json.load(open(order_file)) if os.path.exists(order_file) else list(range(20))
+for n, step in enumerate(order):
+    base, loot = ladder_base(step)
+    open(f"{out}/dbEnemy{10 + n}.json", "w").write(base.doc(loot))
+    print(10 + n, "step", step, len(base.items), "items", sum(1 for k, _, _ in base.items if k != WALL), "not walls")
+plans = f"{here}/plans"
+os.makedirs(plans, exist_ok=True)
+for name, (swordmen, archers) in ARMIES.items():
+    open(f"{plans}/{name}.json", "w").write(army_plan(swordmen, archers) + "\n")

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"LaterVersion", "/formatVersion", "2", "unknown format version 2"},
         BadRecord{"NoVersion", "/formatVersion", "null", "unknown format version null"},
         BadRecord{"NegativeSeed", "/seed", "-4", "needs \"enemyBase\""},
-        BadRecord{"BaseOffTheList", "/enemyBase/id", "12", "the enemy base id 12 is not one of 0 to 9"},
+        BadRecord{"BaseOffTheList", "/enemyBase/id", "30", "the enemy base id 30 is not one of 0 to 29"},
         BadRecord{"NoStep", "/fixedDt", "0", "\"fixedDt\" must lie in"},
         // Found by hand: a step this small never lets the raid's clock move, and the replay never ends.
         BadRecord{"StepTooSmall", "/fixedDt", "1e-30", "\"fixedDt\" must lie in [0.001, 1] seconds, not 1e-30"},

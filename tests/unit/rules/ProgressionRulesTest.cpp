@@ -112,7 +112,7 @@ TEST(ProgressionRulesTest, TheSandboxIsTodaysGame) {
     EXPECT_EQ(sandbox.CapacitiesOf(v.With(3, 1, {{&v.goldStorage, 5}})), (Capacities{500, 500}));
     EXPECT_EQ(sandbox.StartingAmounts(), (Amounts{200, 150, 300}));
     EXPECT_EQ(sandbox.RaidArmy({3, 0}), (Army{10, 10}));
-    EXPECT_EQ(sandbox.LootOf(v.goldStorage, 2), Amounts{});
+    EXPECT_EQ(sandbox.LootOf(v.goldStorage, 2, Amounts{900, 0, 0}), Amounts{});
     EXPECT_EQ(sandbox.TrainingPrice(6704, 1), (Price{"elixir", 10}));
 }
 

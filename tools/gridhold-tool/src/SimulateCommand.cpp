@@ -75,9 +75,9 @@ std::optional<Simulation> ParseSimulation(std::vector<std::string> args, std::os
 
     sim.baseName = *base;
     if (auto n = ParseInt(*base)) {
-        auto text = *n >= 0 && *n < 10 ? ShippedEnemyBaseText(*n) : std::nullopt;
+        auto text = *n >= 0 && *n < kShippedEnemyBases ? ShippedEnemyBaseText(*n) : std::nullopt;
         if (!text) {
-            err << "simulate: --base takes a shipped base 0 to 9 (assets in " << sim.assets << ") or a base file\n";
+            err << "simulate: --base takes a shipped base 0 to " << kShippedEnemyBases - 1 << " (assets in " << sim.assets << ") or a base file\n";
             return std::nullopt;
         }
         sim.base.shipped = *n;

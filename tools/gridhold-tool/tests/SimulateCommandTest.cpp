@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadOption>& info) { return std::string(info.param.name); });
 
 TEST(SimulateCommand, AnUnknownBaseOrPlanIsAUsageError) {
-    EXPECT_EQ(Simulate({"--base", "10", "--plan", "line", "--runs", "1"}).status, kUsage);
+    EXPECT_EQ(Simulate({"--base", "30", "--plan", "line", "--runs", "1"}).status, kUsage);
     EXPECT_EQ(Simulate({"--base", "1", "--plan", "zigzag", "--runs", "1"}).status, kUsage);
     EXPECT_EQ(Simulate({"--base", "1", "--plan", "line", "--runs", "0"}).status, kUsage);
 }
