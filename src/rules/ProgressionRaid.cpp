@@ -55,6 +55,9 @@ int ProgressionRules::TrophiesFor(bool victory, int stars) const {
     return victory ? 10 * earned : -4 * (3 - earned);
 }
 
+// A defeat lights the stars it earned: they decide the trophies it costs.
+int ProgressionRules::StarsShown(bool victory, int starsEarned) const { return victory ? 3 : starsEarned; }
+
 bool ProgressionRules::KeepsTrophies() const { return true; }
 
 // The steps within reach of the player's own, but the base attacked last (there are always at

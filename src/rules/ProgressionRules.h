@@ -45,6 +45,7 @@ public:
     bool KeepsTrainedArmy() const override;
     Amounts LootOf(const ItemsCollection::ItemData& kind, int level, const std::optional<Amounts>& stored) const override;
     int TrophiesFor(bool victory, int stars) const override;
+    int StarsShown(bool victory, int starsEarned) const override;
     bool KeepsTrophies() const override;
     bool GuidesFirstGame() const override { return true; }
     int ChooseEnemyBase(int count, int trophies, int lastBase, int (*draw)(int)) const override;

@@ -125,6 +125,8 @@ public:
                            const std::optional<Amounts>& stored) const = 0;
     // Trophies a raid's result adds (negative: takes).
     virtual int TrophiesFor(bool victory, int stars) const = 0;
+    // The stars the result window lights, given those the raid earned (a victory earns all three).
+    virtual int StarsShown(bool victory, int starsEarned) const = 0;
     // Whether the player holds a trophy count (kept, and shown on the village overlay).
     virtual bool KeepsTrophies() const = 0;
     // Whether a new village is led through its first game by hints.

@@ -22,6 +22,8 @@ Army SandboxRules::RaidArmy(const Army&) const { return {kRaidSwordMen, kRaidArc
 bool SandboxRules::KeepsTrainedArmy() const { return false; }
 Amounts SandboxRules::LootOf(const ItemsCollection::ItemData&, int, const std::optional<Amounts>&) const { return {}; }
 int SandboxRules::TrophiesFor(bool, int) const { return 0; }
+// A defeat shows three black stars, whatever fell: nothing rides on them.
+int SandboxRules::StarsShown(bool victory, int) const { return victory ? 3 : 0; }
 bool SandboxRules::KeepsTrophies() const { return false; }
 bool SandboxRules::GuidesFirstGame() const { return false; }
 int SandboxRules::ChooseEnemyBase(int count, int, int, int (*draw)(int)) const { return draw(count); }

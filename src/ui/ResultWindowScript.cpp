@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 
 namespace gridhold {
@@ -19,8 +20,7 @@ void ResultWindowScript::SetData(bool victory, int swordManExpended, int archerE
         ShowStakes(StakesLine(scene->_raidLoot, scene->_raidTrophies));
     }
     RefreshReplayButton();
-    // A victory has brought every building down: all three stars.
-    const int stars = victory ? 3 : progress.stars();
+    const int stars = RulesInForce::Get().StarsShown(victory, progress.stars());
     engine::Image* images[] = {StarLeft.get(), StarCentre.get(), StarRight.get()};
     for (int i = stars; i < 3; ++i)
         if (images[i]) images[i]->color = {0, 0, 0, 1};

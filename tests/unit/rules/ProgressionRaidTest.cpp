@@ -61,6 +61,16 @@ TEST(ProgressionRaidRules, AVictoryWinsTenAStarAndADefeatLosesFourForEachStarMis
     }
 }
 
+// The sandbox's defeat shows three black stars whatever fell; progression lights those earned.
+TEST(ProgressionRaidRules, ADefeatLightsItsEarnedStarsOnlyUnderProgression) {
+    struct Case { bool victory; int earned, progression, sandbox; } cases[] = {
+        {true, 3, 3, 3}, {false, 0, 0, 0}, {false, 1, 1, 0}, {false, 2, 2, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProgressionRules().StarsShown(c.victory, c.earned), c.progression) << c.victory << " " << c.earned;
+        EXPECT_EQ(SandboxRules().StarsShown(c.victory, c.earned), c.sandbox) << c.victory << " " << c.earned;
+    }
+}
+
 // A draw that walks through every choice in turn, so that each call sees them all.
 int g_nextChoice = 0;
 int CycleThroughChoices(int n) { return g_nextChoice++ % n; }
