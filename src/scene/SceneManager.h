@@ -30,6 +30,7 @@
 namespace gridhold {
 
 class BaseItemScript;
+class RefusalWindowScript;
 struct ItemData;
 struct SceneData;
 
@@ -206,7 +207,8 @@ public:
     bool UpgradeItem(BaseItemScript* item);
     // Seconds played under the progression rules over every start (the progress record's clock).
     int VillageClock() const;
-    // The rules' refusal notice with its reason.
+    // The rules' refusal notice with its reason; a notice still open shows the new reason instead
+    // of a second notice opening over it (quick taps on a card the player cannot afford).
     void ShowRefusal(const std::string& reason);
 
     // Close every window and run the scene transition; the mode changes at its switch point.
@@ -261,6 +263,7 @@ public:
     nlohmann::ordered_json DumpWorld() const;
 
 private:
+    engine::Handle<RefusalWindowScript> _refusal;  // the refusal notice while it is open
     void _SubscribeToCameraEvents();
     void _Deselect(BaseItemScript& item);
     // The game database could not write the village: the player is told with a notice.

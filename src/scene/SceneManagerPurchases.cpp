@@ -19,9 +19,13 @@ std::string NotEnough(const Price& price) { return "Not enough " + price.resourc
 
 void SceneManager::ShowRefusal(const std::string& reason) {
     engine::Log::Info(reason);
-    UIManager* ui = UIManager::instance.get();
-    WindowScript* window = ui ? ui->ShowWindow(WindowTemplates::RefusalWindow()) : nullptr;
-    if (auto* notice = dynamic_cast<RefusalWindowScript*>(window)) notice->SetMessage(reason);
+    RefusalWindowScript* notice = _refusal.get();
+    if (!notice || notice->gameObject().destroyRequested()) {
+        UIManager* ui = UIManager::instance.get();
+        notice = dynamic_cast<RefusalWindowScript*>(ui ? ui->ShowWindow(WindowTemplates::RefusalWindow()) : nullptr);
+        _refusal = notice;
+    }
+    if (notice) notice->SetMessage(reason);
 }
 
 bool SceneManager::CanPay(const Price& price) const {

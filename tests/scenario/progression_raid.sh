@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The raid half of the progression rules, played: a barrack and one army camp (twenty places)
-# train twenty sword men and refuse the twenty-first with a reason; after a restart the raid's
+# train twenty sword men and refuse the twenty-first with a reason (one notice however many taps); after a restart the raid's
 # buttons show the twenty trained ("20x") and no archers ("0x"), a twenty-first tap deploys nothing; a cannon kills some,
 # the storages fall and their loot counts into the raid; at home the dead are gone, the survivors
 # stand by the camp, the loot is added up to the storages' capacity with a note for the rest, and
@@ -22,7 +22,7 @@ cat >"$work/base.json" <<'JSON'
 JSON
 {
   echo "wait 3"; echo "tap cell 11 11"; echo "wait 0.5"; echo "tap ui TrainButton"; echo "wait 0.5"
-  for i in $(seq 21); do echo "tap ui TrainSwordManButton"; echo "frames 2"; done
+  for i in $(seq 23); do echo "tap ui TrainSwordManButton"; echo "frames 2"; done
   echo "wait 0.5"; echo "dump $work/queued.json"; echo "wait 210"; echo "quit"
 } >"$work/train.txt"
 {
@@ -56,6 +56,7 @@ def village_troops(d): return sum(1 for i in d["world"]["items"] if i["name"] ==
 queued, trained = load("progression-queued"), load("trained")
 assert queued["world"]["troops"]["queued"] == 20 and queued["world"]["resources"]["elixir"] == 200, queued["world"]
 assert "The army camps are full" in window(queued, "RefusalWindow")["texts"], queued["ui"]["windows"]
+assert queued["ui"]["windows"].count("RefusalWindow") == 1, ("three refused taps, one notice", queued["ui"]["windows"])
 assert "Troops 20 / 20" in window(queued, "TrainTroopsWindow")["texts"], window(queued, "TrainTroopsWindow")["texts"]
 assert trained["world"]["troops"]["trained"] == {"swordMen": 20, "archers": 0}, trained["world"]["troops"]
 assert json.load(open(f"{work}/progress-trained.json"))["army"] == {"swordMen": 20, "archers": 0}
