@@ -32,11 +32,9 @@ public:
     engine::Handle<ProgressPanelScript> DiamondInfo;
     engine::Handle<engine::GameObject> TrainingTroopsContainer;  // lays its entries out in a row that scrolls
 
-    void Awake() override { instance = this; }
+    void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void OnDestroy() override;
 
     void Init();
     // Takes 10 elixir and queues the troop; with less elixir nothing happens.
