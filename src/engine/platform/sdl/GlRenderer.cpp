@@ -362,6 +362,9 @@ void GlRenderer::UploadSettled(const QuadStore& store) {
 void GlRenderer::Draw(const RenderFrame& frame) {
     const std::vector<RenderVertex>& vertices = frame.vertices();
     if (frame.batches().empty()) return;
+    // A layer left waiting by an earlier frame comes before this one is drawn, so that the frame
+    // that left it (the first picture of all) was shown without it.
+    UploadOneWaitingLayer();
     glUseProgram(_program);
     const std::size_t settledVertices = frame.quadStore() ? frame.quadStore()->settledVertices().size() : 0;
     if (frame.quadStore()) UploadSettled(*frame.quadStore());
@@ -410,7 +413,6 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
     if (settledBound) glBindVertexArray(_vao);
-    UploadOneWaitingLayer();
     _drawnRegistry = Textures::registryVersion();
 }
 

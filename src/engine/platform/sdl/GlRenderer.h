@@ -6,7 +6,7 @@
 // applies the view and projection to the world's quads. Every texture is a texture
 // array: the pages of an atlas group are the layers of one, any other texture has one layer.
 // A layer is read and uploaded by the first frame that draws it; layers that no frame has drawn
-// yet follow, one at the end of each frame, so that the first picture waits only for what it shows.
+// yet follow, one before each of the next frames, so that the first picture waits only for what it shows.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -59,7 +59,7 @@ private:
     // sizes changed, and uploads every level of the drawn layers whose pixels changed; the others wait.
     void Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat, LayerBits drawn);
     void UploadLayer(ArrayTexture& array, std::size_t layer);
-    // Uploads the first waiting layer of any array that is otherwise up to date.
+    // Uploads the first waiting layer of any array (bringing that array in line first).
     void UploadOneWaitingLayer();
     // Whether an array of these members keeps their BC3 blocks as they are: the GL samples them,
     // and every member is a block page of one size (a level is uploaded whole).
