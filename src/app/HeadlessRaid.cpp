@@ -1,10 +1,5 @@
 #include "app/HeadlessRaid.h"
 
-#include <filesystem>
-#include <random>
-
-#include <unistd.h>
-
 #include "app/GameApp.h"
 #include "app/RaidRecorder.h"
 #include "engine/Files.h"
@@ -20,22 +15,12 @@
 namespace gridhold {
 
 namespace {
-namespace fs = std::filesystem;
 // The default village stands after a few frames of the opening transition.
 constexpr int kFramesToTheVillage = 600;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        path = fs::temp_directory_path() /
-               ("gridhold-raid-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
+// The simulated raid's data folder lives in memory: the default village and the settings it saves
+// are kept by nobody, so nothing reaches the disk.
+constexpr const char* kDataFolderInMemory = "gridhold-raid-data";
 
 void CountTheBase(const SceneManager& scene, HeadlessRaidOutcome& outcome) {
     for (const BaseItemScript* item : scene.GetAllItems()) {
@@ -51,14 +36,9 @@ void CountTheBase(const SceneManager& scene, HeadlessRaidOutcome& outcome) {
 std::optional<HeadlessRaidOutcome> PlayRaidHeadless(std::shared_ptr<const RaidRecord> record,
                                                     const std::string& assetFolder, std::int64_t frameLimit,
                                                     std::string& error) {
-    ScratchFolder data;
-    if (!engine::Files::CreateDirectory(data.path.string())) {
-        error = "cannot make a data folder in " + data.path.string();
-        return std::nullopt;
-    }
     engine::Log::SetQuiet(true);
     engine::Resources::SetAssetFolder(assetFolder);
-    engine::Files::SetPersistentDataPath(data.path.string());
+    engine::Files::UseDataFolderInMemory(kDataFolderInMemory);
     // The village before the raid plays the same for every record; the raid has its own seed.
     engine::Random::InitState(record->seed);
     engine::Time::Reset();

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <set>
 
 #include "engine/Log.h"
 
@@ -22,19 +24,63 @@ bool g_crashBeforeRename = false;
 std::optional<size_t> g_writeLimit;
 WriteObserver g_writeObserver;
 std::function<void()> g_beforeRename;
+
+// The data folder when it lives in memory: every file inside it by its normalised path, with the
+// number of the write that made it (the newest of several kept files is the one written last), and
+// the folders made inside it. There are no links and no temporary files.
+struct MemoryFolder {
+    struct File {
+        std::string text;
+        std::uint64_t written = 0;
+    };
+    std::string root;  // empty while the data folder is on the disk
+    std::map<std::string, File> files;
+    std::set<std::string> folders;
+    std::uint64_t writes = 0;
+};
+MemoryFolder g_memory;
+
+std::string MemoryKey(const std::string& path) {
+    std::string key = fs::path(path).lexically_normal().string();
+    if (key.size() > 1 && key.back() == '/') key.pop_back();
+    return key;
+}
+
+bool InMemory(const std::string& path) {
+    if (g_memory.root.empty()) return false;
+    const std::string key = MemoryKey(path);
+    return key == g_memory.root || (key.starts_with(g_memory.root) && key[g_memory.root.size()] == '/');
+}
+
+const MemoryFolder::File* MemoryFile(const std::string& path) {
+    auto it = g_memory.files.find(MemoryKey(path));
+    return it == g_memory.files.end() ? nullptr : &it->second;
+}
+
+void WriteToMemory(const std::string& path, std::string text) {
+    g_memory.files[MemoryKey(path)] = {std::move(text), ++g_memory.writes};
+}
 }  // namespace
 
 bool FileExists(const std::string& path) {
+    if (InMemory(path)) return MemoryFile(path) != nullptr;
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
 
 bool DirectoryExists(const std::string& path) {
+    if (InMemory(path)) return MemoryKey(path) == g_memory.root || g_memory.folders.contains(MemoryKey(path));
     std::error_code ec;
     return fs::is_directory(path, ec);
 }
 
 bool CreateDirectory(const std::string& path) {
+    if (InMemory(path)) {
+        for (fs::path folder = MemoryKey(path); InMemory(folder.string()) && !MemoryFile(folder.string());
+             folder = folder.parent_path())
+            g_memory.folders.insert(folder.string());
+        return DirectoryExists(path);
+    }
     std::error_code ec;
     fs::create_directories(path, ec);
     return DirectoryExists(path);
@@ -115,6 +161,17 @@ using BeforeRename = std::function<bool(std::string& reason)>;
 // The one durable write behind WriteAllText and ReplaceKeepingOld. The folder is opened once, so
 // that the temporary file and the rename are in the same folder whatever happens to its path.
 bool Write(const std::string& path, const std::string& text, std::string* error, const BeforeRename& beforeRename) {
+    if (InMemory(path)) {
+        std::string reason = "cannot open its folder: no such folder";
+        const bool written = DirectoryExists(fs::path(MemoryKey(path)).parent_path().string()) &&
+                             !DirectoryExists(path) && (!beforeRename || beforeRename(reason));
+        if (!written) {
+            if (error) *error = reason;
+            return false;
+        }
+        WriteToMemory(path, text);
+        return true;
+    }
     // One line per failed write: the caller's, when it asks for the reason, or this one.
     auto fail = [&](const std::string& reason) {
         if (error)
@@ -159,6 +216,10 @@ bool Write(const std::string& path, const std::string& text, std::string* error,
 // A second name for the file at path: a hard link, or a copy where the folder holds no hard links
 // (some phone and browser storage); never over anything already named aside.
 bool KeepUnderSecondName(const std::string& path, const std::string& aside, std::string& reason) {
+    if (InMemory(path) && InMemory(aside)) {
+        if (const MemoryFolder::File* old = MemoryFile(path)) WriteToMemory(aside, old->text);
+        return true;
+    }
     if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), 0) == 0) return true;
     if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EMLINK && errno != ENOSYS) {
         reason = Reason("cannot keep it as " + aside);
@@ -190,6 +251,11 @@ int OpenRegular(const std::string& path, struct stat& info, std::string* error, 
 }  // namespace
 
 std::optional<std::string> ReadHead(const std::string& path, std::size_t bytes) {
+    if (InMemory(path)) {
+        const MemoryFolder::File* file = MemoryFile(path);
+        if (!file) return std::nullopt;
+        return file->text.substr(0, bytes);
+    }
     struct stat info {};
     Descriptor file{OpenRegular(path, info, nullptr)};
     if (file.fd < 0) return std::nullopt;
@@ -207,6 +273,12 @@ std::optional<std::string> ReadHead(const std::string& path, std::size_t bytes) 
 
 std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes, std::string* error,
                                        Links links) {
+    if (InMemory(path)) {
+        const MemoryFolder::File* file = MemoryFile(path);
+        if (!file) return Fail(error, "it cannot be opened: no such file");
+        if (file->text.size() > maxBytes) return Fail(error, "it is larger than " + std::to_string(maxBytes) + " bytes");
+        return file->text;
+    }
     struct stat info {};
     Descriptor file{OpenRegular(path, info, error, links)};
     if (file.fd < 0) return std::nullopt;
@@ -241,11 +313,15 @@ bool ReplaceKeepingOld(const std::string& path, const std::string& text, const s
     bool kept = false;
     auto keep = [&](std::string& reason) { return kept = KeepUnderSecondName(path, aside, reason); };
     if (Write(path, text, error, keep)) return true;
-    if (kept) ::unlink(aside.c_str());  // the old file is still in place
+    if (kept && InMemory(aside))
+        g_memory.files.erase(MemoryKey(aside));
+    else if (kept)
+        ::unlink(aside.c_str());  // the old file is still in place
     return false;
 }
 
 void RemoveLeftoverTemporaries(const std::string& folder) {
+    if (InMemory(folder)) return;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // unlink never removes a folder, and removes a link itself, not what it leads to.
@@ -254,6 +330,13 @@ void RemoveLeftoverTemporaries(const std::string& folder) {
 }
 
 bool Rename(const std::string& from, const std::string& to) {
+    if (InMemory(from) && InMemory(to)) {
+        auto file = g_memory.files.extract(MemoryKey(from));
+        if (file.empty()) return false;
+        file.key() = MemoryKey(to);
+        g_memory.files.insert_or_assign(file.key(), std::move(file.mapped()));
+        return true;
+    }
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec) Log::Error("Cannot rename " + from + " to " + to + ": " + ec.message());
@@ -270,6 +353,7 @@ std::optional<std::string> KeepAside(const std::string& path) {
 }
 
 bool NameTaken(const std::string& path) {
+    if (InMemory(path)) return MemoryFile(path) != nullptr;
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
 }
@@ -285,6 +369,17 @@ std::optional<std::string> NewestKeptAside(const std::string& path, const std::v
                                [](char c) { return c >= '0' && c <= '9'; });
         });
     };
+    if (InMemory(path)) {
+        const std::string folder = MemoryKey(base.parent_path().string());
+        std::optional<std::pair<std::uint64_t, std::string>> newest;
+        for (const auto& [file, contents] : g_memory.files) {
+            const fs::path candidate(file);
+            if (candidate.parent_path() != folder || !keptAside(candidate.filename().string())) continue;
+            if (!newest || contents.written > newest->first) newest = {contents.written, file};
+        }
+        if (!newest) return std::nullopt;
+        return newest->second;
+    }
     std::optional<std::pair<fs::file_time_type, std::string>> newest;
     std::error_code ec;
     const fs::path folder = base.parent_path().empty() ? fs::path(".") : base.parent_path();
@@ -299,6 +394,7 @@ std::optional<std::string> NewestKeptAside(const std::string& path, const std::v
 }
 
 std::optional<std::string> SymbolicLinkTarget(const std::string& path) {
+    if (InMemory(path)) return std::nullopt;
     std::error_code ec;
     if (!fs::is_symlink(path, ec)) return std::nullopt;
     const fs::path target = fs::weakly_canonical(path, ec);
@@ -315,7 +411,15 @@ bool IsInside(const std::string& path, const std::string& folder) {
 }
 
 const std::string& persistentDataPath() { return g_dataPath; }
-void SetPersistentDataPath(std::string path) { g_dataPath = std::move(path); }
+void SetPersistentDataPath(std::string path) {
+    g_memory = {};
+    g_dataPath = std::move(path);
+}
+void UseDataFolderInMemory(std::string path) {
+    g_memory = {};
+    g_memory.root = MemoryKey(path);
+    g_dataPath = std::move(path);
+}
 void SetWriteObserver(WriteObserver observer) { g_writeObserver = std::move(observer); }
 void SimulateCrashBeforeRename(bool crash) { g_crashBeforeRename = crash; }
 void SetBeforeRenameHook(std::function<void()> hook) { g_beforeRename = std::move(hook); }

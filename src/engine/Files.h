@@ -64,6 +64,11 @@ void SetWriteObserver(WriteObserver observer);
 // The per-user folder for saved data (set at start-up from the platform or --data-dir).
 const std::string& persistentDataPath();
 void SetPersistentDataPath(std::string path);
+// Makes the data folder one that lives in this process's memory under the name `path`: every file
+// call on a path inside it reads and writes there, nothing reaches the disk, and the folder is
+// empty at first. For a world whose saves no one keeps (a simulated raid); paths outside it, such
+// as the asset folder, are read from the disk as before.
+void UseDataFolderInMemory(std::string path);
 
 // Test hook: when set, WriteAllText stops after writing the temporary file, as if the game
 // had died before the rename.

@@ -70,6 +70,9 @@ public:
     std::vector<engine::Handle<BaseItemScript>> connectedItems;
     // Raised once, with this item, when its health runs out.
     engine::Event<BaseItemScript*> OnItemDestroy;
+    // Raised whenever an item is selected (true) or deselected (false), for the interface to show or
+    // hide the item's options.
+    static inline engine::Event<bool> selectionChanged;
 
     // Screen angles (degrees) to facings, in the order they are tried.
     std::vector<std::pair<float, Common::Direction>> _angleToDirectionMap;

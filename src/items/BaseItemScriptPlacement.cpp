@@ -11,7 +11,6 @@
 #include "persistence/DataBaseManager.h"
 #include "rendering/BaseItemRendererScript.h"
 #include "sound/SoundManager.h"
-#include "ui/UIManager.h"
 #include "ui/UIScript.h"
 
 namespace gridhold {
@@ -37,12 +36,12 @@ void BaseItemScript::SetSelected(bool isTrue) {
         if (UI) UI->ShowSelectionUI(true);
         UpdateConnectedItems();
         Play(&SoundManager::TapOnItem);
-        if (UIManager* ui = UIManager::instance.get()) ui->ShowItemOptions();
+        selectionChanged.Raise(true);
         return;
     }
     if (UI) UI->ShowSelectionUI(false);
     ReturnIfBlocked();
-    if (UIManager* ui = UIManager::instance.get()) ui->HideItemOptions();
+    selectionChanged.Raise(false);
     UpdateConnectedItems();
 }
 

@@ -7,7 +7,6 @@
 #include "engine/Time.h"
 #include "items/BaseItemScript.h"
 #include "scene/SceneManager.h"
-#include "ui/TrainTroopsWindowScript.h"
 
 namespace gridhold {
 
@@ -62,7 +61,7 @@ engine::Coroutine TrainingScript::_StartTraining() {
     ++_queueChanges;
     _trainingSequence = {};
     _StartNext();
-    if (TrainTroopsWindowScript* window = TrainTroopsWindowScript::instance.get()) window->RenderTrainingQueue();
+    troopTrained.Raise();
 }
 
 }  // namespace gridhold

@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "engine/Coroutine.h"
+#include "engine/Event.h"
 #include "items/ItemBehaviourScript.h"
 
 namespace gridhold {
 
 class TrainingScript : public ItemBehaviourScript {
 public:
+    // Raised when a troop of any barrack has finished and left its queue (an open training window
+    // draws its row anew).
+    static inline engine::Event<> troopTrained;
+
     // Item ids of the queued troops in training order; element 0 is the troop in training.
     std::vector<int> trainingQueue;
     // Real time at which the troop in training started.

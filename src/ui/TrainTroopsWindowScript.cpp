@@ -17,6 +17,16 @@ namespace {
 TrainingScript* TrainingOf(BaseItemScript* barrack) { return barrack ? barrack->Training : nullptr; }
 }  // namespace
 
+void TrainTroopsWindowScript::Awake() {
+    instance = this;
+    TrainingScript::troopTrained.Add(this, &TrainTroopsWindowScript::RenderTrainingQueue);
+}
+
+void TrainTroopsWindowScript::OnDestroy() {
+    TrainingScript::troopTrained.Remove(this, &TrainTroopsWindowScript::RenderTrainingQueue);
+    if (instance == this) instance = nullptr;
+}
+
 void TrainTroopsWindowScript::OnEnable() {
     if (_shown) return;
     _shown = true;

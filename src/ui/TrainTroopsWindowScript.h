@@ -34,11 +34,9 @@ public:
     engine::Handle<engine::Text> ArcherPrice;
     engine::Handle<engine::Text> ArmyText;
 
-    void Awake() override { instance = this; }
+    void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void OnDestroy() override;
 
     void Init();
     // Takes the rules' price and queues the troop; with less elixir nothing happens, with the camps

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/StateDump.h"
 #include "engine/ui/RectTransform.h"
+#include "items/BaseItemScript.h"
 #include "sound/SoundManager.h"
 #include "ui/AttackOverlayWindowScript.h"
 #include "ui/GameOverlayWindowScript.h"
@@ -56,6 +57,7 @@ nlohmann::json DescribeInterface(const UIManager& ui) {
 
 void UIManager::Awake() {
     instance = this;
+    BaseItemScript::selectionChanged.Add(this, &UIManager::OnItemSelectionChanged);
     if (Design) Design->SetActive(false);
     _windowInstances.clear();
     engine::StateDump::Register("ui", [self = engine::Handle<UIManager>(this)]() -> nlohmann::json {
@@ -63,7 +65,12 @@ void UIManager::Awake() {
     });
 }
 
-void UIManager::OnDestroy() { engine::StateDump::Unregister("ui"); }
+void UIManager::OnDestroy() {
+    BaseItemScript::selectionChanged.Remove(this, &UIManager::OnItemSelectionChanged);
+    engine::StateDump::Unregister("ui");
+}
+
+void UIManager::OnItemSelectionChanged(bool selected) { selected ? ShowItemOptions() : HideItemOptions(); }
 
 WindowScript* UIManager::ShowWindow(const engine::Template& tmpl) {
     if (!tmpl.build) {

@@ -58,6 +58,8 @@ public:
     bool WorldHiddenByTransition() const;
 
 private:
+    void OnItemSelectionChanged(bool selected);
+
     bool _openingShown = false;  // the first transition of the game scene has been shown
 };
 

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -65,9 +66,11 @@ EventSystem::Hit EventSystem::RaycastAt(Vector2 pixel) {
 }
 
 bool EventSystem::IsPointerOverUI() {
+    EventSystem* system = current.get();
+    // An interface that nobody sees (a simulated raid's) lies under no pointer.
+    if (system && !system->gameObject().world().showsInterface()) return false;
     // On the press frame the press itself decides (the event system may update after the asker).
     bool pressContinues = !Input::GetMouseButtonDown(0) && (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0));
-    EventSystem* system = current.get();
     if (pressContinues && system && system->_pressBeganOverUI) return true;
     return RaycastAt(PointerPosition()).object != nullptr;
 }

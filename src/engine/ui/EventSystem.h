@@ -26,7 +26,7 @@ public:
     };
 
     // The mouse, or touch 0, is over a ray-cast target of an active canvas, or the press in
-    // progress (its release frame included) began over one.
+    // progress (its release frame included) began over one; never in a world that shows no interface.
     static bool IsPointerOverUI();
     // What lies under a window pixel (bottom-left origin).
     static Hit RaycastAt(Vector2 pixel);

@@ -163,6 +163,53 @@ TEST_F(FilesTest, SettingsPersistAcrossReloads) {
     EXPECT_EQ(Settings::GetInt("name", -1), -1) << "a string is not an integer";
 }
 
+// A simulated raid's data folder: the game's saves read back as on a disk (replacements keeping the
+// old file aside, files set aside as unreadable), nothing reaches the disk inside it, paths outside
+// it stay on the disk, and naming a folder on the disk again forgets the memory.
+TEST_F(FilesTest, ADataFolderInMemoryReadsBackItsSavesAndLeavesTheDiskUntouched) {
+    const fs::path memory = dir / "memory";
+    Files::UseDataFolderInMemory(memory.string());
+    EXPECT_EQ(Files::persistentDataPath(), memory.string());
+    Settings::Reload();
+    Settings::SetInt("AGREED_POLICY", 1);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("AGREED_POLICY"), 1);
+
+    const std::string village = (memory / "StreamingAssets/db.json").string();
+    std::string why;
+    EXPECT_FALSE(Files::WriteAllText(village, "no folder yet", &why));
+    EXPECT_EQ(why, "cannot open its folder: no such folder");
+    EXPECT_TRUE(Files::CreateDirectory((memory / "StreamingAssets").string()));
+    EXPECT_TRUE(Files::DirectoryExists((memory / "StreamingAssets").string()));
+    EXPECT_FALSE(Files::FileExists(village));
+    EXPECT_FALSE(Files::DirectoryExists(village));
+    EXPECT_FALSE(Files::NameTaken(village));
+    ASSERT_TRUE(Files::WriteAllText(village, "first village"));
+    ASSERT_TRUE(Files::ReplaceKeepingOld(village, "second village", village + ".previous-1"));
+    EXPECT_EQ(Files::ReadAllText(village).value_or(""), "second village");
+    EXPECT_EQ(Files::ReadHead(village, 6).value_or(""), "second");
+    EXPECT_EQ(Files::ReadAllText(village + ".previous-1").value_or(""), "first village");
+    EXPECT_FALSE(Files::ReadAllText(village, 5, &why));
+    EXPECT_EQ(why, "it is larger than 5 bytes");
+    EXPECT_EQ(Files::KeepAside(village).value_or(""), village + ".unreadable-1");
+    EXPECT_FALSE(Files::NameTaken(village));
+    ASSERT_TRUE(Files::WriteAllText(village + ".previous-2", "third village"));
+    EXPECT_EQ(Files::NewestKeptAside(village, {"previous"}).value_or(""), village + ".previous-2");
+    EXPECT_EQ(Files::NewestKeptAside(village, {"unreadable"}).value_or(""), village + ".unreadable-1");
+    EXPECT_FALSE(Files::SymbolicLinkTarget(village));
+
+    const std::string outside = (dir / "a/outside.txt").string();
+    ASSERT_TRUE(Files::WriteAllText(outside, "on the disk"));
+    EXPECT_FALSE(fs::exists(memory)) << "nothing of the folder in memory is on the disk";
+    EXPECT_EQ(Names(), (std::set<std::string>{"a"}));
+    EXPECT_TRUE(fs::exists(outside));
+
+    Files::SetPersistentDataPath(dir.string());
+    EXPECT_FALSE(Files::FileExists(village));
+    Settings::Reload();
+    EXPECT_FALSE(Settings::HasKey("AGREED_POLICY"));
+}
+
 TEST_F(FilesTest, ResourcesStayInsideTheAssetFolder) {
     ASSERT_TRUE(Files::WriteAllText((dir / "a/Thing.json").string(), "{}"));
     ASSERT_TRUE(Files::WriteAllText((dir / "secret").string(), "x"));

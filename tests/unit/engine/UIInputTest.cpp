@@ -160,6 +160,21 @@ TEST_F(UIInputTest, PointerOverUIFollowsTargetsGroupsAndTouch) {
 
 // A press that begins on a control belongs to the UI until it is released, wherever the finger
 // goes: the world behind must not pan or tap from it. A press that begins on the world does not.
+// A simulated raid's world shows no interface: the camera and the ground get every pointer.
+TEST_F(UIInputTest, AnInterfaceNobodySeesLiesUnderNoPointer) {
+    MakeButton();
+    engine::World& world = ui.canvas->world();
+    ui.MoveTo({640, 360});
+    ASSERT_TRUE(EventSystem::IsPointerOverUI());
+    world.SetShowsInterface(false);
+    EXPECT_FALSE(EventSystem::IsPointerOverUI());
+    ui.Frame([] { InputFeed::FingerDown(3, 640, 360); });
+    EXPECT_FALSE(EventSystem::IsPointerOverUI()) << "nor a finger on it";
+    world.SetShowsInterface(true);
+    EXPECT_TRUE(EventSystem::IsPointerOverUI());
+    ui.Frame([] { InputFeed::FingerUp(3, 640, 360); });
+}
+
 TEST_F(UIInputTest, APressThatBeganOnTheUIKeepsThePointerUntilItsRelease) {
     MakeButton();
     ui.Press({640, 360});

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/GlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -156,20 +157,30 @@ bool GlRenderer::Init(bool keepBlocks) {
     return true;
 }
 
+GlRenderer::LayerBits GlRenderer::LayersDrawn(const DrawBatch& batch, const std::vector<RenderVertex>& vertices) {
+    LayerBits drawn = 0;
+    for (std::size_t q = batch.firstQuad; q < std::size_t{batch.firstQuad} + batch.quadCount; ++q) {
+        const auto layer = static_cast<std::size_t>(vertices[q * 4].layer);
+        drawn |= layer < 64 ? LayerBits{1} << layer : kEveryLayer;
+    }
+    return drawn;
+}
+
 // Brings the texture's array up to date only when the texture registry changed since it was last
-// synced, so a steady frame binds textures without scanning or allocating.
-GLuint GlRenderer::TextureFor(const Texture* texture) {
+// synced or a layer it draws waits for its upload, so a steady frame binds textures without
+// scanning or allocating.
+GLuint GlRenderer::TextureFor(const Texture* texture, LayerBits drawn) {
     if (!texture) texture = &_whitePixel;
     const bool single = texture->arrayGroup == 0;
     ArrayTexture& array = single ? _single[texture] : _groups[texture->arrayGroup];
-    if (array.syncedRegistry == Textures::registryVersion()) return array.id;
+    if (array.syncedRegistry == Textures::registryVersion() && !(array.waitingLayers & drawn)) return array.id;
     std::vector<const Texture*> members;
     if (single)
         members.push_back(texture);
     else
         for (const auto& t : Textures::All())
             if (t->arrayGroup == texture->arrayGroup) members.push_back(t.get());
-    Sync(array, members, single && texture->repeat);
+    Sync(array, members, single && texture->repeat, drawn);
     // Reading deferred pixels changes the registry: take its number once the array is in line.
     array.syncedRegistry = Textures::registryVersion();
     return array.id;
@@ -233,7 +244,7 @@ void GlRenderer::UploadRgba(const Texture& t, GLint layer, int arrayWidth, int a
     }
 }
 
-void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat) {
+void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat, LayerBits drawn) {
     bool changed = array.layers != members;
     for (const Texture* t : members) {
         Textures::EnsureSize(*t);  // a declared page's real size and format, without decoding it yet
@@ -262,22 +273,53 @@ void GlRenderer::Sync(ArrayTexture& array, const std::vector<const Texture*>& me
         array.versions.assign(members.size(), 0);
     }
     glBindTexture(GL_TEXTURE_2D_ARRAY, array.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    array.waitingLayers = 0;
     for (std::size_t layer = 0; layer < members.size(); ++layer) {
         const Texture* t = members[layer];
         if (array.versions[layer] == t->version && t->version != 0) continue;
-        // Pages are read one at a time, just before their upload (and read again from their
-        // asset if the array had to be made anew after their pixels were released).
-        if (t->pixels.empty() && t->deferred) Textures::EnsurePixels(*t);
-        if (t->pixels.empty()) continue;
-        if (array.blocks)
-            UploadBlocks(*t, static_cast<GLint>(layer), array.levels);
+        if (layer >= 64 || (drawn >> layer & 1))
+            UploadLayer(array, layer);
         else
-            UploadRgba(*t, static_cast<GLint>(layer), array.width, array.height, array.levels, array.versions[layer] == 0);
-        array.versions[layer] = t->version;
-        // The GL driver holds its own copy now.
-        if (t != &_whitePixel) Textures::ReleasePixels(*t);
+            array.waitingLayers |= LayerBits{1} << layer;
     }
+    _layersWaiting = _layersWaiting || array.waitingLayers != 0;
+}
+
+// Pages are read one at a time, just before their upload (and read again from their asset if the
+// array had to be made anew after their pixels were released). Expects the array bound.
+void GlRenderer::UploadLayer(ArrayTexture& array, std::size_t layer) {
+    const Texture* t = array.layers[layer];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (t->pixels.empty() && t->deferred) Textures::EnsurePixels(*t);
+    if (t->pixels.empty()) return;
+    if (array.blocks)
+        UploadBlocks(*t, static_cast<GLint>(layer), array.levels);
+    else
+        UploadRgba(*t, static_cast<GLint>(layer), array.width, array.height, array.levels, array.versions[layer] == 0);
+    array.versions[layer] = t->version;
+    // The GL driver holds its own copy now.
+    if (t != &_whitePixel) Textures::ReleasePixels(*t);
+}
+
+void GlRenderer::UploadOneWaitingLayer() {
+    if (!_layersWaiting) return;
+    _layersWaiting = false;
+    bool uploaded = false;
+    auto visit = [&](ArrayTexture& array) {
+        if (array.waitingLayers && !uploaded) {
+            // An array whose textures changed since it was last drawn is brought in line first.
+            if (array.syncedRegistry != Textures::registryVersion()) TextureFor(array.layers.front(), 0);
+            if (array.waitingLayers) {
+                glBindTexture(GL_TEXTURE_2D_ARRAY, array.id);
+                UploadLayer(array, static_cast<std::size_t>(std::countr_zero(array.waitingLayers)));
+                array.waitingLayers &= array.waitingLayers - 1;
+            }
+            uploaded = true;
+        }
+        _layersWaiting = _layersWaiting || array.waitingLayers != 0;
+    };
+    for (auto& [group, array] : _groups) visit(array);
+    for (auto& [texture, array] : _single) visit(array);
 }
 
 void GlRenderer::EnsureIndices(std::size_t quads) {
@@ -320,6 +362,9 @@ void GlRenderer::UploadSettled(const QuadStore& store) {
 void GlRenderer::Draw(const RenderFrame& frame) {
     const std::vector<RenderVertex>& vertices = frame.vertices();
     if (frame.batches().empty()) return;
+    // A layer left waiting by an earlier frame comes before this one is drawn, so that the frame
+    // that left it (the first picture of all) was shown without it.
+    UploadOneWaitingLayer();
     glUseProgram(_program);
     const std::size_t settledVertices = frame.quadStore() ? frame.quadStore()->settledVertices().size() : 0;
     if (frame.quadStore()) UploadSettled(*frame.quadStore());
@@ -340,6 +385,8 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     bool scissor = false;
     int boundSpace = -1;  // 0: the world's, 1: the interface's
     bool settledBound = false;
+    // Which layers the batches draw matters only while some layer waits or a texture changed.
+    const bool layersMatter = _layersWaiting || Textures::registryVersion() != _drawnRegistry;
     for (const DrawBatch& batch : frame.batches()) {
         const int space = batch.screenSpace ? 1 : 0;
         if (space != boundSpace) {
@@ -358,12 +405,15 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         if (clipped)
             glScissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(batch.clip.y),
                       static_cast<GLsizei>(batch.clip.width), static_cast<GLsizei>(batch.clip.height));
-        glBindTexture(GL_TEXTURE_2D_ARRAY, TextureFor(batch.texture));
+        const std::vector<RenderVertex>& batchVertices = batch.settled ? frame.quadStore()->settledVertices() : vertices;
+        glBindTexture(GL_TEXTURE_2D_ARRAY,
+                      TextureFor(batch.texture, layersMatter ? LayersDrawn(batch, batchVertices) : kEveryLayer));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(std::uint32_t)));
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
     if (settledBound) glBindVertexArray(_vao);
+    _drawnRegistry = Textures::registryVersion();
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 // and draws it with one draw call per batch and premultiplied-alpha blending; the vertex shader
 // applies the view and projection to the world's quads. Every texture is a texture
 // array: the pages of an atlas group are the layers of one, any other texture has one layer.
+// A layer is read and uploaded by the first frame that draws it; layers that no frame has drawn
+// yet follow, one before each of the next frames, so that the first picture waits only for what it shows.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -45,11 +47,20 @@ private:
         std::vector<const Texture*> layers;
         std::vector<std::uint64_t> versions;  // of each layer's pixels when uploaded
         std::uint64_t syncedRegistry = 0;     // the texture registry's version when last synced
+        std::uint64_t waitingLayers = 0;      // bits of the layers whose new pixels wait for their upload
     };
-    GLuint TextureFor(const Texture* texture);
+    // The layers of a texture array one batch draws, as bits (layer 0 the lowest; a layer past
+    // the 64th counts as drawn by every batch).
+    using LayerBits = std::uint64_t;
+    static constexpr LayerBits kEveryLayer = ~LayerBits{0};
+    static LayerBits LayersDrawn(const DrawBatch& batch, const std::vector<RenderVertex>& vertices);
+    GLuint TextureFor(const Texture* texture, LayerBits drawn);
     // Brings an array in line with its member textures: makes it anew when the members or their
-    // sizes changed, and uploads every level of the layers whose pixels changed.
-    void Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat);
+    // sizes changed, and uploads every level of the drawn layers whose pixels changed; the others wait.
+    void Sync(ArrayTexture& array, const std::vector<const Texture*>& members, bool repeat, LayerBits drawn);
+    void UploadLayer(ArrayTexture& array, std::size_t layer);
+    // Uploads the first waiting layer of any array (bringing that array in line first).
+    void UploadOneWaitingLayer();
     // Whether an array of these members keeps their BC3 blocks as they are: the GL samples them,
     // and every member is a block page of one size (a level is uploaded whole).
     bool KeepsBlocks(const std::vector<const Texture*>& members) const;
@@ -78,6 +89,8 @@ private:
     std::vector<std::uint8_t> _zeros;
     std::map<const Texture*, ArrayTexture> _single;
     std::map<int, ArrayTexture> _groups;
+    bool _layersWaiting = false;  // some array has a layer waiting for its upload
+    std::uint64_t _drawnRegistry = 0;  // the texture registry's version at the last frame
 };
 
 }  // namespace engine
