@@ -5,7 +5,8 @@
 # trophies with the buttons showing the trained army (12x, 8x); the troops dropped by clicks on the
 # ground bring buildings down and the loot counts up under the share destroyed; the result shows
 # the loot and the trophies it moved, and the dump at the end has them at home.
-# Time limit: 240 s (a raid of about three minutes of game time on a step of 0.1 s).
+# Time limit: 540 s (a raid of about three minutes of game time on a step of 0.1 s; it took 157 s in the
+# whole suite on two cores).
 source "$(dirname "$0")/lib/common.sh"
 cat >"$work/village.json" <<'JSON'
 {"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":30,"posZ":4},{"instanceId":2,"itemId":8833,"posX":10,"posZ":10},

@@ -7,7 +7,7 @@
 # over the Upgrade button, and a click starts the upgrade with the builder walking out to it. Each
 # click waits for the picture or dump the game writes once it has seen the click before.
 # Screenshots go to <build>/screenshots/progression_*.png; the dumps are checked.
-# Time limit: 240 s (it took 13 s on three cores, run alone).
+# Time limit: 270 s (it took 13 s on three cores run alone, 76 s in the whole suite on two cores).
 source "$(dirname "$0")/lib/common.sh"
 bare=$build/bin/gridhold   # no policy accepted beforehand: the first start's consent and choice
 village='{"sceneData":{"items":[{"instanceId":1,"itemId":3635,"posX":28,"posZ":14},{"instanceId":2,"itemId":2496,"posX":18,"posZ":18},{"instanceId":3,"itemId":3265,"posX":24,"posZ":26},{"instanceId":4,"itemId":3265,"posX":12,"posZ":26}]}}'
