@@ -47,6 +47,13 @@ Json CollectNote(const BaseItemScript& item, const engine::Camera& camera) {
     return Point(camera.WorldToScreenPoint(note->Container->position()));
 }
 
+// The middle of the build progress bar over the item (window pixels), or none when it is not shown.
+Json ProgressBar(const BaseItemScript& item, const engine::Camera& camera) {
+    const BaseItemProgressUIScript* bar = item.UI ? item.UI->progressUIInstance.get() : nullptr;
+    if (!bar || !bar->ProgressContainer) return nullptr;
+    return Point(camera.WorldToScreenPoint(bar->ProgressContainer->position()));
+}
+
 // The selection overlay: shown for a selection or as the mark of a new building, its footprint
 // grid (hidden, free or blocked, and whether it is drawn over the items) and the arrows' pulse.
 Json Selection(const BaseItemScript& item) {
@@ -81,6 +88,7 @@ Json Items(const engine::Camera& camera) {
                          {"screenBounds", QuadBounds(*item, camera)},
                          {"frame", BottomFrame(*item)},
                          {"collectNote", CollectNote(*item, camera)},
+                         {"progressBar", ProgressBar(*item, camera)},
                          {"selection", Selection(*item)}});
     }
     return items;

@@ -327,8 +327,9 @@ private:
     // Puts the whole enemy base (and a replay's drops) in the middle of a raid's first view, clear
     // of the raid overlay, wherever the village view was.
     void _FrameRaid() const;
-    // A bought building and the builder sent to it: the camera glides (zooming out if it must)
-    // until both are in view and clear of the overlay's panels, and the building is marked.
+    // A bought building (its build progress bar too) and the builder sent to it: the camera glides
+    // (zooming out if it must) until both are in view and clear of the overlay's panels, and the
+    // building is marked.
     void _ShowPurchase(BaseItemScript& item, BaseItemScript* builder) const;
     // The selected item under its option buttons: the camera glides just enough that it stands
     // clear of them (and of the overlay's panels).

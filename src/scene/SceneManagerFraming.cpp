@@ -53,6 +53,13 @@ void AddPicture(const BaseItemScript& item, std::vector<engine::Vector3>& points
     if (points.size() == before) AddBox(item, points);
 }
 
+// The middle of the item's build progress bar while it shows: the bar and its seconds keep one
+// size on the screen, so the glide's margin around this point keeps them in sight with the item.
+void AddProgressBar(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
+    const BaseItemProgressUIScript* bar = item.UI ? item.UI->progressUIInstance.get() : nullptr;
+    if (bar && bar->ProgressContainer) points.push_back(bar->ProgressContainer->position());
+}
+
 std::vector<engine::UIRect> OverlayPanels() {
     GameOverlayWindowScript* overlay = GameOverlayWindowScript::instance.get();
     return overlay ? overlay->PanelRects() : std::vector<engine::UIRect>{};
@@ -71,6 +78,7 @@ void SceneManager::_ShowPurchase(BaseItemScript& item, BaseItemScript* builder) 
     if (!camera) return;
     std::vector<engine::Vector3> points;
     AddPicture(item, points);
+    AddProgressBar(item, points);
     if (builder) AddPicture(*builder, points);
     std::vector<engine::UIRect> panels = OverlayPanels();
     if (std::optional<engine::UIRect> row = OptionButtonsRow()) panels.push_back(*row);

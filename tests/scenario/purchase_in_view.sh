@@ -4,7 +4,8 @@
 # are on the screen and clear of every panel of the village overlay, and the new building is
 # marked once: its selection arrows show and pulse (they grow and shrink back: not colour alone),
 # then go, without selecting it. At 1280 x 720 and 2400 x 1080, with a seed whose free cell lies
-# out of sight or under the overlay at the moment of purchase.
+# out of sight or under the overlay at the moment of purchase, and one (1280 x 720, seed 19) whose
+# mine lands in sight but with its build progress bar under the diamonds' counter.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -14,7 +15,7 @@ cat >"$work/village.json" <<'JSON'
 JSON
 # Seeds whose free cell lies out of sight or under the overlay at each size.
 samples=30
-for size in "1280 720 3" "2400 1080 1"; do
+for size in "1280 720 3" "2400 1080 1" "1280 720 19"; do
   set -- $size
   W=$1 H=$2 seed=$3
   {
@@ -46,9 +47,13 @@ def clear(d, iid):
     b = render(d, iid)["screenBounds"]
     inside = b[0] >= 0 and b[1] >= 0 and b[2] <= w and b[3] <= h
     return inside and not any(overlaps(b, p) for p in d["render"]["panels"])
+def bar_clear(d):  # the middle of the mine's build progress bar, in sight and under no panel
+    b = render(d, mine["instanceId"])["progressBar"]
+    return b is not None and 0 <= b[0] <= w and 0 <= b[1] <= h and not any(
+        p[0] <= b[0] <= p[2] and p[1] <= b[1] <= p[3] for p in d["render"]["panels"])
 first = dumps[0]
-assert not (clear(first, mine["instanceId"]) and clear(first, builder["instanceId"])), (
-    "at the purchase the mine or its builder is out of sight or under a panel (else this test shows nothing)",
+assert not (clear(first, mine["instanceId"]) and clear(first, builder["instanceId"]) and bar_clear(first)), (
+    "at the purchase the mine, its builder or its progress bar is out of sight or under a panel (else this test shows nothing)",
     render(first, mine["instanceId"])["screenBounds"], first["render"]["panels"])
 cams = [d["render"]["camera"]["position"] for d in dumps]
 moving = [i for i in range(1, len(dumps)) if cams[i] != cams[i - 1]]
@@ -57,6 +62,8 @@ settled = dumps[moving[-1] + 1] if moving[-1] + 1 < len(dumps) else dumps[-1]
 assert clear(settled, mine["instanceId"]), ("the new mine is in view and clear of every panel",
     render(settled, mine["instanceId"])["screenBounds"], settled["render"]["panels"])
 assert clear(settled, builder["instanceId"]), ("and so is its builder", render(settled, builder["instanceId"])["screenBounds"])
+assert bar_clear(settled), ("its build progress bar stands clear of the panels too",
+                           render(settled, mine["instanceId"])["progressBar"], settled["render"]["panels"])
 pulses = [(render(d, mine["instanceId"])["selection"] or {}).get("pulse") for d in dumps]
 marked = [bool((render(d, mine["instanceId"])["selection"] or {}).get("marked")) for d in dumps]
 assert any(marked), "the new mine is marked"
