@@ -53,12 +53,7 @@ void MakeUpgradeOffer(ItemOptionsWindowScript& script) {
     GameObject* button = script.UpgradeButton;
     engine::RectTransform* offer = Widgets::Box("Offer", button, {0.5f, 1}, {0.5f, 0}, {0, 6}, {250, 96});
     GameObject* o = &offer->gameObject();
-    engine::RectTransform* price = Widgets::Box("Price", o, {0.5f, 0}, {0.5f, 0}, {0, 0}, {170, 46});
-    Widgets::AddPicture(&price->gameObject(), "panel_dark", {0.25f, 0.16f, 0.1f, 0.85f})->raycastTarget = false;
-    engine::RectTransform* amount = Widgets::Fill("Amount", &price->gameObject(), 6, 0, 54, 0);
-    script.UpgradePrice = Widgets::AddLabel(&amount->gameObject(), "", 32, engine::TextAnchor::MiddleRight);
-    engine::RectTransform* icon = Widgets::Box("Icon", &price->gameObject(), {1, 0.5f}, {1, 0.5f}, {-6, 0}, {42, 42});
-    script.UpgradeIcon = Widgets::AddIcon(&icon->gameObject(), "icon_gold", Widgets::Colors::kGoldFill);
+    script.UpgradePrice = Widgets::MakePriceTag(o, {0, 0}, {170, 46}, 6, 32);
     engine::RectTransform* reason = Widgets::Box("Reason", o, {0.5f, 0}, {0.5f, 0}, {0, 50}, {250, 42});
     script.UpgradeReason = Widgets::AddLabel(&reason->gameObject(), "", 28);
     script.UpgradeReason->color = kOfferWarning;
@@ -159,15 +154,8 @@ void ItemOptionsWindowScript::ShowUpgradeOffer() {
     const gridhold::UpgradeOffer offer = scene->UpgradeOfferFor(*item);
     // The sandbox prices nothing and gives no reason: its button stays as it is.
     UpgradeOffer->SetActive(!offer.price.free() || !offer.reason.empty());
-    if (UpgradePrice) {
-        UpgradePrice->transform().parent()->gameObject().SetActive(!offer.price.free());
-        UpgradePrice->text = std::to_string(offer.price.amount);
-        UpgradePrice->color = offer.possible ? Widgets::Colors::kLabel : kOfferWarning;
-    }
-    if (UpgradeIcon) {
-        UpgradeIcon->sprite = Widgets::Picture(offer.price.resource == "gold" ? "icon_gold" : "icon_elixir");
-        UpgradeIcon->color = {1, 1, 1, 1};
-    }
+    if (UpgradePrice.plate) UpgradePrice.plate->SetActive(!offer.price.free());
+    UpgradePrice.Show(offer.price.amount, offer.price.resource, offer.possible ? Widgets::Colors::kLabel : kOfferWarning);
     if (UpgradeReason) UpgradeReason->text = offer.reason;
     if (auto* background = UpgradeButton ? UpgradeButton->GetComponent<engine::Image>() : nullptr)
         background->color = offer.reason.empty() ? engine::Color{1, 1, 1, 1} : kGreyedOption;

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/Widgets.h"
 #include "ui/WindowScript.h"
 
 namespace gridhold {
@@ -27,8 +28,7 @@ public:
     engine::GameObject* RemoveButton = nullptr;
     engine::RectTransform* ButtonRow = nullptr;
     engine::GameObject* UpgradeOffer = nullptr;  // over the upgrade button: price and reason
-    engine::Text* UpgradePrice = nullptr;
-    engine::Image* UpgradeIcon = nullptr;
+    Widgets::PriceTag UpgradePrice;
     engine::Text* UpgradeReason = nullptr;
 
     const float _waitTime = 0.08f;  // seconds between two buttons' animations

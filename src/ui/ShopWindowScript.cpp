@@ -106,17 +106,12 @@ void ShowThumbnailOf(engine::RawImage* image, int itemId) {
 void AddPriceRow(SubCategoryItemScript& script, const Widgets::ButtonParts& parts) {
     GameObject* tile = &parts.button->gameObject();
     script.Background = parts.background;
-    engine::RectTransform* row = Widgets::Box("Price", tile, {0.5f, 0}, {0.5f, 0}, {0, 92}, {190, 50});
-    Widgets::AddPicture(&row->gameObject(), "panel_dark", {0.25f, 0.16f, 0.1f, 0.85f})->raycastTarget = false;
-    engine::RectTransform* amount = Widgets::Fill("Amount", &row->gameObject(), 8, 0, 62, 0);
-    script.PriceLabel = Widgets::AddLabel(&amount->gameObject(), "", 34, engine::TextAnchor::MiddleRight);
-    engine::RectTransform* icon = Widgets::Box("Icon", &row->gameObject(), {1, 0.5f}, {1, 0.5f}, {-8, 0}, {46, 46});
-    script.PriceIcon = Widgets::AddIcon(&icon->gameObject(), "icon_gold", Widgets::Colors::kGoldFill);
-    engine::RectTransform* cross = Widgets::Box("Cross", &icon->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {46, 46});
+    script.PriceShown = Widgets::MakePriceTag(tile, {0, 92}, {190, 50}, 8, 34);
+    engine::RectTransform* cross =
+        Widgets::Box("Cross", &script.PriceShown.icon->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {46, 46});
     Widgets::AddIcon(&cross->gameObject(), "icon_close", kWarningText)->color = kWarningText;
     script.PriceCross = &cross->gameObject();
-    script.PriceRow = &row->gameObject();
-    script.PriceRow->SetActive(false);
+    script.PriceShown.plate->SetActive(false);
     engine::RectTransform* reason = Widgets::Box("Reason", tile, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {230, 110});
     script.Reason = Widgets::AddLabel(&reason->gameObject(), "", 30);
     reason->gameObject().SetActive(false);
@@ -295,20 +290,12 @@ void SubCategoryItemScript::SetSubCategory(SubCategory subCategory) {
 
 void SubCategoryItemScript::ShowPrice(const ItemsCollection::ItemData& kind) {
     SceneManager* scene = SceneManager::instance.get();
-    if (!scene || !PriceRow) return;
+    if (!scene || !PriceShown.plate) return;
     const Rules& rules = RulesInForce::Get();
     const Price price = rules.PurchasePrice(kind);
-    PriceRow->SetActive(!price.free());
+    PriceShown.plate->SetActive(!price.free());
     const bool affordable = scene->CanPay(price);
-    if (PriceLabel) {
-        PriceLabel->text = std::to_string(price.amount);
-        PriceLabel->color = affordable ? Widgets::Colors::kLabel : kWarningText;
-    }
-    if (PriceIcon) {
-        const bool gold = price.resource == "gold";
-        PriceIcon->sprite = Widgets::Picture(gold ? "icon_gold" : "icon_elixir");
-        PriceIcon->color = {1, 1, 1, 1};
-    }
+    PriceShown.Show(price.amount, price.resource, affordable ? Widgets::Colors::kLabel : kWarningText);
     if (PriceCross) PriceCross->SetActive(!affordable);
     const std::string why = rules.WhyNotForSale(kind, scene->VillageNow());
     if (Reason) {

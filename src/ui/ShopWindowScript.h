@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "ui/Widgets.h"
 #include "ui/WindowScript.h"
 
 namespace gridhold {
@@ -86,9 +87,7 @@ public:
     engine::Text* Name = nullptr;
     engine::RawImage* Image = nullptr;
     engine::Image* Background = nullptr;
-    engine::GameObject* PriceRow = nullptr;  // shown only for a kind with a price
-    engine::Text* PriceLabel = nullptr;
-    engine::Image* PriceIcon = nullptr;
+    Widgets::PriceTag PriceShown;  // shown only for a kind with a price
     engine::GameObject* PriceCross = nullptr;  // over the resource's picture while it cannot be afforded
     engine::Text* Reason = nullptr;            // why the rules do not sell the kind now
     ShopWindowScript::SubCategory _subCategory = ShopWindowScript::SubCategory::BARRACK;

@@ -144,6 +144,30 @@ ButtonParts MakeButton(const std::string& name, GameObject* parent, Vector2 anch
     return parts;
 }
 
+PriceTag MakePriceTag(GameObject* parent, Vector2 position, Vector2 size, float pad, float fontSize) {
+    PriceTag tag;
+    RectTransform* plate = Box("Price", parent, {0.5f, 0}, {0.5f, 0}, position, size);
+    AddPicture(&plate->gameObject(), "panel_dark", {0.25f, 0.16f, 0.1f, 0.85f})->raycastTarget = false;
+    const float iconSide = size.y - 4;
+    RectTransform* amount = Fill("Amount", &plate->gameObject(), pad, 0, iconSide + 2 * pad, 0);
+    tag.amount = AddLabel(&amount->gameObject(), "", fontSize, engine::TextAnchor::MiddleRight);
+    RectTransform* icon = Box("Icon", &plate->gameObject(), {1, 0.5f}, {1, 0.5f}, {-pad, 0}, {iconSide, iconSide});
+    tag.icon = AddIcon(&icon->gameObject(), "icon_gold", Colors::kGoldFill);
+    tag.plate = &plate->gameObject();
+    return tag;
+}
+
+void PriceTag::Show(int value, const std::string& resource, engine::Color color) const {
+    if (amount) {
+        amount->text = std::to_string(value);
+        amount->color = color;
+    }
+    if (icon) {
+        icon->sprite = Picture(resource == "gold" ? "icon_gold" : "icon_elixir");
+        icon->color = {1, 1, 1, 1};
+    }
+}
+
 engine::Button* MakeCloseButton(GameObject* panel) {
     ButtonParts close = MakeButton("CloseButton", panel, {1, 1}, {0.5f, 0.5f}, {-14, -14}, {64, 64}, "button_red",
                                    "icon_close", "");

@@ -48,6 +48,20 @@ engine::Text* AddLabel(engine::GameObject* object, const std::string& text, floa
 engine::Text* AddDarkLabel(engine::GameObject* object, const std::string& text, float size,
                            engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
+// A price: the amount on a dark plate, the resource's picture at the plate's right end.
+struct PriceTag {
+    engine::GameObject* plate = nullptr;
+    engine::Text* amount = nullptr;
+    engine::Image* icon = nullptr;
+    // Shows an amount of "gold" or "elixir" (any other resource shows the elixir drop), its figure
+    // in the given colour.
+    void Show(int value, const std::string& resource, engine::Color color) const;
+};
+// A price tag of `size` whose bottom middle stands at `position` above the parent's bottom middle;
+// the amount and the picture keep `pad` from the plate's edges. Only drawn: taps pass through it.
+PriceTag MakePriceTag(engine::GameObject* parent, engine::Vector2 position, engine::Vector2 size, float pad,
+                      float fontSize);
+
 struct ButtonParts {
     engine::Button* button = nullptr;
     engine::Image* background = nullptr;
