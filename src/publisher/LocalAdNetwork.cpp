@@ -39,7 +39,7 @@ GameObject* BuildInterstitial(const std::string& role) {
     Widgets::AddBlocker(canvas)->color = {0.05f, 0.06f, 0.1f, 0.94f};
     auto* panel = Widgets::Box("Advert", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 420});
     GameObject* advert = &panel->gameObject();
-    Widgets::AddPicture(advert, "panel", {0.97f, 0.92f, 0.8f, 1});
+    Widgets::AddPicture(advert, "panel", Widgets::Colors::kPanel);
     auto* title = Widgets::Box("Title", advert, {0.5f, 1}, {0.5f, 1}, {0, -60}, {640, 80});
     Widgets::AddDarkLabel(&title->gameObject(), "Test advert", 56);
     auto* body = Widgets::Box("Body", advert, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {640, 120});

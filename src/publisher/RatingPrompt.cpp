@@ -83,7 +83,7 @@ void RatingPrompt::Show(const RatingPromptSettings& settings) {
     Widgets::AddBlocker(canvas);
     auto* rt = Widgets::Box("Dialog", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 380});
     GameObject* dialog = &rt->gameObject();
-    Widgets::AddPicture(dialog, "panel", {0.97f, 0.92f, 0.8f, 1});
+    Widgets::AddPicture(dialog, "panel", Widgets::Colors::kPanel);
     AddDarkText(dialog, "Title", {0, -40}, {620, 64}, settings.title, 46);
     AddDarkText(dialog, "Message", {0, -120}, {640, 90}, settings.message, 28);
     auto* prompt = canvas->AddComponent<RatingPrompt>();

@@ -64,7 +64,7 @@ void BuildStartPanel(PrivacyPolicy& policy, GameObject* canvas) {
     // Between the title and the strip the policy banner takes along the bottom edge.
     RectTransform* rt = Box("StartPolicy", canvas, kCentre, kCentre, {0, -10}, {880, 470});
     GameObject* panel = &rt->gameObject();
-    AddPicture(panel, "panel", {0.97f, 0.92f, 0.8f, 1});
+    AddPicture(panel, "panel", Widgets::Colors::kPanel);
     AddDarkText(panel, "Title", {0.5f, 1}, {0.5f, 1}, {0, -40}, {760, 60}, "Welcome!", 46);
     AddDarkText(panel, "Message", {0.5f, 1}, {0.5f, 1}, {0, -110}, {780, 110},
                 "Before you play, please read our Privacy Policy.\n"
@@ -122,7 +122,7 @@ void BuildPolicyWindow(PrivacyPolicy& policy, GameObject* canvas) {
     AddBlocker(window);
     RectTransform* rt = Box("Panel", window, kCentre, kCentre, {0, 0}, {980, 620});
     GameObject* panel = &rt->gameObject();
-    AddPicture(panel, "panel", {0.97f, 0.92f, 0.8f, 1});
+    AddPicture(panel, "panel", Widgets::Colors::kPanel);
     AddDarkText(panel, "Title", {0.5f, 1}, {0.5f, 1}, {0, -36}, {760, 60}, "Privacy Policy", 44);
     engine::Text* text = AddDarkText(panel, "MainText", {0.5f, 1}, {0.5f, 1}, {0, -100}, {880, 120},
                                      "Gridhold shows adverts from two advertising networks.\n"

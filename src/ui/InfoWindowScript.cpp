@@ -23,7 +23,6 @@ namespace {
 constexpr Vector2 kPanelSize{700, 470};
 constexpr Vector2 kThumbSize{220, 220};
 constexpr Vector2 kRowSize{360, 38};
-constexpr engine::Color kPanelFallback{0.97f, 0.92f, 0.8f, 1};
 constexpr engine::Color kRowShade{0.55f, 0.4f, 0.25f, 0.16f};
 
 engine::Text* DarkLabel(GameObject* object, const std::string& text, float size, engine::TextAnchor alignment) {
@@ -60,7 +59,7 @@ GameObject* InfoWindowScript::BuildWindow() {
     script->InfoItem = {"InfoItem", BuildInfoItem};
 
     GameObject* panel = &Widgets::Box("Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kPanelSize)->gameObject();
-    Widgets::AddPicture(panel, "panel", kPanelFallback);
+    Widgets::AddPicture(panel, "panel", Widgets::Colors::kPanel);
     auto* animator = panel->AddComponent<engine::UIAnimator>();
     animator->SetShowHide(engine::UITweenClip::Kind::Pop, 0.22f);
     GameObject* title = &Widgets::Box("Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -22}, {kPanelSize.x - 200, 56})->gameObject();

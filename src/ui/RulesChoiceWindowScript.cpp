@@ -20,7 +20,6 @@ constexpr Vector2 kChoicePanelSize{980, 460};
 // the rule set's name, and both names fit at the full caption size.
 constexpr Vector2 kChoiceSize{430, 270};
 constexpr float kSentenceWidth = 450;
-constexpr engine::Color kChoicePanelFallback{0.97f, 0.92f, 0.8f, 1};
 
 // One choice: a big button with the rule set's picture and name, its sentence under it; returns the
 // sentence.
@@ -50,7 +49,7 @@ GameObject* RulesChoiceWindowScript::BuildWindow() {
     Widgets::AddBlocker(root);
     auto* script = root->AddComponent<RulesChoiceWindowScript>();
     GameObject* panel = &Widgets::Box("Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kChoicePanelSize)->gameObject();
-    Widgets::AddPicture(panel, "panel", kChoicePanelFallback);
+    Widgets::AddPicture(panel, "panel", Widgets::Colors::kPanel);
     panel->AddComponent<engine::UIAnimator>()->SetShowHide(engine::UITweenClip::Kind::Pop, 0.22f);
     engine::RectTransform* title = Widgets::Box("Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -22}, {800, 56});
     engine::Text* heading = Widgets::AddLabel(&title->gameObject(), "HOW WILL YOU PLAY?", 44);

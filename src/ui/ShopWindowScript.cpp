@@ -27,7 +27,6 @@ constexpr float kPanelHeight = 480;
 constexpr float kTileHeight = 320;
 constexpr float kTileSpacing = 16;
 constexpr Vector2 kThumbSize{196, 196};
-constexpr engine::Color kPanelFallback{0.97f, 0.92f, 0.8f, 1};
 constexpr engine::Color kWarningText{1, 0.32f, 0.25f, 1};
 constexpr engine::Color kGreyedTile{0.55f, 0.55f, 0.55f, 1};
 
@@ -184,7 +183,7 @@ GameObject* ShopWindowScript::BuildWindow() {
     panelRt->SetAnchors({0, 0.5f}, {1, 0.5f});
     panelRt->sizeDelta = {-80, kPanelHeight};
     GameObject* panel = &panelRt->gameObject();
-    Widgets::AddPicture(panel, "panel", kPanelFallback);
+    Widgets::AddPicture(panel, "panel", Widgets::Colors::kPanel);
     panel->AddComponent<engine::UIAnimator>()->SetShowHide(engine::UITweenClip::Kind::Pop, 0.22f);
     engine::RectTransform* title = Widgets::Box("Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -22}, {400, 56});
     engine::Text* heading = Widgets::AddLabel(&title->gameObject(), "SHOP", 44);

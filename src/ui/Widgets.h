@@ -23,6 +23,7 @@ constexpr engine::Color kDarkText{0.33f, 0.2f, 0.1f, 1};
 constexpr engine::Color kGoldFill{1, 0.8f, 0.16f, 1};
 constexpr engine::Color kElixirFill{0.8f, 0.35f, 1, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.55f};
+constexpr engine::Color kPanel{0.97f, 0.92f, 0.8f, 1};  // the cream panels, while their picture is missing
 }  // namespace Colors
 
 const engine::UISprite* Picture(const std::string& name);

@@ -38,7 +38,6 @@ namespace {
 constexpr float kMargin = 24;  // from the screen edges to the overlay controls
 constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f};
-constexpr Color kPanelFallback{0.97f, 0.92f, 0.8f, 1};
 
 void AddPopAnimation(GameObject* object) {
     object->AddComponent<engine::UIAnimator>()->SetShowHide(engine::UITweenClip::Kind::Pop, 0.22f);
@@ -51,7 +50,7 @@ struct Panel {
 };
 Panel MakeCentredPanel(GameObject* window, Vector2 size, const std::string& title) {
     RectTransform* rt = Box("Panel", window, kCentre, kCentre, {}, size);
-    AddPicture(&rt->gameObject(), "panel", kPanelFallback);
+    AddPicture(&rt->gameObject(), "panel", Widgets::Colors::kPanel);
     AddPopAnimation(&rt->gameObject());
     RectTransform* heading = Box("Title", &rt->gameObject(), kTop, kTop, {0, -22}, {size.x - 200, 56});
     AddDarkLabel(&heading->gameObject(), title, 44);
@@ -137,7 +136,7 @@ SettingsPanelScript* MakeSettingsPanel(GameObject* window) {
     RectTransform* rt = KeepBelowBanner(Box("SettingsPanel", window, kTopLeft, kTopLeft, {kMargin, -122},
                                                 {340, SettingsPanelScript::kHeight}));
     GameObject* panel = &rt->gameObject();
-    AddPicture(panel, "panel", kPanelFallback);
+    AddPicture(panel, "panel", Widgets::Colors::kPanel);
     AddPopAnimation(panel);
     RectTransform* title = Box("Title", panel, kTop, kTop, {0, -16}, {280, 42});
     AddDarkLabel(&title->gameObject(), "SETTINGS", 32);
@@ -314,7 +313,7 @@ GameObject* BuildResultWindow() {
     AddBlocker(root);
     RectTransform* panelRt = Box("Panel", root, kCentre, kCentre, {0, -10}, {640, ResultWindowScript::kPanelHeight});
     GameObject* panel = &panelRt->gameObject();
-    AddPicture(panel, "panel", kPanelFallback);
+    AddPicture(panel, "panel", Widgets::Colors::kPanel);
     AddPopAnimation(panel);
     RectTransform* ribbon = Box("Ribbon", panel, kTop, kCentre, {0, 0}, {560, 104});
     AddPicture(&ribbon->gameObject(), "ribbon", {0.2f, 0.22f, 0.55f, 1})->raycastTarget = false;
