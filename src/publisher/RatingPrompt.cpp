@@ -35,9 +35,7 @@ void SetMinute(const char* key, long long minute) { SetInt(key, static_cast<int>
 void AddDarkText(GameObject* parent, const char* name, engine::Vector2 position, engine::Vector2 size,
                  const std::string& text, float fontSize) {
     auto* rt = Widgets::Box(name, parent, {0.5f, 1}, {0.5f, 1}, position, size);
-    engine::Text* label = Widgets::AddLabel(&rt->gameObject(), text, fontSize);
-    label->color = Widgets::Colors::kDarkText;
-    label->effect = engine::Text::Effect::None;
+    Widgets::AddDarkLabel(&rt->gameObject(), text, fontSize);
 }
 }  // namespace
 

@@ -26,10 +26,7 @@ engine::Text* AddDarkText(GameObject* parent, const std::string& name, Vector2 a
                           Vector2 size, const std::string& text, float fontSize,
                           TextAnchor alignment = TextAnchor::MiddleCenter) {
     RectTransform* rt = Box(name, parent, anchor, pivot, position, size);
-    engine::Text* label = AddLabel(&rt->gameObject(), text, fontSize, alignment);
-    label->color = Colors::kDarkText;
-    label->effect = engine::Text::Effect::None;
-    return label;
+    return AddDarkLabel(&rt->gameObject(), text, fontSize, alignment);
 }
 
 engine::Toggle* MakeTickBox(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position) {

@@ -30,10 +30,7 @@ engine::Text* MakeRulesChoice(GameObject* panel, const char* name, const char* i
     choice.button->onClick.Add(script, onClick);
     engine::RectTransform* sentence = Widgets::Box(std::string(name) + "Line", panel, {0.5f, 0.5f}, {0.5f, 0.5f},
                                                    {x, -165}, {kSentenceWidth, 60});
-    engine::Text* text = Widgets::AddLabel(&sentence->gameObject(), line, 28);
-    text->color = Widgets::Colors::kDarkText;
-    text->effect = engine::Text::Effect::None;
-    return text;
+    return Widgets::AddDarkLabel(&sentence->gameObject(), line, 28);
 }
 
 // The two sentences read as a pair: both at the size at which the longer one fits its box.
@@ -52,9 +49,7 @@ GameObject* RulesChoiceWindowScript::BuildWindow() {
     Widgets::AddPicture(panel, "panel", Widgets::Colors::kPanel);
     panel->AddComponent<engine::UIAnimator>()->SetShowHide(engine::UITweenClip::Kind::Pop, 0.22f);
     engine::RectTransform* title = Widgets::Box("Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -22}, {800, 56});
-    engine::Text* heading = Widgets::AddLabel(&title->gameObject(), "HOW WILL YOU PLAY?", 44);
-    heading->color = Widgets::Colors::kDarkText;
-    heading->effect = engine::Text::Effect::None;
+    Widgets::AddDarkLabel(&title->gameObject(), "HOW WILL YOU PLAY?", 44);
     engine::Text* sandbox = MakeRulesChoice(panel, "SandboxChoice", "icon_hammer", "SANDBOX", kSandboxLine, -235, script,
                &RulesChoiceWindowScript::OnClickSandbox);
     engine::Text* progression = MakeRulesChoice(panel, "ProgressionChoice", "icon_upgrade", "PROGRESSION", kProgressionLine, 235, script,
