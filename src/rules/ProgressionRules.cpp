@@ -55,7 +55,7 @@ UpgradeOffer ProgressionRules::NextLevel(const ItemsCollection::ItemData& kind, 
     else if (village.freeBuilders < 1)
         offer.reason = "All builders are busy";
     else if (!offer.price.free() && HeldOf(held, offer.price.resource) < offer.price.amount)
-        offer.reason = "Not enough " + offer.price.resource;
+        offer.reason = offer.price.notEnoughText();
     offer.possible = offer.reason.empty();
     return offer;
 }

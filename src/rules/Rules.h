@@ -27,6 +27,8 @@ struct Price {
     std::string resource;
     int amount = 0;
     bool free() const { return amount <= 0; }
+    // What the player is told when they hold less than this.
+    std::string notEnoughText() const { return "Not enough " + resource; }
     bool operator==(const Price&) const = default;
 };
 

@@ -171,8 +171,9 @@ public:
     int troopsInCamps() const;
     int troopsQueued() const;
     std::optional<int> armyCapacity() const;
-    // Why no more troops can be queued ("The army camps are full", or none to hold them), or empty.
-    std::string TrainingRefusal() const;
+    // Why a troop at this price cannot be queued ("The army camps are full", none to hold them, not
+    // enough elixir), or empty.
+    std::string TrainingRefusal(const Price& price) const;
     // A barrack finished a troop: under rules that keep it, it joins the army (and is saved).
     void OnTroopTrained(int troopId);
     // The loot still standing in the enemy base, as the rules count it.

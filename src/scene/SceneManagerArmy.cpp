@@ -43,10 +43,11 @@ int SceneManager::troopsQueued() const {
 
 std::optional<int> SceneManager::armyCapacity() const { return RulesInForce::Get().ArmyCapacity(VillageNow()); }
 
-std::string SceneManager::TrainingRefusal() const {
+std::string SceneManager::TrainingRefusal(const Price& price) const {
     const std::optional<int> capacity = armyCapacity();
     if (capacity == 0) return "Build an army camp to hold troops";
     if (capacity && troopsInCamps() + troopsQueued() >= *capacity) return "The army camps are full";
+    if (!CanPay(price)) return price.notEnoughText();
     return {};
 }
 

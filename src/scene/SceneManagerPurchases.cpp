@@ -13,10 +13,6 @@
 
 namespace gridhold {
 
-namespace {
-std::string NotEnough(const Price& price) { return "Not enough " + price.resource; }
-}  // namespace
-
 void SceneManager::ShowRefusal(const std::string& reason) {
     engine::Log::Info(reason);
     RefusalWindowScript* notice = _refusal.get();
@@ -40,7 +36,7 @@ std::string SceneManager::PurchaseRefusal(const ItemsCollection::ItemData& kind)
     std::string why = rules.WhyNotForSale(kind, VillageNow());
     if (!why.empty()) return why;
     const Price price = rules.PurchasePrice(kind);
-    return CanPay(price) ? std::string() : NotEnough(price);
+    return CanPay(price) ? std::string() : price.notEnoughText();
 }
 
 BaseItemScript* SceneManager::BuyItem(int itemId, std::optional<std::pair<int, int>> cell) {

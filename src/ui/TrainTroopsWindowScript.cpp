@@ -67,11 +67,11 @@ void TrainTroopsWindowScript::AddToTrainingQueue(int troopId) {
     // Without a barrack to train at the elixir stays where it is.
     BaseItemScript* barrack = _selectedBarrack.get();
     if (!scene || !training) return;
-    if (const std::string refusal = scene->TrainingRefusal(); !refusal.empty()) {
+    const Price price = RulesInForce::Get().TrainingPrice(troopId, barrack->level);
+    if (const std::string refusal = scene->TrainingRefusal(price); !refusal.empty()) {
         scene->ShowRefusal(refusal);
         return;
     }
-    const Price price = RulesInForce::Get().TrainingPrice(troopId, barrack->level);
     if (!price.free() && !scene->ConsumeResource(price.resource, price.amount)) return;
     training->AddToTrainingQueue(troopId);
     scene->NoteGuideStep(GuideStep::Train);

@@ -94,7 +94,9 @@ assert record["amounts"]["gold"] == w["resources"]["gold"] and record["amounts"]
 s_trained, s_home = load("sandbox-trained"), load("sandbox-home")
 st = s_trained["world"]["troops"]
 assert st["capacity"] is None and st["trained"] == {"swordMen": 0, "archers": 0}, st
-assert "RefusalWindow" not in s_trained["ui"]["windows"], "the sandbox's camps take any number"
+refusal = next(w for w in s_trained["ui"]["openWindows"] if w["name"] == "RefusalWindow")
+assert refusal["texts"] == ["Not enough elixir"], ("the sandbox's camps take any number: 15 of 23 taps spend its 150 elixir",
+                                                   refusal["texts"])
 assert s_home["world"]["trophies"] == 0 and s_home["world"]["raid"]["loot"] == {"gold": 0, "elixir": 0}, s_home["world"]["raid"]
 assert s_home["world"]["resources"]["gold"] == 200, ("the sandbox's raids bring nothing", s_home["world"]["resources"])
 assert "RefusalWindow" not in s_home["ui"]["windows"] and village_troops(s_home) == 10, "the fixed army of ten stands at home"

@@ -3,7 +3,8 @@
 # 30 elixir go, the window shows one "3x" entry with the countdown. Twelve seconds an archer
 # later three new archers stand around the army camp nearest the barrack, not the far one, the
 # queue is empty and the window's row with it. A queue wider than its well scrolls, and a merged
-# entry's remove button takes off the last troop it stands for.
+# entry's remove button takes off the last troop it stands for. With the elixir spent, one more
+# archer is refused with "Not enough elixir" and the queue stays as it was.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -34,9 +35,12 @@ run() {
 run --script "$work/queued.txt" --dump-state "$work/queued.json"
 { cat "$work/queue.txt"; echo "wait 50"; echo quit; } >"$work/trained.txt"
 run --script "$work/trained.txt" --dump-state "$work/trained.json"
-python3 - "$work/queued.json" "$work/trained.json" <<'PY'
+{ cat "$work/queue.txt"; for _ in $(seq 13); do echo "tap ui TrainArcherButton"; echo "frames 2"; done; echo "wait 0.5"; echo quit; } \
+    >"$work/spent.txt"  # 12 archers at 10 elixir spend the 120 left; the 13th is one too many
+run --script "$work/spent.txt" --dump-state "$work/spent.json"
+python3 - "$work/queued.json" "$work/trained.json" "$work/spent.json" <<'PY'
 import json, math, sys
-queued, trained = (json.load(open(f)) for f in sys.argv[1:3])
+queued, trained, spent = (json.load(open(f)) for f in sys.argv[1:4])
 def barrack(d): return next(i for i in d["world"]["items"] if i["name"] == "Barrack")
 def window(d): return next(w for w in d["ui"]["openWindows"] if w["name"] == "TrainTroopsWindow")
 assert queued["world"]["resources"]["elixir"] == 120, queued["world"]["resources"]
@@ -56,6 +60,10 @@ for a in new:
     assert distance(a, near) < 6, ("a trained archer wanders around the nearest camp", a["position"])
 assert barrack(trained)["trainingQueue"] == [], barrack(trained)
 assert "3x" not in window(trained)["texts"] and not [b for b in window(trained)["buttons"] if b["name"].startswith("RemoveTroop")]
+assert spent["world"]["resources"]["elixir"] == 0, spent["world"]["resources"]
+assert barrack(spent)["trainingQueue"] == [5492] * 15, ("the refused archer is not queued", barrack(spent)["trainingQueue"])
+refusal = next(w for w in spent["ui"]["openWindows"] if w["name"] == "RefusalWindow")
+assert "Not enough elixir" in refusal["texts"], refusal["texts"]
 print("ok: three archers at the camp", [a["position"] for a in new])
 PY
 
