@@ -29,7 +29,14 @@ constexpr int kFramesToTheVillage = 600;
 // are kept by nobody, so nothing reaches the disk.
 constexpr const char* kDataFolderInMemory = "gridhold-raid-data";
 
-void CountTheBase(const SceneManager& scene, HeadlessRaidOutcome& outcome) {
+HeadlessRaidOutcome OutcomeOf(const SceneManager& scene, const RaidRecorder& recorder, float fixedDt) {
+    HeadlessRaidOutcome outcome;
+    outcome.result = scene._resultsShown > 0 ? scene._lastResult : "";
+    outcome.frames = scene.raidFrame();
+    outcome.seconds = static_cast<double>(outcome.frames) * fixedDt;
+    outcome.hashesCompared = recorder.hashesCompared();
+    outcome.mismatchFrame = recorder.mismatchFrame();
+    outcome.stateHashes = recorder.lastRecord().hashes;
     for (const BaseItemScript* item : scene.GetAllItems()) {
         if (item->ownedItem || item->isCharacter() || item->nameKey() == "Wall") continue;
         ++outcome.buildings;
@@ -37,6 +44,7 @@ void CountTheBase(const SceneManager& scene, HeadlessRaidOutcome& outcome) {
     }
     outcome.troopsUsed = scene._swordManExpended + scene._archerExpended;
     outcome.troopsLost = scene._diedUnitCount;
+    return outcome;
 }
 
 // A child's outcome crosses to its parent as one JSON document (doubles keep every bit).
@@ -148,17 +156,8 @@ std::optional<HeadlessRaidOutcome> HeadlessRaidWorld::Play(std::shared_ptr<const
         _world->Step();
         recorder.AfterFrame(*scene);
         const bool raidOn = scene->_raidsStarted > 0;
-        if (recorder.raidOver() || recorder.mismatchFrame() || (raidOn && scene->raidFrame() >= frameLimit)) {
-            HeadlessRaidOutcome outcome;
-            outcome.result = scene->_resultsShown > 0 ? scene->_lastResult : "";
-            outcome.frames = scene->raidFrame();
-            outcome.seconds = static_cast<double>(outcome.frames) * record->fixedDt;
-            outcome.hashesCompared = recorder.hashesCompared();
-            outcome.mismatchFrame = recorder.mismatchFrame();
-            outcome.stateHashes = recorder.lastRecord().hashes;
-            CountTheBase(*scene, outcome);
-            return outcome;
-        }
+        if (recorder.raidOver() || recorder.mismatchFrame() || (raidOn && scene->raidFrame() >= frameLimit))
+            return OutcomeOf(*scene, recorder, record->fixedDt);
     }
 }
 

@@ -43,14 +43,13 @@ public:
     static std::unique_ptr<HeadlessRaidWorld> Build(const std::string& assetFolder, std::string& error);
     ~HeadlessRaidWorld();
 
-    // Plays until the record's last frame (a recorded raid), its result, or frameLimit raid frames.
-    // The base must have been resolved (ResolveRaidBase). None, with a reason, when the village did
-    // not stand up.
-    // Play uses this world up: one raid (gridhold-tool replay).
+    // Plays until the record's last frame (a recorded raid), its result, or frameLimit raid frames,
+    // on this world itself, which it uses up: one raid a world (gridhold-tool replay). The base must
+    // have been resolved (ResolveRaidBase). None, with a reason, when the village did not stand up.
     std::optional<HeadlessRaidOutcome> Play(std::shared_ptr<const RaidRecord> record, std::int64_t frameLimit,
                                             std::string& error);
-    // Plays the raid in a child process forked from this world, which copy on write leaves as built
-    // for the next raid (the simulator's workers, the benchmarks). Also none when the child fails.
+    // The same in a child process forked from this world, which copy on write leaves as built for
+    // the next raid (the simulator's workers, the benchmarks). Also none when the child fails.
     std::optional<HeadlessRaidOutcome> PlayInChild(std::shared_ptr<const RaidRecord> record,
                                                    std::int64_t frameLimit, std::string& error);
 
