@@ -21,8 +21,8 @@
 #include "engine/Time.h"
 #include "engine/UIDrawList.h"
 #include "engine/World.h"
-#include "replay/RaidRecord.h"
 #include "items/BaseItemScript.h"
+#include "replay/RaidRecord.h"
 #include "scene/SceneManager.h"
 
 namespace {
