@@ -1,7 +1,8 @@
 // Raids, headless on the game's main scene: the frame cost (world step plus the CPU half of the
 // render submission) of the heaviest fight, twenty troops walking and fighting on the largest
 // shipped enemy base under the fire of every defence, next to the same frames with no troops on
-// it; and a whole raid from the drop to its result, with the game time it covers.
+// it; and a whole raid from the drop to its result, as the simulator plays it, with the game time
+// it covers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/HeadlessRaid.h"
 #include "engine/Camera.h"
 #include "engine/Files.h"
 #include "engine/Random.h"
@@ -20,6 +22,7 @@
 #include "engine/UIDrawList.h"
 #include "engine/World.h"
 #include "items/BaseItemScript.h"
+#include "replay/RaidRecord.h"
 #include "scene/SceneManager.h"
 
 namespace {
@@ -84,16 +87,6 @@ public:
             scene().DeployTroop({22 + 17 * std::cos(angle), 0, 22 + 17 * std::sin(angle)});
         }
     }
-    // Drops the army together at one spot east of the base (the way that wins most shipped bases).
-    void DropTogether() {
-        for (int i = 0; i < kTroops; ++i) {
-            scene().selectedUnit = i < kTroops / 2 ? 0 : 1;
-            scene().DeployTroop({41.5f + 0.4f * static_cast<float>(i % 5), 0, 20 + 0.4f * static_cast<float>(i / 5)});
-        }
-    }
-    bool over() const { return scene()._resultsShown > _results; }
-    void NoteResults() { _results = scene()._resultsShown; }
-
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {
             engine::Time::BeginFrame(kFrame);
@@ -112,7 +105,6 @@ public:
 private:
     std::filesystem::path _data = std::filesystem::temp_directory_path() / "gridhold-raid-bench";
     std::unique_ptr<engine::World> _world;
-    int _results = 0;
 };
 
 // One frame of the fight: the world step and the render submission. Arg 1: the army is there; 0: the
@@ -145,28 +137,36 @@ void BM_RaidFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaidFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// A whole raid, headless at 60 frames a game second, from the drop of all twenty troops at one
-// spot to its result. gameSecondsPerSecond says how many times faster than real time it runs.
+// A whole raid, headless at 60 frames a game second, as the battle simulator plays it: from the
+// scene built once, the village and enemy base 1 (each raid in a process forked from that scene),
+// then all twenty troops dropped at one spot east of the base on the first frame, to its result.
+// gameSecondsPerSecond says how many times faster than real time it runs.
 void BM_HeadlessRaidToResult(benchmark::State& state) {
-    engine::Resources::SetAssetFolder(AssetFolder());
-    std::string base = engine::Resources::LoadText("EnemyScenes/dbEnemy1").value_or("");
-    RaidScene raid(base);
+    auto record = std::make_shared<gridhold::RaidRecord>();
+    record->base.shipped = 1;
+    record->fixedDt = kFrame;
+    for (int i = 0; i < kTroops; ++i)
+        record->taps.push_back({0, i < kTroops / 2 ? 0 : 1, 41.5f + 0.4f * static_cast<float>(i % 5),
+                                20 + 0.4f * static_cast<float>(i / 5)});
+    std::string error;
+    auto world = gridhold::HeadlessRaidWorld::Build(AssetFolder(), error);
     double gameSeconds = 0;
+    std::string result;
     for (auto _ : state) {
-        state.PauseTiming();
-        raid.StartRaid(false);
-        raid.NoteResults();
-        const double start = engine::Time::timeAsDouble();
-        raid.DropTogether();
-        state.ResumeTiming();
         // A limit of ten minutes of game time, should a raid ever end without a result.
-        for (int frame = 0; frame < 36000 && !raid.over(); ++frame) raid.Step(1);
-        gameSeconds += engine::Time::timeAsDouble() - start;
+        auto outcome = world ? world->PlayInChild(record, 36000, error) : std::nullopt;
+        if (!outcome) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        gameSeconds += outcome->seconds;
+        result = outcome->result;
     }
     state.counters["gameSeconds"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.SetLabel(raid.scene()._lastResult);
+    state.SetLabel(result);
 }
-BENCHMARK(BM_HeadlessRaidToResult)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Real time: the raid is played by a child process, whose time is not this one's.
+BENCHMARK(BM_HeadlessRaidToResult)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The battle simulator: one headless raid on one core from the drop to its result (enemy base 1,
-// the army together in a corner: about two minutes of game time), as game time simulated per second
-// of wall time; and eight raids of gridhold-tool simulate on 1, 2, 4 and all cores, as raids a second.
+// the army together in a corner: about two minutes of game time), played as a simulator worker plays
+// each of its raids (in a process forked from the scene it built once), as game time simulated per
+// second of wall time; and eight raids of gridhold-tool simulate on 1, 2, 4 and all cores, as raids a second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,11 +21,12 @@ void BM_SimulatedRaidOneCore(benchmark::State& state) {
     auto record = std::make_shared<gridhold::RaidRecord>();
     record->base.shipped = 1;
     record->taps = *gridhold::BuiltInDropPlan("corner", record->fixedDt);
+    std::string error;
+    auto world = gridhold::HeadlessRaidWorld::Build(AssetFolder(), error);
     double gameSeconds = 0;
     std::string result;
     for (auto _ : state) {
-        std::string error;
-        auto outcome = gridhold::PlayRaidHeadless(record, AssetFolder(), 36000, error);
+        auto outcome = world ? world->PlayInChild(record, 36000, error) : std::nullopt;
         if (!outcome) {
             state.SkipWithError(error.c_str());
             return;
@@ -36,7 +38,8 @@ void BM_SimulatedRaidOneCore(benchmark::State& state) {
     state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.SetLabel(result);
 }
-BENCHMARK(BM_SimulatedRaidOneCore)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Real time: the raid is played by a child process, whose time is not this one's.
+BENCHMARK(BM_SimulatedRaidOneCore)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 constexpr int kRaids = 8;
 void BM_SimulateAcrossCores(benchmark::State& state) {

@@ -39,7 +39,8 @@ int RunReplay(std::vector<std::string> args, ToolIo& io) {
         return kFailed;
     }
     const std::int64_t frames = record->frames;
-    auto outcome = PlayRaidHeadless(std::make_shared<RaidRecord>(std::move(*record)), *assets, frames, error);
+    auto world = HeadlessRaidWorld::Build(*assets, error);
+    auto outcome = world ? world->Play(std::make_shared<RaidRecord>(std::move(*record)), frames, error) : std::nullopt;
     if (!outcome) {
         io.err << "replay: " << error << "\n";
         return kFailed;

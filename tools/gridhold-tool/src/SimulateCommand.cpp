@@ -1,11 +1,12 @@
 #include "SimulateCommand.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
-#include <map>
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,29 +120,39 @@ json OutcomeJson(std::uint64_t seed, const HeadlessRaidOutcome& o) {
             {"buildings", o.buildings}};
 }
 
-// One raid, in the worker process: its outcome as one line of JSON on fd.
-[[noreturn]] void RunWorker(const Simulation& sim, int run, int fd) {
-    auto record = std::make_shared<RaidRecord>();
-    record->base = sim.base;
-    record->seed = sim.seed + static_cast<std::uint64_t>(run);
-    record->fixedDt = kStep;
-    record->taps = sim.taps;
-    std::string error;
-    auto outcome = PlayRaidHeadless(record, sim.assets, static_cast<std::int64_t>(sim.limitSeconds / kStep), error);
-    std::string line = (outcome ? OutcomeJson(record->seed, *outcome) : json{{"error", error}}).dump() + "\n";
-    for (std::size_t written = 0; written < line.size();) {
-        ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    ::_exit(outcome ? 0 : 1);
+RaidRecord PlannedRaid(const Simulation& sim, int run) {
+    RaidRecord record;
+    record.base = sim.base;
+    record.seed = sim.seed + static_cast<std::uint64_t>(run);
+    record.fixedDt = kStep;
+    record.taps = sim.taps;
+    return record;
 }
 
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    return text;
+void WriteLine(int fd, const json& line) {
+    const std::string text = line.dump() + "\n";
+    for (std::size_t written = 0; written < text.size();) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) return;
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+// A worker process: the scene built once, then raids first, first + step, ... each in a child of its
+// own forked from that scene; one line of JSON on fd for each, with its run.
+[[noreturn]] void RunWorker(const Simulation& sim, int first, int step, int fd) {
+    std::string error;
+    auto world = HeadlessRaidWorld::Build(sim.assets, error);
+    for (int run = first; run < sim.runs; run += step) {
+        auto record = std::make_shared<RaidRecord>(PlannedRaid(sim, run));
+        auto outcome = world ? world->PlayInChild(record, static_cast<std::int64_t>(sim.limitSeconds / kStep), error)
+                             : std::nullopt;
+        json line = outcome ? OutcomeJson(record->seed, *outcome) : json{{"error", error}};
+        line["run"] = run;
+        WriteLine(fd, line);
+        if (!outcome) ::_exit(1);
+    }
+    ::_exit(0);
 }
 
 void DrawProgress(std::ostream& err, int done, int runs) {
@@ -151,50 +162,86 @@ void DrawProgress(std::ostream& err, int done, int runs) {
         << "] " << done << "/" << runs << std::flush;
 }
 
-// Runs every raid in worker processes, at most sim.threads at a time; the outcomes in run order.
+struct Worker {
+    pid_t pid;
+    int fd;
+    std::string pending;  // what came after its last whole line
+};
+
+std::optional<std::vector<Worker>> StartWorkers(const Simulation& sim) {
+    const int count = std::min(sim.threads, sim.runs);
+    std::vector<Worker> workers;
+    std::fflush(nullptr);
+    for (int w = 0; w < count; ++w) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return std::nullopt;
+        pid_t pid = ::fork();
+        if (pid < 0) return std::nullopt;
+        if (pid == 0) {
+            ::close(pipe[0]);
+            for (const Worker& earlier : workers) ::close(earlier.fd);
+            RunWorker(sim, w, count, pipe[1]);
+        }
+        ::close(pipe[1]);
+        workers.push_back({pid, pipe[0], {}});
+    }
+    return workers;
+}
+
+// After a raid that failed, the rest are not worth waiting for.
+void StopWorkers(const std::vector<Worker>& workers) {
+    for (const Worker& worker : workers) ::kill(worker.pid, SIGTERM);
+}
+
+// Runs every raid in sim.threads worker processes; the outcomes in run order.
 std::optional<std::vector<json>> RunAll(const Simulation& sim, std::ostream& err) {
     std::vector<json> outcomes(static_cast<std::size_t>(sim.runs));
-    struct Worker {
-        int run;
-        int fd;
-    };
-    std::map<pid_t, Worker> running;
+    auto workers = StartWorkers(sim);
+    if (!workers) return std::nullopt;
     const bool progress = ::isatty(STDERR_FILENO);
-    int next = 0, done = 0;
+    int done = 0;
     bool failed = false;
-    std::fflush(nullptr);
-    while (done < sim.runs) {
-        while (!failed && next < sim.runs && static_cast<int>(running.size()) < sim.threads) {
-            int pipe[2];
-            if (::pipe(pipe) != 0) return std::nullopt;
-            pid_t pid = ::fork();
-            if (pid < 0) return std::nullopt;
-            if (pid == 0) {
-                ::close(pipe[0]);
-                RunWorker(sim, next, pipe[1]);
+    std::vector<pollfd> open;
+    for (const Worker& worker : *workers) open.push_back({worker.fd, POLLIN, 0});
+    while (!open.empty()) {
+        if (::poll(open.data(), open.size(), -1) < 0) continue;
+        for (std::size_t i = open.size(); i-- > 0;) {
+            if (!open[i].revents) continue;
+            Worker& worker = *std::find_if(workers->begin(), workers->end(), [&](const Worker& w) { return w.fd == open[i].fd; });
+            char buffer[4096];
+            const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
             }
-            ::close(pipe[1]);
-            running[pid] = {next++, pipe[0]};
+            worker.pending.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
+                json outcome = json::parse(worker.pending.substr(0, end), nullptr, false);
+                worker.pending.erase(0, end + 1);
+                if (!outcome.is_object() || !outcome.contains("run") || outcome.contains("error")) {
+                    err << "\nsimulate: raid " << (outcome.is_object() ? outcome.value("run", -1) + 1 : 0) << " failed"
+                        << (outcome.is_object() && outcome.contains("error") ? ": " + outcome["error"].get<std::string>() : "")
+                        << "\n";
+                    if (!failed) StopWorkers(*workers);
+                    failed = true;
+                    continue;
+                }
+                const int run = outcome["run"].get<int>();
+                outcome.erase("run");
+                outcomes[static_cast<std::size_t>(run)] = std::move(outcome);
+                ++done;
+                if (progress) DrawProgress(err, done, sim.runs);
+            }
         }
-        if (running.empty()) break;
+    }
+    for (const Worker& worker : *workers) {
+        ::close(worker.fd);
         int status = 0;
-        pid_t pid = ::waitpid(-1, &status, 0);
-        auto worker = running.find(pid);
-        if (worker == running.end()) continue;
-        json outcome = json::parse(ReadAll(worker->second.fd), nullptr, false);
-        ::close(worker->second.fd);
-        if (outcome.is_discarded() || outcome.contains("error")) {
-            err << "\nsimulate: raid " << worker->second.run + 1 << " failed"
-                << (outcome.is_object() && outcome.contains("error") ? ": " + outcome["error"].get<std::string>() : "") << "\n";
-            failed = true;
-        }
-        outcomes[static_cast<std::size_t>(worker->second.run)] = outcome;
-        running.erase(worker);
-        ++done;
-        if (progress) DrawProgress(err, done, sim.runs);
+        ::waitpid(worker.pid, &status, 0);
+        failed |= !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     }
     if (progress) err << "\n";
-    if (failed) return std::nullopt;
+    if (failed || done < sim.runs) return std::nullopt;
     return outcomes;
 }
 
@@ -253,7 +300,8 @@ std::string SimulateUsage() {
            "                       [--limit SECONDS] [--json] [--assets DIR]\n"
            "    runs K headless raids of shipped enemy base N (0-9) or the base file FILE with a drop plan\n"
            "    (a JSON list of {\"time\": s, \"kind\": \"SwordMan\"|\"Archer\", \"point\": [x, z]}, or a\n"
-           "    built-in one), seeds S, S+1, ... (S = 1), each in a worker process, N at a time (all cores),\n"
+           "    built-in one), seeds S, S+1, ... (S = 1), in N worker processes (all cores), each building\n"
+           "    the game's scene once and playing each of its raids in a process forked from it,\n"
            "    a raid ending unfinished after SECONDS of game time (300; at most 3600, the longest raid).\n"
            "    Prints the win rate and the median and spread of the raid time, troops lost and buildings\n"
            "    destroyed; --json every raid.\n";
