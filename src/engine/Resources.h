@@ -10,6 +10,8 @@
 namespace engine::Resources {
 // Reads a file below the asset folder by relative path, e.g. "sprites/page0.png".
 std::optional<std::string> ReadAsset(const std::string& relativePath);
+// ReadAsset as it reads now (the asset folder and the reader set at this call), for another thread.
+std::function<std::optional<std::string>(const std::string& relativePath)> AssetReader();
 // Its first `bytes` bytes (all of a shorter file), e.g. a picture's header.
 std::optional<std::string> ReadAssetHead(const std::string& relativePath, std::size_t bytes);
 // Whether the asset folder holds the file, without reading it.

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/PixelPage.h"
+#include "engine/ReadAhead.h"
 #include "engine/Resources.h"
 
 namespace engine::Textures {
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<Texture>>& Registry() {
     return textures;
 }
 std::uint64_t g_registryVersion = 1;
+std::unique_ptr<ReadAhead<PixelPage>> g_pagesAhead;
 }  // namespace
 
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba) { PixelPages::Premultiply(rgba); }
@@ -87,22 +89,30 @@ std::vector<std::uint8_t> DecodePng(const std::string& assetPath, const std::str
     return pixels;
 }
 
+std::optional<std::string> ReadAssetOrLog(const std::string& assetPath) {
+    auto bytes = Resources::ReadAsset(assetPath);
+    if (!bytes) Log::Error("Missing texture " + assetPath);
+    return bytes;
+}
+
+// A pixel page of the asset folder, decoded; none (logged) when it is missing or unreadable.
+std::optional<PixelPage> ReadPage(const std::string& assetPath) {
+    if (g_pagesAhead)
+        if (std::optional<PixelPage> page = g_pagesAhead->Take(assetPath)) return page;
+    auto bytes = ReadAssetOrLog(assetPath);
+    if (!bytes) return std::nullopt;
+    std::string why;
+    std::optional<PixelPage> page = PixelPage::Decode(*bytes, why);
+    if (!page) Log::Error("Unreadable texture " + assetPath + ": " + why);
+    return page;
+}
+
 // Reads a picture of the asset folder into the texture: a pixel page as it is, with its mips, a
 // PNG premultiplied here. False (logged) when it cannot.
 bool ReadPicture(Texture& texture) {
-    auto bytes = Resources::ReadAsset(texture.name);
-    if (!bytes) {
-        Log::Error("Missing texture " + texture.name);
-        return false;
-    }
     if (IsPixelPage(texture.name)) {
-        std::string why;
-        std::optional<PixelPage> page = PixelPage::Decode(*bytes, why);
-        bytes.reset();  // a page's file is as large as its pixels
-        if (!page) {
-            Log::Error("Unreadable texture " + texture.name + ": " + why);
-            return false;
-        }
+        std::optional<PixelPage> page = ReadPage(texture.name);
+        if (!page) return false;
         texture.mips.clear();
         for (std::size_t l = 1; l < page->levels.size(); ++l) texture.mips.push_back(std::move(page->levels[l].bytes));
         PixelPage::Level& top = page->levels[0];
@@ -110,6 +120,8 @@ bool ReadPicture(Texture& texture) {
         SetPremultipliedPixels(texture, top.width, top.height, std::move(top.bytes));
         return true;
     }
+    auto bytes = ReadAssetOrLog(texture.name);
+    if (!bytes) return false;
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba = DecodePng(texture.name, *bytes, w, h);
     if (rgba.empty()) return false;
@@ -147,6 +159,17 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
     Registry().push_back(std::move(texture));
     ++g_registryVersion;
     return Registry().back().get();
+}
+
+void ReadPagesAhead(std::vector<std::string> assetPaths) {
+    g_pagesAhead.reset();  // waits for the pages of an earlier call
+    if (assetPaths.empty()) return;
+    g_pagesAhead = std::make_unique<ReadAhead<PixelPage>>(
+        std::move(assetPaths), [read = Resources::AssetReader()](const std::string& path) -> std::optional<PixelPage> {
+            std::string why;
+            auto bytes = read(path);
+            return bytes ? PixelPage::Decode(*bytes, why) : std::nullopt;
+        });
 }
 
 bool EnsurePixels(const Texture& texture) {

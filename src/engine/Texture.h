@@ -47,6 +47,11 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
 // Declares a picture of the asset folder with the size its file's header gives (once per path);
 // none when there is no such file or it is no picture.
 Texture* DeclareFound(const std::string& assetPath, bool repeat = false);
+// Starts reading and decoding these pixel pages of the asset folder on a thread of their own
+// (ReadAhead.h), e.g. while the main thread waits for the window and the GL context; reading a
+// texture of one of these names later takes the decoded page from there instead of the file, once.
+// Pages of an earlier call that were not taken are dropped; an empty list ends the read-ahead.
+void ReadPagesAhead(std::vector<std::string> assetPaths);
 // Reads the pixels of a declared texture (one attempt; a missing or unreadable file is logged);
 // true when the texture has its pixels.
 bool EnsurePixels(const Texture& texture);
