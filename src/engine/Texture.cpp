@@ -33,6 +33,7 @@ void SetPremultipliedPixels(Texture& texture, int width, int height, std::vector
     texture.width = width;
     texture.height = height;
     texture.pixels = std::move(rgba);
+    texture.filledRows = 0;
     ++texture.version;
     ++g_registryVersion;
 }
@@ -54,7 +55,9 @@ void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
 void UpdatePremultiplied(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba) {
     texture.mips.clear();
     texture.format = PixelFormat::Rgba8;
+    const auto rows = static_cast<int>(rgba.size() / (static_cast<std::size_t>(std::max(1, width)) * 4));
     SetPremultipliedPixels(texture, width, height, std::move(rgba));
+    if (rows < height) texture.filledRows = rows;
 }
 
 Texture* CreatePremultiplied(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba) {

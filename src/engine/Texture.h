@@ -21,6 +21,9 @@ struct Texture {
     std::uint32_t backendId = 0;  // the backend's handle; 0 until uploaded
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
     std::vector<std::uint8_t> pixels;  // premultiplied, row 0 at the top; kept until uploaded
+    // RGBA pixels may hold only the top rows of the picture (a glyph atlas sends the shelves it has
+    // filled): how many, an even number; the rows below are transparent. 0: every row.
+    int filledRows = 0;
     // Levels 1, 2, … of the mip chain when the file carried them (baked pixel pages); the backend
     // makes the missing ones. Kept until uploaded, like the pixels.
     std::vector<std::vector<std::uint8_t>> mips;
@@ -63,7 +66,8 @@ Texture* Create(const std::string& name, int width, int height, const std::uint8
 // Replaces a texture's pixels (same size rules as Create).
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba);
 // Create and Update for pixels that are premultiplied already, taken over without a copy (a glyph
-// atlas is 4 MB, and made anew whenever glyphs are added).
+// atlas is 4 MB, and made anew whenever glyphs are added). The pixels may hold only the top rows
+// of the picture, an even number of them: the rows below are transparent.
 Texture* CreatePremultiplied(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba);
 void UpdatePremultiplied(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba);
 Texture* Find(const std::string& name);

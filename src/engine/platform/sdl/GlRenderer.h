@@ -66,6 +66,7 @@ private:
     bool KeepsBlocks(const std::vector<const Texture*>& members) const;
     void UploadBlocks(const Texture& t, GLint layer, int levels);
     void UploadRgba(const Texture& t, GLint layer, int arrayWidth, int arrayHeight, int levels, bool firstUpload);
+    const std::vector<std::uint8_t>& HalveLevel(const std::vector<std::uint8_t>& above, int width, int rows, int height);
     void EnsureIndices(std::size_t quads);
     void UploadSettled(const QuadStore& store);
 
