@@ -24,7 +24,7 @@ std::optional<std::string> ReadWhole(const std::string& folder, const Reader& re
 
 std::optional<std::string> ReadAsset(const std::string& relativePath) { return ReadWhole(g_folder, g_reader, relativePath); }
 
-std::function<std::optional<std::string>(const std::string&)> AssetReader() {
+AssetRead AssetReader() {
     return [folder = g_folder, reader = g_reader](const std::string& relativePath) {
         return ReadWhole(folder, reader, relativePath);
     };
@@ -38,11 +38,13 @@ std::optional<std::string> ReadAssetHead(const std::string& relativePath, std::s
 
 bool AssetExists(const std::string& relativePath) { return ReadAssetHead(relativePath, 0).has_value(); }
 
-std::optional<std::string> LoadText(const std::string& name) {
+std::optional<std::string> LoadText(const std::string& name, const AssetRead& read) {
     for (const char* extension : {"", ".json", ".txt"})
-        if (auto text = ReadAsset(name + extension)) return text;
+        if (auto text = read(name + extension)) return text;
     return std::nullopt;
 }
+
+std::optional<std::string> LoadText(const std::string& name) { return LoadText(name, ReadAsset); }
 
 const std::string& assetFolder() { return g_folder; }
 void SetAssetFolder(std::string folder) { g_folder = std::move(folder); }
