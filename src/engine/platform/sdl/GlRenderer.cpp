@@ -226,6 +226,18 @@ const std::vector<std::uint8_t>& GlRenderer::HalveLevel(const std::vector<std::u
     return into;
 }
 
+// Clears the rows of an RGBA layer's level from `row` down, band by band from one small buffer of
+// zeros (most of a glyph layer is cleared so, and its buffer would be as large as the layer).
+void GlRenderer::ClearRowsBelow(int row, int level, GLint layer, int arrayWidth, int arrayHeight) {
+    constexpr int kBandRows = 64;
+    const int width = std::max(1, arrayWidth >> level), height = std::max(1, arrayHeight >> level);
+    if (row >= height) return;
+    _zeros.resize(std::max(_zeros.size(), static_cast<std::size_t>(width) * kBandRows * 4), 0);
+    for (int top = row; top < height; top += kBandRows)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, top, layer, width, std::min(kBandRows, height - top), 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, _zeros.data());
+}
+
 // Uploads one layer of an RGBA array level by level: the levels the texture carries (a baked pixel
 // page; blocks decoded here), the others halved from the level above on the CPU, which costs less
 // than the driver building the chain (under a software renderer, a compiled blit per level). Only
@@ -248,13 +260,7 @@ void GlRenderer::UploadRgba(const Texture& t, GLint layer, int arrayWidth, int a
         } else {
             level = &HalveLevel(*level, std::max(1, t.width >> (l - 1)), aboveRows, std::max(1, t.height >> (l - 1)));
         }
-        const int layerHeight = std::max(1, arrayHeight >> l);
-        if (firstUpload && rows < layerHeight) {
-            const int width = std::max(1, arrayWidth >> l);
-            _zeros.resize(std::max(_zeros.size(), static_cast<std::size_t>(width) * (layerHeight - rows) * 4), 0);
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, rows, layer, width, layerHeight - rows, 1, GL_RGBA,
-                            GL_UNSIGNED_BYTE, _zeros.data());
-        }
+        if (firstUpload) ClearRowsBelow(rows, l, layer, arrayWidth, arrayHeight);
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, w, rows, 1, GL_RGBA, GL_UNSIGNED_BYTE, level->data());
         aboveRows = rows;
         rows = rows == h ? std::max(1, h / 2) : (rows + 1) / 2;
