@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 #include <nlohmann/json.hpp>
 
+#include "catalogue/Items.h"
+#include "catalogue/Sprites.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
@@ -18,8 +20,6 @@
 #include "engine/StateDump.h"
 #include "engine/Texture.h"
 #include "engine/Time.h"
-#include "catalogue/Items.h"
-#include "catalogue/Sprites.h"
 #include "grid/GroundManager.h"
 #include "publisher/AdvertSwitch.h"
 #include "publisher/PrivacyPolicy.h"
