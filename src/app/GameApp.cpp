@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 #include <nlohmann/json.hpp>
 
+#include "catalogue/Items.h"
+#include "catalogue/Sprites.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
@@ -16,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/StateDump.h"
+#include "engine/Texture.h"
 #include "engine/Time.h"
 #include "grid/GroundManager.h"
 #include "publisher/AdvertSwitch.h"
@@ -33,6 +36,12 @@ using namespace engine;
 namespace {
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
 constexpr float kLongestDelta = 0.1f;  // a stall (debugger, window drag) must not teleport walkers
+
+// The pages a village's first picture draws from: the ground, the sprite pages and the interface's
+// page (the title card).
+const std::vector<std::string> kFirstPicturePages = {"ground/grass.pixels",   "ground/border.pixels",
+                                                     "sprites/page1.pixels",  "sprites/page2.pixels",
+                                                     "sprites/page3.pixels",  "ui/page0.pixels"};
 }  // namespace
 
 GameApp::GameApp(Options options, std::unique_ptr<Platform> platform, std::string assetFolder)
@@ -54,6 +63,13 @@ bool GameApp::Init(std::string& error) {
     Resources::SetAssetFolder(_assetFolder);
     const std::string data = _options.dataDir.empty() ? _platform->PrefPath() : _options.dataDir;
     if (!OutputsOutside(data, error) || !LoadScript(data, error)) return false;
+    // While the window and its GL context are made, the main thread mostly waits on the driver and
+    // a second core is idle: the first picture's pages and the catalogues are read meanwhile.
+    if (!_options.headless) {
+        Textures::ReadPagesAhead(kFirstPicturePages);
+        Items::ReadAhead();
+        Sprites::ReadAhead();
+    }
     if (!_platform->Init({"Gridhold", _options.width, _options.height, _options.decodeBlocks})) {
         error = "the platform could not start";
         return false;

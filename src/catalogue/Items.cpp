@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/ReadAhead.h"
 #include "engine/Resources.h"
 
 namespace gridhold::Items {
@@ -12,9 +13,15 @@ namespace gridhold::Items {
 namespace {
 std::unique_ptr<ItemsCollection> g_collection;
 std::unordered_map<int, const ItemsCollection::ItemData*> g_items;
+constexpr const char* kItemsResource = "ItemsCollection";
+std::unique_ptr<engine::ReadAhead<ItemsCollection>> g_itemsAhead;
 
 std::unique_ptr<ItemsCollection> ReadCollection() {
-    auto text = engine::Resources::LoadText("ItemsCollection");
+    if (g_itemsAhead) {
+        std::optional<ItemsCollection> ahead = std::exchange(g_itemsAhead, nullptr)->Take(kItemsResource);
+        if (ahead) return std::make_unique<ItemsCollection>(std::move(*ahead));
+    }
+    auto text = engine::Resources::LoadText(kItemsResource);
     if (!text) return nullptr;
     std::string error;
     auto collection = ItemsCollection::FromText(*text, error);
@@ -25,6 +32,16 @@ std::unique_ptr<ItemsCollection> ReadCollection() {
     return std::make_unique<ItemsCollection>(std::move(*collection));
 }
 }  // namespace
+
+void ReadAhead() {
+    g_itemsAhead = std::make_unique<engine::ReadAhead<ItemsCollection>>(
+        std::vector<std::string>{kItemsResource},
+        [read = engine::Resources::AssetReader()](const std::string& name) -> std::optional<ItemsCollection> {
+            auto text = engine::Resources::LoadText(name, read);
+            std::string error;  // a catalogue that cannot be read is read again by LoadItems, which says why
+            return text ? ItemsCollection::FromText(*text, error) : std::nullopt;
+        });
+}
 
 void LoadItems() {
     g_items.clear();

@@ -9,6 +9,7 @@
 #include "engine/LimitedJson.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
+#include "engine/ReadAhead.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
 
@@ -44,12 +45,26 @@ void RegisterAtlas(const nlohmann::json& document) {
     }
 }
 
-std::unique_ptr<SpriteCollection> ReadCollection() {
-    auto text = engine::Resources::LoadText("SpriteCollection");
-    if (!text) return nullptr;
+constexpr const char* kSpritesResource = "SpriteCollection";
+std::unique_ptr<engine::ReadAhead<nlohmann::json>> g_spritesAhead;
+
+// The catalogue's document, read ahead or read now; discarded (logged) when it cannot be parsed.
+std::optional<nlohmann::json> ReadDocument() {
+    if (g_spritesAhead)
+        if (std::optional<nlohmann::json> ahead = std::exchange(g_spritesAhead, nullptr)->Take(kSpritesResource)) return ahead;
+    auto text = engine::Resources::LoadText(kSpritesResource);
+    if (!text) return std::nullopt;
     std::string error;
     auto json = engine::ParseLimitedJson<nlohmann::json>(*text, {}, error);
     if (json.is_discarded()) engine::Log::Error("SpriteCollection cannot be read: " + error);
+    return json;
+}
+
+std::unique_ptr<SpriteCollection> ReadCollection() {
+    std::optional<nlohmann::json> document = ReadDocument();
+    if (!document) return nullptr;
+    const nlohmann::json& json = *document;
+    std::string error;
     if (!json.is_object()) return nullptr;
     try {
         RegisterAtlas(json);
@@ -61,6 +76,19 @@ std::unique_ptr<SpriteCollection> ReadCollection() {
     return std::make_unique<SpriteCollection>(std::move(*collection));
 }
 }  // namespace
+
+void ReadAhead() {
+    g_spritesAhead = std::make_unique<engine::ReadAhead<nlohmann::json>>(
+        std::vector<std::string>{kSpritesResource},
+        [read = engine::Resources::AssetReader()](const std::string& name) -> std::optional<nlohmann::json> {
+            auto text = engine::Resources::LoadText(name, read);
+            if (!text) return std::nullopt;
+            std::string error;  // a catalogue that cannot be parsed is read again by LoadSprites, which says why
+            auto json = engine::ParseLimitedJson<nlohmann::json>(*text, {}, error);
+            if (json.is_discarded()) return std::nullopt;
+            return json;
+        });
+}
 
 void LoadSprites() {
     g_sprites.clear();

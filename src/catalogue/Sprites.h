@@ -17,6 +17,9 @@ namespace gridhold::Sprites {
 // Replaces the registry with the definitions of the "SpriteCollection" resource, after making its
 // atlas pages and pictures known (a page's pixels are read only when a window draws it).
 void LoadSprites();
+// Starts reading and parsing the catalogue on a thread of its own, for the next LoadSprites (a
+// start-up's, while the window is made); that load then takes it instead of reading it again.
+void ReadAhead();
 // The definition with that id, or none.
 const SpriteCollection::SpriteData* GetSprite(int spriteId);
 

@@ -17,6 +17,9 @@ namespace {
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 1;  // keeps neighbouring glyphs from bleeding into each other when filtered
 constexpr int kLargestPixelSize = 256;
+// The atlas texture holds the shelves filled so far, in steps of this many rows: the rows below
+// are transparent, and neither made nor uploaded.
+constexpr int kRowStep = 64;
 
 std::vector<Font*>& LoadedFonts() {
     static std::vector<Font*> fonts;
@@ -210,10 +213,14 @@ Font::GlyphQuad Font::Glyph(char32_t c, int pixelSize) {
 
 void Font::Flush() {
     if (!_dirty && _texture) return;
+    // Rows once sent stay sent (cleared, after a fresh start), so that no old glyph stays behind them.
+    const int filled = std::clamp((_shelfY + _shelfHeight + kRowStep - 1) / kRowStep * kRowStep, kRowStep, kAtlasSize);
+    _rowsSent = std::max(_rowsSent, filled);
     // White glyphs, premultiplied: every channel is the coverage (one 32-bit store a pixel).
-    std::vector<std::uint8_t> rgba(_coverage.size() * 4);
+    const std::size_t pixels = static_cast<std::size_t>(kAtlasSize) * _rowsSent;
+    std::vector<std::uint8_t> rgba(pixels * 4);
     std::uint8_t* out = rgba.data();
-    for (std::size_t i = 0; i < _coverage.size(); ++i) {
+    for (std::size_t i = 0; i < pixels; ++i) {
         const std::uint32_t pixel = _coverage[i] * 0x01010101u;
         std::memcpy(out + 4 * i, &pixel, 4);
     }

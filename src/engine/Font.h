@@ -74,6 +74,7 @@ private:
     mutable std::map<std::pair<char32_t, char32_t>, int> _kerning;  // font units
     std::vector<std::uint8_t> _coverage;        // one byte per atlas pixel
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    int _rowsSent = 0;  // of the atlas, to its texture
     bool _dirty = false;
     unsigned _atlasGeneration = 0;
     Texture* _texture = nullptr;

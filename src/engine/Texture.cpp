@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/PixelPage.h"
+#include "engine/ReadAhead.h"
 #include "engine/Resources.h"
 
 namespace engine::Textures {
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<Texture>>& Registry() {
     return textures;
 }
 std::uint64_t g_registryVersion = 1;
+std::unique_ptr<ReadAhead<PixelPage>> g_pagesAhead;
 }  // namespace
 
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba) { PixelPages::Premultiply(rgba); }
@@ -31,6 +33,7 @@ void SetPremultipliedPixels(Texture& texture, int width, int height, std::vector
     texture.width = width;
     texture.height = height;
     texture.pixels = std::move(rgba);
+    texture.filledRows = 0;
     ++texture.version;
     ++g_registryVersion;
 }
@@ -52,7 +55,9 @@ void Update(Texture& texture, int width, int height, const std::uint8_t* rgba) {
 void UpdatePremultiplied(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba) {
     texture.mips.clear();
     texture.format = PixelFormat::Rgba8;
+    const auto rows = static_cast<int>(rgba.size() / (static_cast<std::size_t>(std::max(1, width)) * 4));
     SetPremultipliedPixels(texture, width, height, std::move(rgba));
+    if (rows < height) texture.filledRows = rows;
 }
 
 Texture* CreatePremultiplied(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba) {
@@ -87,22 +92,30 @@ std::vector<std::uint8_t> DecodePng(const std::string& assetPath, const std::str
     return pixels;
 }
 
+std::optional<std::string> ReadAssetOrLog(const std::string& assetPath) {
+    auto bytes = Resources::ReadAsset(assetPath);
+    if (!bytes) Log::Error("Missing texture " + assetPath);
+    return bytes;
+}
+
+// A pixel page of the asset folder, decoded; none (logged) when it is missing or unreadable.
+std::optional<PixelPage> ReadPage(const std::string& assetPath) {
+    if (g_pagesAhead)
+        if (std::optional<PixelPage> page = g_pagesAhead->Take(assetPath)) return page;
+    auto bytes = ReadAssetOrLog(assetPath);
+    if (!bytes) return std::nullopt;
+    std::string why;
+    std::optional<PixelPage> page = PixelPage::Decode(*bytes, why);
+    if (!page) Log::Error("Unreadable texture " + assetPath + ": " + why);
+    return page;
+}
+
 // Reads a picture of the asset folder into the texture: a pixel page as it is, with its mips, a
 // PNG premultiplied here. False (logged) when it cannot.
 bool ReadPicture(Texture& texture) {
-    auto bytes = Resources::ReadAsset(texture.name);
-    if (!bytes) {
-        Log::Error("Missing texture " + texture.name);
-        return false;
-    }
     if (IsPixelPage(texture.name)) {
-        std::string why;
-        std::optional<PixelPage> page = PixelPage::Decode(*bytes, why);
-        bytes.reset();  // a page's file is as large as its pixels
-        if (!page) {
-            Log::Error("Unreadable texture " + texture.name + ": " + why);
-            return false;
-        }
+        std::optional<PixelPage> page = ReadPage(texture.name);
+        if (!page) return false;
         texture.mips.clear();
         for (std::size_t l = 1; l < page->levels.size(); ++l) texture.mips.push_back(std::move(page->levels[l].bytes));
         PixelPage::Level& top = page->levels[0];
@@ -110,6 +123,8 @@ bool ReadPicture(Texture& texture) {
         SetPremultipliedPixels(texture, top.width, top.height, std::move(top.bytes));
         return true;
     }
+    auto bytes = ReadAssetOrLog(texture.name);
+    if (!bytes) return false;
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba = DecodePng(texture.name, *bytes, w, h);
     if (rgba.empty()) return false;
@@ -147,6 +162,17 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
     Registry().push_back(std::move(texture));
     ++g_registryVersion;
     return Registry().back().get();
+}
+
+void ReadPagesAhead(std::vector<std::string> assetPaths) {
+    g_pagesAhead.reset();  // waits for the pages of an earlier call
+    if (assetPaths.empty()) return;
+    g_pagesAhead = std::make_unique<ReadAhead<PixelPage>>(
+        std::move(assetPaths), [read = Resources::AssetReader()](const std::string& path) -> std::optional<PixelPage> {
+            std::string why;
+            auto bytes = read(path);
+            return bytes ? PixelPage::Decode(*bytes, why) : std::nullopt;
+        });
 }
 
 bool EnsurePixels(const Texture& texture) {

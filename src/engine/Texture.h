@@ -21,6 +21,9 @@ struct Texture {
     std::uint32_t backendId = 0;  // the backend's handle; 0 until uploaded
     std::uint64_t version = 0;    // bumped whenever the pixels change, so the backend re-uploads
     std::vector<std::uint8_t> pixels;  // premultiplied, row 0 at the top; kept until uploaded
+    // RGBA pixels may hold only the top rows of the picture (a glyph atlas sends the shelves it has
+    // filled): how many, an even number; the rows below are transparent. 0: every row.
+    int filledRows = 0;
     // Levels 1, 2, … of the mip chain when the file carried them (baked pixel pages); the backend
     // makes the missing ones. Kept until uploaded, like the pixels.
     std::vector<std::vector<std::uint8_t>> mips;
@@ -47,6 +50,11 @@ Texture* Declare(const std::string& assetPath, int width, int height, bool repea
 // Declares a picture of the asset folder with the size its file's header gives (once per path);
 // none when there is no such file or it is no picture.
 Texture* DeclareFound(const std::string& assetPath, bool repeat = false);
+// Starts reading and decoding these pixel pages of the asset folder on a thread of their own
+// (ReadAhead.h), e.g. while the main thread waits for the window and the GL context; reading a
+// texture of one of these names later takes the decoded page from there instead of the file, once.
+// Pages of an earlier call that were not taken are dropped; an empty list ends the read-ahead.
+void ReadPagesAhead(std::vector<std::string> assetPaths);
 // Reads the pixels of a declared texture (one attempt; a missing or unreadable file is logged);
 // true when the texture has its pixels.
 bool EnsurePixels(const Texture& texture);
@@ -58,7 +66,8 @@ Texture* Create(const std::string& name, int width, int height, const std::uint8
 // Replaces a texture's pixels (same size rules as Create).
 void Update(Texture& texture, int width, int height, const std::uint8_t* rgba);
 // Create and Update for pixels that are premultiplied already, taken over without a copy (a glyph
-// atlas is 4 MB, and made anew whenever glyphs are added).
+// atlas is 4 MB, and made anew whenever glyphs are added). The pixels may hold only the top rows
+// of the picture, an even number of them: the rows below are transparent.
 Texture* CreatePremultiplied(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba);
 void UpdatePremultiplied(Texture& texture, int width, int height, std::vector<std::uint8_t>&& rgba);
 Texture* Find(const std::string& name);

@@ -1,5 +1,6 @@
 // Loading the item registry from the "ItemsCollection" resource: look-ups by id, the missing-asset
-// error, a second load that replaces the first, and kinds without health left out.
+// error, a second load that replaces the first, kinds without health left out, and a catalogue read
+// ahead on a thread of its own.
 #include <gtest/gtest.h>
 
 #include "catalogue/Items.h"
@@ -60,6 +61,28 @@ TEST_F(ItemsTest, AMissingOrUnreadableCatalogueLogsTheErrorAndLeavesTheRegistryE
         EXPECT_TRUE(log.Contains(LogLevel::Error, kMissingError)) << (text ? text : "missing");
         EXPECT_EQ(Items::GetItem(1111), nullptr) << (text ? text : "missing");
     }
+}
+
+// The start reads the catalogue while the window is made: the next load takes it, once; a load
+// after that reads the file as it is then, and one that cannot be read ahead is read and reported.
+TEST_F(ItemsTest, ACatalogueReadAheadIsTheNextLoadsOnly) {
+    engine::Resources::SetAssetFolder(folder.path());
+    engine::Files::WriteAllText(folder / "ItemsCollection.json",
+                                R"({"list":[{"id":1111,"name":"Ahead","configuration":{"healthPoints":1}}]})");
+    Items::ReadAhead();
+    Items::LoadItems();
+    ASSERT_NE(Items::GetItem(1111), nullptr);
+    EXPECT_EQ(Items::GetItem(1111)->name, "Ahead");
+    LoadFrom(R"({"list":[{"id":2222,"name":"Later","configuration":{"healthPoints":1}}]})");
+    EXPECT_EQ(Items::GetItem(1111), nullptr);
+    ASSERT_NE(Items::GetItem(2222), nullptr);
+
+    engine::Files::WriteAllText(folder / "ItemsCollection.json", "{not json");
+    Items::ReadAhead();
+    LogCapture log;
+    Items::LoadItems();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, kMissingError));
+    EXPECT_EQ(Items::GetItem(2222), nullptr);
 }
 
 TEST_F(ItemsTest, ADuplicateIdKeepsTheFirstDefinitionAndLogsTheAuthoringError) {

@@ -1,6 +1,7 @@
 // Pixel pages, the atlas format the baker writes and the game uploads as it is: a page and its
 // mip chain read back byte for byte, broken files refused with a reason, the box filter that
-// halves a level, and a declared page read with its baked mips and not premultiplied twice.
+// halves a level, a declared page read with its baked mips and not premultiplied twice, and pages
+// read ahead on a thread of their own, handed over once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/PixelPage.h"
+#include "engine/ReadAhead.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
 #include "unit/common/TempAssetFolder.h"
@@ -186,6 +188,52 @@ TEST_F(DeclaredPixelPageTest, ABrokenPageIsReportedWithItsReason) {
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines()[0].text.rfind("Unreadable texture pages/broken.pixels: a run beyond level 0", 0), 0u) << log.lines()[0].text;
     EXPECT_EQ(texture->width, 5);
+}
+
+TEST_F(DeclaredPixelPageTest, APageReadAheadIsHandedOverOnceThenReadFromItsFile) {
+    const PixelPage first = SamplePage();
+    Write("pages/ahead.pixels", first.Encode());
+    Textures::ReadPagesAhead({"pages/ahead.pixels"});
+    Texture* texture = Textures::Declare("pages/ahead.pixels", 5, 3);
+    ASSERT_TRUE(Textures::EnsurePixels(*texture));
+    EXPECT_EQ(texture->pixels, first.levels[0].bytes);
+    EXPECT_EQ(texture->mips.size(), 2u);
+    Textures::ReleasePixels(*texture);
+    // Read again (an array made anew), the page is the file as it is now, not the one read ahead.
+    const PixelPage second = PixelPage::WithMipChain(2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 77));
+    Write("pages/ahead.pixels", second.Encode());
+    ASSERT_TRUE(Textures::EnsurePixels(*texture));
+    EXPECT_EQ(texture->pixels, second.levels[0].bytes);
+    Textures::ReadPagesAhead({});
+}
+
+TEST_F(DeclaredPixelPageTest, APageThatCannotBeReadAheadIsReportedByItsOwnRead) {
+    Write("pages/cut.pixels", SamplePage().Encode().substr(0, 34));
+    Textures::ReadPagesAhead({"pages/cut.pixels", "pages/absent.pixels"});
+    Texture* cut = Textures::Declare("pages/cut.pixels", 5, 3);
+    Texture* absent = Textures::Declare("pages/absent.pixels", 5, 3);
+    LogCapture log;
+    EXPECT_FALSE(Textures::EnsurePixels(*cut));
+    EXPECT_FALSE(Textures::EnsurePixels(*absent));
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].text.rfind("Unreadable texture pages/cut.pixels: a run beyond level 0", 0), 0u) << log.lines()[0].text;
+    EXPECT_EQ(log.lines()[1].text, "Missing texture pages/absent.pixels");
+    Textures::ReadPagesAhead({});
+}
+
+TEST(ReadAheadTest, MakesEachValueInOrderAndHandsItOverOnce) {
+    std::vector<std::string> made;  // written by the thread, read once the last value is taken
+    ReadAhead<int> ahead({"one", "none", "three"}, [&](const std::string& key) -> std::optional<int> {
+        made.push_back(key);
+        if (key == "none") return std::nullopt;
+        return static_cast<int>(key.size());
+    });
+    EXPECT_EQ(ahead.Take("unknown"), std::nullopt);
+    EXPECT_EQ(ahead.Take("three"), 5);
+    EXPECT_EQ(ahead.Take("three"), std::nullopt) << "handed over once";
+    EXPECT_EQ(ahead.Take("none"), std::nullopt) << "not made: the caller reads it itself";
+    EXPECT_EQ(ahead.Take("one"), 3) << "an earlier key is still there after a later one was taken";
+    EXPECT_EQ(made, (std::vector<std::string>{"one", "none", "three"}));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Text labels: the colour markup, UTF-8, measuring with the game font, shrinking to fit, the
-// alignment of the drawn glyphs and the shadow and outline copies.
+// alignment of the drawn glyphs and the shadow and outline copies, and the glyph atlas's texture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include "engine/Font.h"
+#include "engine/Resources.h"
+#include "engine/Texture.h"
 #include "engine/UIDrawList.h"
 #include "unit/ui/UITestSupport.h"
 
@@ -46,6 +50,50 @@ TEST(RichTextTest, HexColoursReadEveryChannel) {
     EXPECT_FLOAT_EQ(c.b, 64 / 255.0f);
     EXPECT_FLOAT_EQ(c.a, 128 / 255.0f);
     for (const char* bad : {"102040", "#1020G0", "#12345", "#1234567890"}) EXPECT_FALSE(ParseHexColor(bad, c)) << bad;
+}
+
+// The atlas texture carries the rows of the shelves filled so far, in steps of 64, every channel the
+// coverage; after the atlas fills up and starts again, the rows sent before are sent cleared.
+TEST(FontTest, TheAtlasTextureHoldsTheFilledShelvesAndClearsRowsOnceSent) {
+    Resources::SetAssetFolder(GRIDHOLD_TEST_ASSET_DIR);
+    auto bytes = Resources::ReadAsset("fonts/GameFont.ttf");
+    ASSERT_TRUE(bytes) << "the build copies the font into the assets";
+    Font font;
+    ASSERT_TRUE(font.LoadFromMemory(std::move(*bytes), "atlas test"));
+    font.Flush();
+    const Texture& atlas = *font.atlas();
+    EXPECT_EQ(atlas.width, 1024);
+    EXPECT_EQ(atlas.height, 1024) << "glyph places stay fractions of the whole atlas";
+    EXPECT_EQ(atlas.filledRows, 64) << "nothing packed yet: one step";
+    EXPECT_EQ(atlas.pixels.size(), 1024u * 64 * 4);
+
+    const Font::GlyphQuad big = font.Glyph(U'W', 150);
+    font.Flush();
+    const int bottom = static_cast<int>(std::ceil((1 - big.uv0.y) * 1024));
+    ASSERT_GT(bottom, 64);
+    EXPECT_EQ(atlas.filledRows, (bottom + 63) / 64 * 64);
+    ASSERT_EQ(atlas.pixels.size(), 1024u * atlas.filledRows * 4);
+    const auto opaque = [&](int fromRow, int toRow) {
+        int count = 0;
+        for (std::size_t i = 4 * 1024 * static_cast<std::size_t>(fromRow); i < 4 * 1024 * static_cast<std::size_t>(toRow); i += 4) {
+            EXPECT_TRUE(atlas.pixels[i] == atlas.pixels[i + 3] && atlas.pixels[i + 1] == atlas.pixels[i + 3]);
+            count += atlas.pixels[i + 3] > 0;
+        }
+        return count;
+    };
+    EXPECT_GT(opaque(0, bottom), 1000) << "the glyph's coverage";
+
+    // Sent frame after frame as the game does, until the atlas is full and starts again.
+    const unsigned generation = font.atlasGeneration();
+    int rowsBefore = 0;
+    for (char32_t c = U'A'; font.atlasGeneration() == generation; ++c) {
+        rowsBefore = static_cast<int>(atlas.pixels.size() / (4 * 1024));
+        font.Glyph(c, 256);
+        font.Flush();
+    }
+    ASSERT_GT(rowsBefore, 512);
+    ASSERT_EQ(atlas.pixels.size(), 1024u * rowsBefore * 4) << "the rows sent before are sent again";
+    EXPECT_EQ(opaque(300, rowsBefore), 0) << "cleared below the one shelf of the fresh start";
 }
 
 TEST(FontTest, DecodesUtf8AndReplacesBrokenBytes) {

@@ -169,6 +169,28 @@ protected:
     std::string previousFolder;
 };
 
+// Read ahead (while the window is made), the catalogue is the next load's, once.
+TEST_F(SpritesLoadTest, ACatalogueReadAheadIsTheNextLoadsOnly) {
+    WriteCatalogue(R"({"list": [{"id": 401, "name": "ahead"}]})");
+    Sprites::ReadAhead();
+    Sprites::LoadSprites();
+    ASSERT_NE(Sprites::GetSprite(401), nullptr);
+    EXPECT_EQ(Sprites::GetSprite(401)->name, "ahead");
+    WriteCatalogue(R"({"list": [{"id": 402, "name": "later"}]})");
+    Sprites::LoadSprites();
+    EXPECT_EQ(Sprites::GetSprite(401), nullptr);
+    ASSERT_NE(Sprites::GetSprite(402), nullptr);
+
+    WriteCatalogue("[1, 2");
+    Sprites::ReadAhead();
+    engine::LogCapture log;
+    Sprites::LoadSprites();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SpriteCollection is missing! please go to 'Windows/Item Editor'"));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines()[0].text.rfind("SpriteCollection cannot be read: ", 0), 0u) << "with the parser's reason";
+    EXPECT_EQ(Sprites::GetSprite(402), nullptr);
+}
+
 TEST_F(SpritesLoadTest, MissingCatalogueLogsAndLeavesTheRegistryEmpty) {
     engine::LogCapture log;
     Sprites::LoadSprites();

@@ -209,14 +209,46 @@ void GlRenderer::UploadBlocks(const Texture& t, GLint layer, int levels) {
     }
 }
 
+// The level below one of `rows` rows that an RGBA texture's pixels hold, of a level `height` tall,
+// halved on the CPU into one of the two halving buffers. An odd last row with transparent rows
+// below it is halved with one of them, as the whole level would be.
+const std::vector<std::uint8_t>& GlRenderer::HalveLevel(const std::vector<std::uint8_t>& above, int width, int rows,
+                                                        int height) {
+    const bool fromFirst = &above == &_halved[0];
+    if (rows % 2 && rows < height) {
+        // Only a level halved here can have an odd number of rows: the pixels' own rows are even.
+        std::vector<std::uint8_t>& padded = _halved[fromFirst ? 0 : 1];
+        padded.resize(padded.size() + static_cast<std::size_t>(width) * 4, 0);
+        ++rows;
+    }
+    std::vector<std::uint8_t>& into = _halved[fromFirst ? 1 : 0];
+    PixelPages::HalfSize(above.data(), width, rows, into);
+    return into;
+}
+
+// Clears the rows of an RGBA layer's level from `row` down, band by band from one small buffer of
+// zeros (most of a glyph layer is cleared so, and its buffer would be as large as the layer).
+void GlRenderer::ClearRowsBelow(int row, int level, GLint layer, int arrayWidth, int arrayHeight) {
+    constexpr int kBandRows = 64;
+    const int width = std::max(1, arrayWidth >> level), height = std::max(1, arrayHeight >> level);
+    if (row >= height) return;
+    _zeros.resize(std::max(_zeros.size(), static_cast<std::size_t>(width) * kBandRows * 4), 0);
+    for (int top = row; top < height; top += kBandRows)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, top, layer, width, std::min(kBandRows, height - top), 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, _zeros.data());
+}
+
 // Uploads one layer of an RGBA array level by level: the levels the texture carries (a baked pixel
 // page; blocks decoded here), the others halved from the level above on the CPU, which costs less
-// than the driver building the chain (under a software renderer, a compiled blit per level). Rows
-// below a page shorter than the array are cleared on its first upload, so that no level samples
-// what the storage held. The buffers are kept for the next layer and level.
+// than the driver building the chain (under a software renderer, a compiled blit per level). Only
+// the rows the pixels hold are made and uploaded; rows below them, or below a page shorter than the
+// array, are cleared on its first upload, so that no level samples what the storage held. The
+// buffers are kept for the next layer and level.
 void GlRenderer::UploadRgba(const Texture& t, GLint layer, int arrayWidth, int arrayHeight, int levels, bool firstUpload) {
     const std::vector<std::uint8_t>* level = nullptr;
     int w = t.width, h = t.height;
+    int rows = t.filledRows ? t.filledRows : t.height;  // of this level, that hold pixels
+    int aboveRows = rows;
     for (int l = 0; l < levels; ++l) {
         const bool carried = static_cast<std::size_t>(l) <= t.mips.size();
         if (carried && t.format == PixelFormat::Bc3) {
@@ -226,19 +258,12 @@ void GlRenderer::UploadRgba(const Texture& t, GLint layer, int arrayWidth, int a
         } else if (carried) {
             level = &LevelBytes(t, l);
         } else {
-            // Halved from the level before, which may itself be one of the two halving buffers.
-            std::vector<std::uint8_t>& into = level == &_halved[0] ? _halved[1] : _halved[0];
-            PixelPages::HalfSize(level->data(), std::max(1, t.width >> (l - 1)), std::max(1, t.height >> (l - 1)), into);
-            level = &into;
+            level = &HalveLevel(*level, std::max(1, t.width >> (l - 1)), aboveRows, std::max(1, t.height >> (l - 1)));
         }
-        const int layerHeight = std::max(1, arrayHeight >> l);
-        if (firstUpload && h < layerHeight) {
-            const int width = std::max(1, arrayWidth >> l);
-            _zeros.resize(std::max(_zeros.size(), static_cast<std::size_t>(width) * (layerHeight - h) * 4), 0);
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, h, layer, width, layerHeight - h, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            _zeros.data());
-        }
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, level->data());
+        if (firstUpload) ClearRowsBelow(rows, l, layer, arrayWidth, arrayHeight);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, w, rows, 1, GL_RGBA, GL_UNSIGNED_BYTE, level->data());
+        aboveRows = rows;
+        rows = rows == h ? std::max(1, h / 2) : (rows + 1) / 2;
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
     }

@@ -66,6 +66,8 @@ private:
     bool KeepsBlocks(const std::vector<const Texture*>& members) const;
     void UploadBlocks(const Texture& t, GLint layer, int levels);
     void UploadRgba(const Texture& t, GLint layer, int arrayWidth, int arrayHeight, int levels, bool firstUpload);
+    void ClearRowsBelow(int row, int level, GLint layer, int arrayWidth, int arrayHeight);
+    const std::vector<std::uint8_t>& HalveLevel(const std::vector<std::uint8_t>& above, int width, int rows, int height);
     void EnsureIndices(std::size_t quads);
     void UploadSettled(const QuadStore& store);
 
@@ -83,7 +85,7 @@ private:
     Texture _whitePixel;  // what quads without a texture sample
     bool _blockTextures = false;  // the GL samples BC3 (S3TC DXT5) textures
     // Upload buffers kept from page to page and level to level: a level decoded from blocks, two
-    // for halving level after level, and zeros for the rows below a short page.
+    // for halving level after level, and a band of zeros for the rows below a short page.
     std::vector<std::uint8_t> _decoded;
     std::array<std::vector<std::uint8_t>, 2> _halved;
     std::vector<std::uint8_t> _zeros;
