@@ -9,6 +9,7 @@
 #include "catalogue/Sprites.h"
 #include "engine/GameObject.h"
 #include "grid/GroundManager.h"
+#include "items/BaseItemScript.h"
 #include "items/BaseItemTemplate.h"
 #include "persistence/DataBaseManager.h"
 #include "publisher/InterstitialIntegration.h"
@@ -26,6 +27,7 @@
 #include "sound/SoundManager.h"
 #include "ui/InterfaceRoot.h"
 #include "ui/UIManager.h"
+#include "ui/UIScript.h"
 
 namespace gridhold {
 
@@ -50,11 +52,20 @@ void LoadSoundClips(SoundManager& sound) {
     sound.Bow = load("Bow");
 }
 
+// An item as the village shows it: the rules' item, with its overlays in a world that shows an
+// interface (a simulated raid's items go without).
+engine::GameObject* BuildShownItem() {
+    GameObject* object = BaseItemTemplate().build();
+    if (object->world().showsInterface())
+        if (auto* item = object->GetComponent<BaseItemScript>()) UIScript::AttachTo(*item);
+    return object;
+}
+
 // The scene content the scene manager works with. The items container stands at the world origin,
 // unrotated and unscaled, so item positions are world positions.
 SceneContent BuildSceneContent() {
     SceneContent content;
-    content.BaseItem = BaseItemTemplate();
+    content.BaseItem = {BaseItemTemplate().name, BuildShownItem};
     content.RenderQuad = RenderQuadTemplate();
     // The transparent, unlit quad material that the sprite catalogue copies for every picture.
     Sprites::SetRenderQuadMaterial(RenderQuadMaterial());

@@ -10,7 +10,6 @@
 #include "items/WalkerScript.h"
 #include "rendering/BaseItemRendererScript.h"
 #include "rendering/ParticlesScript.h"
-#include "ui/UIScript.h"
 
 namespace gridhold {
 
@@ -36,7 +35,6 @@ engine::GameObject* BuildBaseItem() {
     item->Defender = object->AddComponent<DefenderScript>();
     item->Production = object->AddComponent<ProductionScript>();
     item->Training = object->AddComponent<TrainingScript>();
-    item->UI = object->AddComponent<UIScript>();
     item->Particles = object->AddComponent<ParticlesScript>();
     return object;
 }
