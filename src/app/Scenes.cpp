@@ -52,20 +52,16 @@ void LoadSoundClips(SoundManager& sound) {
     sound.Bow = load("Bow");
 }
 
-// An item as the village shows it: the rules' item, with its overlays in a world that shows an
-// interface (a simulated raid's items go without).
-engine::GameObject* BuildShownItem() {
-    GameObject* object = BaseItemTemplate().build();
-    if (object->world().showsInterface())
-        if (auto* item = object->GetComponent<BaseItemScript>()) UIScript::AttachTo(*item);
-    return object;
+// Items show their overlays in a world that shows an interface; a simulated raid's go without.
+void AttachOverlayWhereShown(BaseItemScript& item) {
+    if (item.gameObject().world().showsInterface()) UIScript::AttachTo(item);
 }
 
 // The scene content the scene manager works with. The items container stands at the world origin,
 // unrotated and unscaled, so item positions are world positions.
 SceneContent BuildSceneContent() {
     SceneContent content;
-    content.BaseItem = {BaseItemTemplate().name, BuildShownItem};
+    content.BaseItem = BaseItemTemplate(AttachOverlayWhereShown);
     content.RenderQuad = RenderQuadTemplate();
     // The transparent, unlit quad material that the sprite catalogue copies for every picture.
     Sprites::SetRenderQuadMaterial(RenderQuadMaterial());

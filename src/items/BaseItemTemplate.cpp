@@ -17,7 +17,7 @@ namespace {
 // Taps are ray cast against this layer.
 constexpr const char* kBaseItemLayer = "BaseItemCollider";
 
-engine::GameObject* BuildBaseItem() {
+engine::GameObject* BuildBaseItem(AttachOverlay attachOverlay) {
     engine::GameObject* object = engine::GameObject::Create("BaseItem");
     object->SetLayer(kBaseItemLayer);
     // The item is scaled by its footprint, so a unit box covers the footprint.
@@ -35,14 +35,15 @@ engine::GameObject* BuildBaseItem() {
     item->Defender = object->AddComponent<DefenderScript>();
     item->Production = object->AddComponent<ProductionScript>();
     item->Training = object->AddComponent<TrainingScript>();
+    // Before the particles, as it always came: the scene graph of the state dump keeps its order.
+    attachOverlay(*item);
     item->Particles = object->AddComponent<ParticlesScript>();
     return object;
 }
 }  // namespace
 
-const engine::Template& BaseItemTemplate() {
-    static const engine::Template tmpl{"BaseItem", BuildBaseItem};
-    return tmpl;
+engine::Template BaseItemTemplate(AttachOverlay attachOverlay) {
+    return {"BaseItem", [attachOverlay] { return BuildBaseItem(attachOverlay); }};
 }
 
 }  // namespace gridhold

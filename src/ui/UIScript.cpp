@@ -469,11 +469,10 @@ void BaseItemLevelBadgeUIScript::SetLevel(int level) {
         if (label) label->text = std::to_string(level);
 }
 
-UIScript* UIScript::AttachTo(BaseItemScript& item) {
+void UIScript::AttachTo(BaseItemScript& item) {
     auto* overlays = item.gameObject().AddComponent<UIScript>();
     overlays->_baseItem = &item;
     item.Overlay = overlays;
-    return overlays;
 }
 
 UIScript* UIScript::Of(const BaseItemScript& item) { return dynamic_cast<UIScript*>(item.Overlay); }

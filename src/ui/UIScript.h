@@ -196,7 +196,7 @@ public:
     UIScript();
 
     // Gives the item its overlays, on the item's own object.
-    static UIScript* AttachTo(BaseItemScript& item);
+    static void AttachTo(BaseItemScript& item);
     // The item's overlays, none when it has none.
     static UIScript* Of(const BaseItemScript& item);
 
