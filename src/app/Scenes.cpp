@@ -9,6 +9,7 @@
 #include "catalogue/Sprites.h"
 #include "engine/GameObject.h"
 #include "grid/GroundManager.h"
+#include "items/BaseItemScript.h"
 #include "items/BaseItemTemplate.h"
 #include "persistence/DataBaseManager.h"
 #include "publisher/InterstitialIntegration.h"
@@ -26,6 +27,7 @@
 #include "sound/SoundManager.h"
 #include "ui/InterfaceRoot.h"
 #include "ui/UIManager.h"
+#include "ui/UIScript.h"
 
 namespace gridhold {
 
@@ -50,11 +52,16 @@ void LoadSoundClips(SoundManager& sound) {
     sound.Bow = load("Bow");
 }
 
+// Items show their overlays in a world that shows an interface; a simulated raid's go without.
+void AttachOverlayWhereShown(BaseItemScript& item) {
+    if (item.gameObject().world().showsInterface()) UIScript::AttachTo(item);
+}
+
 // The scene content the scene manager works with. The items container stands at the world origin,
 // unrotated and unscaled, so item positions are world positions.
 SceneContent BuildSceneContent() {
     SceneContent content;
-    content.BaseItem = BaseItemTemplate();
+    content.BaseItem = BaseItemTemplate(AttachOverlayWhereShown);
     content.RenderQuad = RenderQuadTemplate();
     // The transparent, unlit quad material that the sprite catalogue copies for every picture.
     Sprites::SetRenderQuadMaterial(RenderQuadMaterial());

@@ -2,10 +2,10 @@
 
 #include "grid/GroundManager.h"
 #include "items/BaseItemScript.h"
+#include "items/ItemSound.h"
 #include "items/WalkerScript.h"
 #include "rendering/ProjectileScript.h"
 #include "scene/SceneManager.h"
-#include "sound/SoundManager.h"
 
 namespace gridhold {
 
@@ -148,14 +148,13 @@ engine::Coroutine AttackerScript::_HitSequence() {
 }
 
 void AttackerScript::_PlayHitSound() {
-    SoundManager* sound = SoundManager::instance.get();
     BaseItemScript* troop = baseItem();
-    if (!sound || !troop) return;
+    if (!troop) return;
     const std::string& name = troop->nameKey();
     if (name == "SwordMan")
-        sound->PlaySound(sound->Sword, false);
+        itemSoundRequested.Raise(ItemSound::SwordHit);
     else if (name == "Archer" || name == "ArcherTower")
-        sound->PlaySound(sound->Bow, false);
+        itemSoundRequested.Raise(ItemSound::BowHit);
 }
 
 }  // namespace gridhold

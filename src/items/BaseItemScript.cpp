@@ -11,6 +11,7 @@
 #include "grid/GroundManager.h"
 #include "items/AttackerScript.h"
 #include "items/DefenderScript.h"
+#include "items/ItemOverlay.h"
 #include "items/ProductionScript.h"
 #include "items/TrainingScript.h"
 #include "items/WalkerScript.h"
@@ -18,7 +19,6 @@
 #include "rendering/ParticlesScript.h"
 #include "rendering/WorldView.h"
 #include "scene/SceneManager.h"
-#include "ui/UIScript.h"
 
 namespace gridhold {
 
@@ -58,7 +58,6 @@ void BaseItemScript::SetItemData(int itemId, int posX, int posZ) {
     if (Walker) Walker->SetData(this);
     if (Attacker) Attacker->SetData(this);
     if (Training) Training->SetData(this);
-    if (UI) UI->SetData(this);
     if (Particles) Particles->SetData(this);
     if (Production && itemData->configuration.productionRate > 0) Production->SetData(this);
     connectedItems.clear();
@@ -76,7 +75,7 @@ void BaseItemScript::SetLevel(int newLevel) {
     healthPoints = MaxHealth();
     if (Production && itemData && itemData->MainFigure() == ItemsCollection::ItemData::Figure::ProductionRate)
         Production->SetRate(itemData->FiguresAt(level).figure);
-    if (UI) UI->ShowLevelBadge(level);
+    if (Overlay) Overlay->ShowLevelBadge(level);
 }
 
 float BaseItemScript::MaxHealth() const { return itemData ? itemData->FiguresAt(level).healthPoints : 0; }
@@ -224,16 +223,16 @@ void BaseItemScript::LookAt(Vector3 point) {
 
 void BaseItemScript::OnReceiveHit(const BaseItemScript& enemy) {
     if (isDestroyed || !itemData || !enemy.itemData) return;
-    if (UI) UI->ShowEnergyBarUI(true);
+    if (Overlay) Overlay->ShowEnergyBarUI(true);
     healthPoints -= enemy.HitPoints();
-    if (UI) UI->SetEnergyBarProgress(healthPoints / MaxHealth());
+    if (Overlay) Overlay->SetEnergyBarProgress(healthPoints / MaxHealth());
     if (healthPoints > 0) return;
 
     healthPoints = 0;
     if (Walker) Walker->CancelWalk();
     SetState(State::DESTROYED);
     isDestroyed = true;
-    if (UI) UI->ShowEnergyBarUI(false);
+    if (Overlay) Overlay->ShowEnergyBarUI(false);
     // Its cells become free and walkable; the rubble stays in the registry.
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateBaseItemNodes(*this, GroundManager::Action::REMOVE);
     if (!isCharacter() && nameKey() != "Wall") {

@@ -25,10 +25,10 @@ namespace gridhold {
 class AttackerScript;
 class BaseItemRendererScript;
 class DefenderScript;
+class ItemOverlay;
 class ParticlesScript;
 class ProductionScript;
 class TrainingScript;
-class UIScript;
 class WalkerScript;
 
 class BaseItemScript : public engine::Component {
@@ -47,8 +47,9 @@ public:
     DefenderScript* Defender = nullptr;
     ProductionScript* Production = nullptr;
     TrainingScript* Training = nullptr;
-    UIScript* UI = nullptr;
     ParticlesScript* Particles = nullptr;
+    // What it shows over itself, attached by the interface; none in a world without one.
+    ItemOverlay* Overlay = nullptr;
 
     int instanceId = 0;
     Common::State state = Common::State::IDLE;

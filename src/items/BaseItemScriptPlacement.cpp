@@ -8,24 +8,16 @@
 #include "camera/CameraManager.h"
 #include "grid/GroundManager.h"
 #include "items/BaseItemScript.h"
+#include "items/ItemOverlay.h"
+#include "items/ItemSound.h"
 #include "persistence/DataBaseManager.h"
 #include "rendering/BaseItemRendererScript.h"
-#include "sound/SoundManager.h"
-#include "ui/UIScript.h"
 
 namespace gridhold {
 
 using engine::Vector3;
 
 namespace {
-void Play(engine::AudioClip* SoundManager::*clip) {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(sound->*clip, false);
-}
-
-BaseItemSelectionUIScript* SelectionOverlay(const BaseItemScript& item) {
-    return item.UI ? item.UI->selectionUIInstance.get() : nullptr;
-}
-
 void UpdateNodes(BaseItemScript& item, GroundManager::Action action) {
     if (GroundManager* ground = GroundManager::instance.get()) ground->UpdateBaseItemNodes(item, action);
 }
@@ -33,13 +25,13 @@ void UpdateNodes(BaseItemScript& item, GroundManager::Action action) {
 
 void BaseItemScript::SetSelected(bool isTrue) {
     if (isTrue) {
-        if (UI) UI->ShowSelectionUI(true);
+        if (Overlay) Overlay->ShowSelectionUI(true);
         UpdateConnectedItems();
-        Play(&SoundManager::TapOnItem);
+        itemSoundRequested.Raise(ItemSound::Selected);
         selectionChanged.Raise(true);
         return;
     }
-    if (UI) UI->ShowSelectionUI(false);
+    if (Overlay) Overlay->ShowSelectionUI(false);
     ReturnIfBlocked();
     selectionChanged.Raise(false);
     UpdateConnectedItems();
@@ -59,7 +51,7 @@ void BaseItemScript::OnItemDragStart(const CameraEventPtr& evt) {
     // An item still waiting on a blocked spot keeps its hidden patch, shown grid and old spot.
     if (!_IsInPlacablePosition()) return;
     if (Renderer) Renderer->ShowGroundPatch(false);
-    if (BaseItemSelectionUIScript* overlay = SelectionOverlay(*this)) overlay->ShowGrid(true);
+    if (Overlay) Overlay->ShowPlacementGrid(true);
     _oldPosition = GetPosition();
 }
 
@@ -69,18 +61,17 @@ void BaseItemScript::OnItemDrag(const CameraEventPtr& evt) {
     if (cell == GetPosition()) return;
     SetPosition(cell);
     UpdateConnectedItems();
-    if (BaseItemSelectionUIScript* overlay = SelectionOverlay(*this))
-        overlay->SetGridColor(_IsInPlacablePosition() ? BaseItemSelectionUIScript::kGreen : BaseItemSelectionUIScript::kRed);
-    Play(&SoundManager::Tap1);
+    if (Overlay) Overlay->SetPlacementBlocked(!_IsInPlacablePosition());
+    itemSoundRequested.Raise(ItemSound::MovedACell);
 }
 
 void BaseItemScript::OnItemDragStop(const CameraEventPtr&) {
     if (!_IsInPlacablePosition()) return;
     if (Renderer) Renderer->ShowGroundPatch(true);
-    if (BaseItemSelectionUIScript* overlay = SelectionOverlay(*this)) overlay->ShowGrid(false);
+    if (Overlay) Overlay->ShowPlacementGrid(false);
     UpdateNodes(*this, GroundManager::Action::ADD);
     if (DataBaseManager* database = DataBaseManager::instance.get()) database->UpdateItemData(*this);
-    Play(&SoundManager::TapOnItem);
+    itemSoundRequested.Raise(ItemSound::Settled);
 }
 
 bool BaseItemScript::_IsInPlacablePosition() const {

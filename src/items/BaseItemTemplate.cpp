@@ -10,7 +10,6 @@
 #include "items/WalkerScript.h"
 #include "rendering/BaseItemRendererScript.h"
 #include "rendering/ParticlesScript.h"
-#include "ui/UIScript.h"
 
 namespace gridhold {
 
@@ -18,7 +17,7 @@ namespace {
 // Taps are ray cast against this layer.
 constexpr const char* kBaseItemLayer = "BaseItemCollider";
 
-engine::GameObject* BuildBaseItem() {
+engine::GameObject* BuildBaseItem(AttachOverlay attachOverlay) {
     engine::GameObject* object = engine::GameObject::Create("BaseItem");
     object->SetLayer(kBaseItemLayer);
     // The item is scaled by its footprint, so a unit box covers the footprint.
@@ -36,15 +35,15 @@ engine::GameObject* BuildBaseItem() {
     item->Defender = object->AddComponent<DefenderScript>();
     item->Production = object->AddComponent<ProductionScript>();
     item->Training = object->AddComponent<TrainingScript>();
-    item->UI = object->AddComponent<UIScript>();
+    // Before the particles, as it always came: the scene graph of the state dump keeps its order.
+    attachOverlay(*item);
     item->Particles = object->AddComponent<ParticlesScript>();
     return object;
 }
 }  // namespace
 
-const engine::Template& BaseItemTemplate() {
-    static const engine::Template tmpl{"BaseItem", BuildBaseItem};
-    return tmpl;
+engine::Template BaseItemTemplate(AttachOverlay attachOverlay) {
+    return {"BaseItem", [attachOverlay] { return BuildBaseItem(attachOverlay); }};
 }
 
 }  // namespace gridhold

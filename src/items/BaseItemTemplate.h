@@ -6,6 +6,11 @@
 
 namespace gridhold {
 
-const engine::Template& BaseItemTemplate();
+class BaseItemScript;
+
+// Gives a new item what it shows over itself (the interface's overlays), or nothing.
+using AttachOverlay = void (*)(BaseItemScript& item);
+
+engine::Template BaseItemTemplate(AttachOverlay attachOverlay);
 
 }  // namespace gridhold

@@ -3,10 +3,10 @@
 #include "common/GameModel.h"
 #include "engine/Time.h"
 #include "items/BaseItemScript.h"
+#include "items/ItemOverlay.h"
+#include "items/ItemSound.h"
 #include "rendering/ParticlesScript.h"
 #include "scene/SceneManager.h"
-#include "sound/SoundManager.h"
-#include "ui/UIScript.h"
 
 namespace gridhold {
 
@@ -34,21 +34,21 @@ int ProductionScript::ProducedUnits() const {
 void ProductionScript::UpdateProduction() {
     if (readyForCollection || ProducedUnits() < 1) return;
     readyForCollection = true;
-    if (BaseItemScript* item = baseItem(); item && item->UI) item->UI->ShowCollectNotificationUI(true, _productType);
+    if (BaseItemScript* item = baseItem(); item && item->Overlay) item->Overlay->ShowCollectNotificationUI(true, _productType);
 }
 
 void ProductionScript::Collect() {
     if (ProducedUnits() < 1) return;
     BaseItemScript* item = baseItem();
     if (item && item->Particles) item->Particles->ShowCollectionParticle(_productType);
-    if (item && item->UI) item->UI->ShowCollectNotificationUI(false, _productType);
+    if (item && item->Overlay) item->Overlay->ShowCollectNotificationUI(false, _productType);
     _lastCollectedTime = engine::Time::realtimeSinceStartup();
     readyForCollection = false;
     if (SceneManager* scene = SceneManager::instance.get()) {
         scene->CollectResource(_productType, kCollectedAmount);
         scene->NoteGuideStep(GuideStep::Collect);
     }
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(sound->Collect, false);
+    itemSoundRequested.Raise(ItemSound::Collected);
 }
 
 }  // namespace gridhold

@@ -42,14 +42,16 @@ Json Rect(const engine::UIRect& r) { return Json::array({r.x, r.y, r.xMax(), r.y
 
 // Where the item's collect note floats on the screen; none without a note.
 Json CollectNote(const BaseItemScript& item, const engine::Camera& camera) {
-    const BaseItemCollectNotificationUIScript* note = item.UI ? item.UI->collectNotificationUIInstance.get() : nullptr;
+    const UIScript* overlays = UIScript::Of(item);
+    const BaseItemCollectNotificationUIScript* note = overlays ? overlays->collectNotificationUIInstance.get() : nullptr;
     if (!note || !note->Container) return nullptr;
     return Point(camera.WorldToScreenPoint(note->Container->position()));
 }
 
 // The middle of the build progress bar over the item (window pixels), or none when it is not shown.
 Json ProgressBar(const BaseItemScript& item, const engine::Camera& camera) {
-    const BaseItemProgressUIScript* bar = item.UI ? item.UI->progressUIInstance.get() : nullptr;
+    const UIScript* overlays = UIScript::Of(item);
+    const BaseItemProgressUIScript* bar = overlays ? overlays->progressUIInstance.get() : nullptr;
     if (!bar || !bar->ProgressContainer) return nullptr;
     return Point(camera.WorldToScreenPoint(bar->ProgressContainer->position()));
 }
@@ -57,7 +59,8 @@ Json ProgressBar(const BaseItemScript& item, const engine::Camera& camera) {
 // The selection overlay: shown for a selection or as the mark of a new building, its footprint
 // grid (hidden, free or blocked, and whether it is drawn over the items) and the arrows' pulse.
 Json Selection(const BaseItemScript& item) {
-    const BaseItemSelectionUIScript* overlay = item.UI ? item.UI->selectionUIInstance.get() : nullptr;
+    const UIScript* overlays = UIScript::Of(item);
+    const BaseItemSelectionUIScript* overlay = overlays ? overlays->selectionUIInstance.get() : nullptr;
     if (!overlay) return nullptr;
     const char* grid = !overlay->gridShown() ? "hidden" : overlay->gridBlocked() ? "blocked" : "free";
     return {{"grid", grid}, {"gridOverItems", overlay->gridOverItems()}, {"pulse", overlay->pulseScale()},

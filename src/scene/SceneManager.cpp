@@ -11,13 +11,13 @@
 #include "engine/Time.h"
 #include "grid/GroundManager.h"
 #include "items/BaseItemScript.h"
+#include "items/ItemOverlay.h"
 #include "items/ProductionScript.h"
 #include "items/TrainingScript.h"
 #include "persistence/DataBaseManager.h"
 #include "rules/RulesInForce.h"
 #include "scene/Utilities.h"
 #include "ui/UIManager.h"
-#include "ui/UIScript.h"
 #include "ui/WindowTemplates.h"
 
 namespace gridhold {
@@ -174,7 +174,7 @@ BaseItemScript* SceneManager::AddItem(int itemId, int instanceId, int posX, int 
     if (!immediate) {
         item->workSeconds = RulesInForce::Get().BuildSeconds(*item->itemData);
         item->workEndTime = engine::Time::time() + item->workSeconds;
-        if (item->UI) item->UI->ShowProgressUI(true);
+        if (item->Overlay) item->Overlay->ShowProgressUI(true);
         if (!item->isCharacter() && item->workSeconds > 0) builder->BuilderAction(item);
     }
     if (!item->isCharacter())

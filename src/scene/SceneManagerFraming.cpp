@@ -56,7 +56,8 @@ void AddPicture(const BaseItemScript& item, std::vector<engine::Vector3>& points
 // The middle of the item's build progress bar while it shows: the bar and its seconds keep one
 // size on the screen, so the glide's margin around this point keeps them in sight with the item.
 void AddProgressBar(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
-    const BaseItemProgressUIScript* bar = item.UI ? item.UI->progressUIInstance.get() : nullptr;
+    const UIScript* overlays = UIScript::Of(item);
+    const BaseItemProgressUIScript* bar = overlays ? overlays->progressUIInstance.get() : nullptr;
     if (bar && bar->ProgressContainer) points.push_back(bar->ProgressContainer->position());
 }
 
@@ -83,7 +84,7 @@ void SceneManager::_ShowPurchase(BaseItemScript& item, BaseItemScript* builder) 
     std::vector<engine::UIRect> panels = OverlayPanels();
     if (std::optional<engine::UIRect> row = OptionButtonsRow()) panels.push_back(*row);
     camera->GlideIntoView(points, panels, true, kPurchaseMargin);
-    if (item.UI) item.UI->MarkNew();
+    if (item.Overlay) item.Overlay->MarkNew();
 }
 
 void SceneManager::_KeepSelectionClear(const BaseItemScript& item) const {

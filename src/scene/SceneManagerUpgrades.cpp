@@ -8,12 +8,12 @@
 
 #include "engine/Time.h"
 #include "items/BaseItemScript.h"
+#include "items/ItemOverlay.h"
 #include "persistence/DataBaseManager.h"
 #include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 #include "ui/InfoWindowScript.h"
 #include "ui/UIManager.h"
-#include "ui/UIScript.h"
 #include "ui/WindowTemplates.h"
 
 namespace gridhold {
@@ -70,9 +70,9 @@ void SceneManager::_ResumeUpgrades() {
 void SceneManager::_StartUpgradeWork(BaseItemScript& item, float seconds) {
     item.workSeconds = seconds;
     item.workEndTime = engine::Time::time() + seconds;
-    if (item.UI) {
-        item.UI->ShowProgressUI(false);
-        item.UI->ShowProgressUI(true);
+    if (item.Overlay) {
+        item.Overlay->ShowProgressUI(false);
+        item.Overlay->ShowProgressUI(true);
     }
     if (BaseItemScript* builder = GetFreeBuilder()) builder->BuilderAction(&item);
     StartCoroutine(_UpgradeSequence(engine::Handle<BaseItemScript>(&item), seconds));

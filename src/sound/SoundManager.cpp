@@ -10,11 +10,27 @@ using engine::AudioSource;
 void SoundManager::Awake() {
     instance = this;
     AudioListener = engine::GameObject::Create("AudioListener", &transform());
+    itemSoundRequested.Add(this, &SoundManager::PlayItemSound);
 }
 
 void SoundManager::OnDestroy() {
+    itemSoundRequested.Remove(this, &SoundManager::PlayItemSound);
     if (instance == this) instance = nullptr;
 }
+
+engine::AudioClip* SoundManager::ClipFor(ItemSound sound) const {
+    switch (sound) {
+        case ItemSound::Selected:
+        case ItemSound::Settled: return TapOnItem;
+        case ItemSound::MovedACell: return Tap1;
+        case ItemSound::Collected: return Collect;
+        case ItemSound::SwordHit: return Sword;
+        case ItemSound::BowHit: return Bow;
+    }
+    return nullptr;
+}
+
+void SoundManager::PlayItemSound(ItemSound sound) { PlaySound(ClipFor(sound), false); }
 
 void SoundManager::PlaySound(engine::AudioClip* clip, bool loop) {
     engine::GameObject* listener = AudioListener.get();

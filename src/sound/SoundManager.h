@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "items/ItemSound.h"
 
 namespace gridhold {
 
@@ -49,6 +50,8 @@ public:
     static void SetSoundOn(bool on);
 
 private:
+    engine::AudioClip* ClipFor(ItemSound sound) const;
+    void PlayItemSound(ItemSound sound);
     engine::Coroutine RemoveWhenFinished(engine::Handle<engine::AudioSource> source, float seconds);
     float VolumeFor(const engine::AudioClip* clip) const;
     void RefreshVolumes();

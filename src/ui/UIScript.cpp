@@ -355,9 +355,10 @@ void BaseItemSelectionUIScript::Update() {
     ApplyPulse();
     if (_markElapsed < kPulseSeconds + kMarkHoldSeconds) return;
     _markStep = MarkStep::None;
-    if (!_marked || !owner || !owner->UI) return;
+    UIScript* overlays = owner ? UIScript::Of(*owner) : nullptr;
+    if (!_marked || !overlays) return;
     _marked = false;
-    owner->UI->ShowSelectionUI(false);
+    overlays->ShowSelectionUI(false);
 }
 
 void BaseItemSelectionUIScript::ApplyPulse() {
@@ -409,7 +410,7 @@ void BaseItemProgressUIScript::UpdateProgress() {
 
 void BaseItemProgressUIScript::OnFinishBuild() {
     BaseItemScript* owner = _baseItem.get();
-    if (owner && owner->UI) owner->UI->ShowProgressUI(false);
+    if (UIScript* overlays = owner ? UIScript::Of(*owner) : nullptr) overlays->ShowProgressUI(false);
 }
 
 // ---- Health bar ----
@@ -468,7 +469,13 @@ void BaseItemLevelBadgeUIScript::SetLevel(int level) {
         if (label) label->text = std::to_string(level);
 }
 
-void UIScript::SetData(BaseItemScript* baseItem) { _baseItem = baseItem; }
+void UIScript::AttachTo(BaseItemScript& item) {
+    auto* overlays = item.gameObject().AddComponent<UIScript>();
+    overlays->_baseItem = &item;
+    item.Overlay = overlays;
+}
+
+UIScript* UIScript::Of(const BaseItemScript& item) { return dynamic_cast<UIScript*>(item.Overlay); }
 
 BaseItemScript* UIScript::baseItem() const { return _baseItem.get(); }
 
@@ -500,6 +507,15 @@ void UIScript::ShowCollectNotificationUI(bool isTrue, const std::string& type) {
     Show(collectNotificationUIInstance, BaseItemCollectNotificationUI, isTrue);
     if (isTrue && !wasShown)
         if (auto* note = collectNotificationUIInstance.get()) note->SetIcon(type);
+}
+
+void UIScript::ShowPlacementGrid(bool isTrue) {
+    if (auto* overlay = selectionUIInstance.get()) overlay->ShowGrid(isTrue);
+}
+
+void UIScript::SetPlacementBlocked(bool blocked) {
+    if (auto* overlay = selectionUIInstance.get())
+        overlay->SetGridColor(blocked ? BaseItemSelectionUIScript::kRed : BaseItemSelectionUIScript::kGreen);
 }
 
 void UIScript::MarkNew() {

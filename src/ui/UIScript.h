@@ -14,6 +14,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "items/ItemOverlay.h"
 
 namespace engine {
 class GameObject;
@@ -185,12 +186,19 @@ protected:
     void OnCreated() override;
 };
 
-class UIScript : public engine::Component {
+// The overlays of one item, on the item's own object: what the item asks to show through its
+// ItemOverlay, and the shown parts for the camera's framing, the state dump and tests.
+class UIScript : public engine::Component, public ItemOverlay {
 public:
     // The first level that shows its badge.
     static constexpr int kBadgeLevel = 3;
 
     UIScript();
+
+    // Gives the item its overlays, on the item's own object.
+    static void AttachTo(BaseItemScript& item);
+    // The item's overlays, none when it has none.
+    static UIScript* Of(const BaseItemScript& item);
 
     engine::Template BaseItemSelectionUI;
     engine::Template BaseItemProgressUI;
@@ -203,24 +211,20 @@ public:
     engine::Handle<BaseItemCollectNotificationUIScript> collectNotificationUIInstance;
     engine::Handle<BaseItemLevelBadgeUIScript> levelBadgeUIInstance;
 
-    void SetData(BaseItemScript* baseItem);
     // An active copy of the template under the item's UIRoot, at its local origin.
     engine::GameObject* ShowUI(const engine::Template& tmpl);
-    // True shows the overlay if it is not shown yet; false removes it if it is.
-    void ShowSelectionUI(bool isTrue);
-    void ShowProgressUI(bool isTrue);
-    void ShowEnergyBarUI(bool isTrue);
-    // A new note shows the icon of type; a note already shown keeps its icon.
-    void ShowCollectNotificationUI(bool isTrue, const std::string& type);
+    void ShowSelectionUI(bool isTrue) override;
+    void ShowProgressUI(bool isTrue) override;
+    void ShowEnergyBarUI(bool isTrue) override;
+    void ShowCollectNotificationUI(bool isTrue, const std::string& type) override;
     // The level badge from kBadgeLevel up; none below.
-    void ShowLevelBadge(int level);
-
-    // Marks the item as new (see BaseItemSelectionUIScript::Mark); a selection overlay already
-    // shown pulses as well but stays.
-    void MarkNew();
-
-    // The health bar's share, when it is shown.
-    void SetEnergyBarProgress(float progress);
+    void ShowLevelBadge(int level) override;
+    // The selection overlay's grid, green or red, while it is shown.
+    void ShowPlacementGrid(bool isTrue) override;
+    void SetPlacementBlocked(bool blocked) override;
+    void SetEnergyBarProgress(float progress) override;
+    // See BaseItemSelectionUIScript::Mark; a selection overlay already shown pulses as well but stays.
+    void MarkNew() override;
 
     BaseItemScript* baseItem() const;
     bool progressShown() const { return static_cast<bool>(progressUIInstance); }

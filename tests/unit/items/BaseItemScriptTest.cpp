@@ -265,8 +265,8 @@ TEST_F(BaseItemScriptTest, TwoHalfHitsDestroyOnceFreeTheCellsAndLaterHitsChangeN
 
     mine->OnReceiveHit(enemy);
     EXPECT_FLOAT_EQ(mine->healthPoints, health / 2);
-    EXPECT_TRUE(mine->UI->energyBarShown());
-    EXPECT_FLOAT_EQ(mine->UI->energyBarProgress(), 0.5f);
+    EXPECT_TRUE(UIScript::Of(*mine)->energyBarShown());
+    EXPECT_FLOAT_EQ(UIScript::Of(*mine)->energyBarProgress(), 0.5f);
     EXPECT_FALSE(mine->isDestroyed);
     EXPECT_EQ(destroyedCount, 0);
 
@@ -274,7 +274,7 @@ TEST_F(BaseItemScriptTest, TwoHalfHitsDestroyOnceFreeTheCellsAndLaterHitsChangeN
     EXPECT_EQ(mine->healthPoints, 0);
     EXPECT_TRUE(mine->isDestroyed);
     EXPECT_EQ(mine->state, State::DESTROYED);
-    EXPECT_FALSE(mine->UI->energyBarShown());
+    EXPECT_FALSE(UIScript::Of(*mine)->energyBarShown());
     EXPECT_EQ(destroyedCount, 1);
     EXPECT_EQ(destroyedItem, mine);
     EXPECT_EQ(mine->Particles->destructionRequests(), 1);

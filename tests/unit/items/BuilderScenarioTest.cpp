@@ -102,7 +102,7 @@ TEST_F(BuilderScenarioTest, AFiveSecondBuildingsBuilderWorksInBoutsAndWalksHome)
     const float sentAt = engine::Time::time();
     BaseItemScript* statue = Buy(kStatue, 14, 10);
     ASSERT_NE(statue, nullptr);
-    EXPECT_TRUE(statue->UI->progressShown());
+    EXPECT_TRUE(UIScript::Of(*statue)->progressShown());
     EXPECT_EQ(builder->buildingItem.get(), statue);
     EXPECT_EQ(builder->state, State::WALK);
     EXPECT_EQ(scene().GetFreeBuilder(), nullptr);
@@ -153,7 +153,7 @@ TEST_F(BuilderScenarioTest, ABuildingThatTakesNoTimeSendsNoBuilder) {
     const Vector3 restingAt = builder->GetPosition();
     BaseItemScript* wall = Buy(kWall, 20, 10);
     ASSERT_NE(wall, nullptr);
-    EXPECT_TRUE(wall->UI->progressShown());
+    EXPECT_TRUE(UIScript::Of(*wall)->progressShown());
     EXPECT_FALSE(builder->buildingItem);
     for (float played = 0; played < 5; played += kDt) {
         Frame(kDt);

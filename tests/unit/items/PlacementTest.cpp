@@ -72,7 +72,7 @@ protected:
             }
         return count;
     }
-    BaseItemSelectionUIScript* overlay(BaseItemScript* item) const { return item->UI->selectionUIInstance.get(); }
+    BaseItemSelectionUIScript* overlay(BaseItemScript* item) const { return UIScript::Of(*item)->selectionUIInstance.get(); }
     bool gridShown(BaseItemScript* item) const { return overlay(item)->Grid->gameObject().activeSelf(); }
     bool gridRed(BaseItemScript* item) const { return overlay(item)->Grid->sprite() == overlay(item)->GridRed; }
     bool optionsOpen() const {
@@ -216,7 +216,7 @@ TEST_F(PlacementTest, DuringARaidTapsAndDragsMeanNothing) {
     DragTo(mine, {15.5f, 0, 11.5f});
     Drop();
     EXPECT_EQ(scene().selectedItem.get(), nullptr);
-    EXPECT_EQ(mine->UI->selectionUIInstance.get(), nullptr);
+    EXPECT_EQ(UIScript::Of(*mine)->selectionUIInstance.get(), nullptr);
     EXPECT_EQ(mine->GetPosition(), (Vector3{10, 0, 10}));
     EXPECT_TRUE(InGridAt(*mine, 10, 10));
 }

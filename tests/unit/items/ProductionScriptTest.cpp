@@ -74,7 +74,7 @@ TEST_P(ProductionReadyTest, IsReadyExactlyWhenTheFirstUnitIsMade) {
     EXPECT_TRUE(mine->Production->readyForCollection);
     EXPECT_EQ(mine->Production->productType(), c.product);
     ASSERT_EQ(Notes(*mine), 1);
-    auto* note = mine->UI->collectNotificationUIInstance.get();
+    auto* note = UIScript::Of(*mine)->collectNotificationUIInstance.get();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->GoldIcon->activeSelf(), std::string(c.product) == "gold");
     EXPECT_EQ(note->ElixirIcon->activeSelf(), std::string(c.product) == "elixir");
@@ -98,7 +98,7 @@ TEST_F(ProductionTest, ATapCollectsAHundredUnitsAndLeavesTheSelectionAlone) {
     EXPECT_EQ(scene().numberOfGoldInStorage, 300);
     EXPECT_EQ(scene().selectedItem.get(), hut) << "collecting selects nothing";
     EXPECT_FALSE(mine->Production->readyForCollection);
-    EXPECT_FALSE(mine->UI->collectNotificationUIInstance) << "the note goes in the same step";
+    EXPECT_FALSE(UIScript::Of(*mine)->collectNotificationUIInstance) << "the note goes in the same step";
     EXPECT_EQ(Effects(), 1u) << "the gold effect at the mine";
     EXPECT_EQ(SoundManager::instance->sources().size(), sounds + 1) << "the Collect sound";
     Frame();
@@ -143,7 +143,7 @@ TEST_F(ProductionTest, AProductWithoutAnEffectStillReachesTheStorage) {
     mine->Production->SetData(mine);
     PassRealTime(75);
     ASSERT_TRUE(mine->Production->readyForCollection);
-    auto* note = mine->UI->collectNotificationUIInstance.get();
+    auto* note = UIScript::Of(*mine)->collectNotificationUIInstance.get();
     ASSERT_TRUE(note);
     EXPECT_FALSE(note->GoldIcon->activeSelf() || note->ElixirIcon->activeSelf()) << "a note without an icon";
     Tap(mine);

@@ -22,6 +22,7 @@ void MainSceneFixture::StartGame(const std::optional<std::string>& baseFile, std
     engine::Random::InitState(seed);
     engine::Time::Reset();
     world = std::make_unique<engine::World>();
+    world->SetShowsInterface(showsInterface);
     RegisterGameScenes(*world);
     ASSERT_TRUE(world->LoadSceneNow("MainScene"));
     ASSERT_TRUE(SceneManager::instance);

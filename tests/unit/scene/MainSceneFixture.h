@@ -42,6 +42,8 @@ protected:
     BaseItemScript* Place(int itemId, int x, int z, bool ownedItem = true);
 
     TempDir data;
+    // Set before StartGame: false builds the world of a simulated raid, which shows no interface.
+    bool showsInterface = true;
     std::unique_ptr<engine::World> world;
 };
 

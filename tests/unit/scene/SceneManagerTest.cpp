@@ -153,14 +153,14 @@ TEST_F(SceneManagerTest, APurchaseNeedsAFreeBuilderOtherwiseNothingIsCreated) {
 
     BaseItemScript* mine = scene().AddItem(kGoldMine, false, true);
     ASSERT_NE(mine, nullptr);
-    EXPECT_TRUE(mine->UI->progressShown());
+    EXPECT_TRUE(UIScript::Of(*mine)->progressShown());
     EXPECT_TRUE(ground().IsPositionPlacable(mine->GetPosition(), 3, 3, mine->instanceId));
     EXPECT_EQ(ground().instanceNodes[GroundManager::Index(mine->GetPositionX() + 1, mine->GetPositionZ() + 1)],
               mine->instanceId);
     BaseItemScript* wall = scene().AddItem(kWall, false, true);  // builds at once, still needs a builder
     ASSERT_NE(wall, nullptr);
-    EXPECT_TRUE(wall->UI->progressShown());
-    EXPECT_FALSE(scene().AddItem(kWall, true, true)->UI->progressShown());
+    EXPECT_TRUE(UIScript::Of(*wall)->progressShown());
+    EXPECT_FALSE(UIScript::Of(*scene().AddItem(kWall, true, true))->progressShown());
 }
 
 TEST_F(SceneManagerTest, WithoutAnyHutEveryPurchaseIsRefused) {

@@ -42,8 +42,8 @@ protected:
 
 TEST_F(OverlayItemTest, TheHealthBarIsGreenFromFourFifthsYellowFromHalfAndRedBelow) {
     BaseItemScript* mine = Place(kGoldMine, 10, 10);
-    mine->UI->ShowEnergyBarUI(true);
-    BaseItemEnergyBarUIScript* bar = mine->UI->energyBarUIInstance.get();
+    UIScript::Of(*mine)->ShowEnergyBarUI(true);
+    BaseItemEnergyBarUIScript* bar = UIScript::Of(*mine)->energyBarUIInstance.get();
     ASSERT_NE(bar, nullptr);
     const float full = bar->ProgressFiller->size.x;
     const float leftEnd = bar->ProgressFiller->transform().localPosition().x - full / 2;
@@ -63,15 +63,15 @@ TEST_F(OverlayItemTest, TheHealthBarIsGreenFromFourFifthsYellowFromHalfAndRedBel
         EXPECT_NEAR(left, leftEnd, 1e-5f) << "the filler shrinks toward its left end";
     }
     EXPECT_EQ(BaseItemEnergyBarUIScript::kYellow, (Color{1, 0.92156863f, 0.015686275f, 1}));
-    mine->UI->ShowEnergyBarUI(false);
-    EXPECT_EQ(mine->UI->energyBarUIInstance.get(), nullptr);
+    UIScript::Of(*mine)->ShowEnergyBarUI(false);
+    EXPECT_EQ(UIScript::Of(*mine)->energyBarUIInstance.get(), nullptr);
 }
 
 TEST_F(OverlayItemTest, TheBuildProgressShowsWholeSecondsLeftAndGoesAtTheBuildTime) {
     BaseItemScript* centre = Place(kTownCenter, 10, 10);  // builds for 60 s
     ASSERT_EQ(centre->itemData->configuration.buildTime, 60);
-    centre->UI->ShowProgressUI(true);
-    BaseItemProgressUIScript* progress = centre->UI->progressUIInstance.get();
+    UIScript::Of(*centre)->ShowProgressUI(true);
+    BaseItemProgressUIScript* progress = UIScript::Of(*centre)->progressUIInstance.get();
     ASSERT_NE(progress, nullptr);
     const float full = progress->ProgressFiller->size.x;
     Frame(0.05f);
@@ -83,16 +83,16 @@ TEST_F(OverlayItemTest, TheBuildProgressShowsWholeSecondsLeftAndGoesAtTheBuildTi
     Advance(29.5f);
     EXPECT_NEAR(progress->ProgressFiller->size.x, full * 0.5f, full * 0.01f);
     Advance(29.9f);
-    ASSERT_TRUE(centre->UI->progressUIInstance) << "still there just before 60 s";
+    ASSERT_TRUE(UIScript::Of(*centre)->progressUIInstance) << "still there just before 60 s";
     EXPECT_EQ(progress->TimerLabel->text, "0");
     Advance(0.1f);
-    EXPECT_FALSE(centre->UI->progressUIInstance) << "gone on the first frame at 60 s";
+    EXPECT_FALSE(UIScript::Of(*centre)->progressUIInstance) << "gone on the first frame at 60 s";
 
     BaseItemScript* wall = Place(kWall, 20, 20);  // builds in no time
-    wall->UI->ShowProgressUI(true);
-    ASSERT_TRUE(wall->UI->progressUIInstance);
+    UIScript::Of(*wall)->ShowProgressUI(true);
+    ASSERT_TRUE(UIScript::Of(*wall)->progressUIInstance);
     Frame();
-    EXPECT_FALSE(wall->UI->progressUIInstance) << "a build time of 0 ends on the first frame";
+    EXPECT_FALSE(UIScript::Of(*wall)->progressUIInstance) << "a build time of 0 ends on the first frame";
 }
 
 TEST_F(OverlayItemTest, TheCollectNoteShowsTheIconOfItsProductAndKeepsIt) {
@@ -103,15 +103,15 @@ TEST_F(OverlayItemTest, TheCollectNoteShowsTheIconOfItsProductAndKeepsIt) {
     };
     for (const Case& c : {Case{"gold", true, false}, Case{"elixir", false, true}, Case{"diamond", false, false}}) {
         SCOPED_TRACE(c.type);
-        mine->UI->ShowCollectNotificationUI(true, c.type);
-        BaseItemCollectNotificationUIScript* note = mine->UI->collectNotificationUIInstance.get();
+        UIScript::Of(*mine)->ShowCollectNotificationUI(true, c.type);
+        BaseItemCollectNotificationUIScript* note = UIScript::Of(*mine)->collectNotificationUIInstance.get();
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->GoldIcon->activeSelf(), c.gold);
         EXPECT_EQ(note->ElixirIcon->activeSelf(), c.elixir);
-        mine->UI->ShowCollectNotificationUI(true, "gold");
-        EXPECT_EQ(mine->UI->collectNotificationUIInstance.get(), note) << "shown already: the same note";
+        UIScript::Of(*mine)->ShowCollectNotificationUI(true, "gold");
+        EXPECT_EQ(UIScript::Of(*mine)->collectNotificationUIInstance.get(), note) << "shown already: the same note";
         EXPECT_EQ(note->ElixirIcon->activeSelf(), c.elixir) << "and it keeps its icon";
-        mine->UI->ShowCollectNotificationUI(false, "");
+        UIScript::Of(*mine)->ShowCollectNotificationUI(false, "");
         Frame();
     }
 }
@@ -119,11 +119,11 @@ TEST_F(OverlayItemTest, TheCollectNoteShowsTheIconOfItsProductAndKeepsIt) {
 TEST_F(OverlayItemTest, TheSelectionOverlayNamesTheItemAndKeepsItsScreenSizeWhateverTheFootprintAndZoom) {
     BaseItemScript* tree = Place(kTree, 5, 5);
     BaseItemScript* mine = Place(kGoldMine, 10, 10);
-    tree->UI->ShowSelectionUI(true);
-    mine->UI->ShowSelectionUI(true);
+    UIScript::Of(*tree)->ShowSelectionUI(true);
+    UIScript::Of(*mine)->ShowSelectionUI(true);
     Frame();
-    BaseItemSelectionUIScript* small = tree->UI->selectionUIInstance.get();
-    BaseItemSelectionUIScript* big = mine->UI->selectionUIInstance.get();
+    BaseItemSelectionUIScript* small = UIScript::Of(*tree)->selectionUIInstance.get();
+    BaseItemSelectionUIScript* big = UIScript::Of(*mine)->selectionUIInstance.get();
     EXPECT_EQ(big->NameLabel->text, "Gold Mine");
     EXPECT_EQ(big->NameLabelShadow->text, "Gold Mine");
     EXPECT_EQ(big->LevelLabel->text, "Level 1");
@@ -168,9 +168,9 @@ TEST_P(OverlayZoomTest, ArrowsAndLabelsStopGrowingWhereTheyWouldCoverTheirItem) 
     const ZoomCase& c = GetParam();
     BaseItemScript* item = Place(c.itemId, 10, 10);
     ASSERT_EQ(item->GetSize().x, c.footprint);
-    item->UI->ShowSelectionUI(true);
+    UIScript::Of(*item)->ShowSelectionUI(true);
     Frame();
-    BaseItemSelectionUIScript* ui = item->UI->selectionUIInstance.get();
+    BaseItemSelectionUIScript* ui = UIScript::Of(*item)->selectionUIInstance.get();
     const float arrowAtStart = ScreenLength(*ui->ArrowTop);
     const float labelAtStart = ScreenLength(ui->NameLabel->transform(), ui->NameLabel->Width());
     camera().orthographicSize = c.size;
