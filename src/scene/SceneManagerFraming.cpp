@@ -53,12 +53,14 @@ void AddPicture(const BaseItemScript& item, std::vector<engine::Vector3>& points
     if (points.size() == before) AddBox(item, points);
 }
 
-// The middle of the item's build progress bar while it shows: the bar and its seconds keep one
-// size on the screen, so the glide's margin around this point keeps them in sight with the item.
+// The middle of the item's build progress bar while it shows, and the top of the labels over it:
+// they keep one size on the screen, so the glide's margin around these points keeps them in sight
+// with the item.
 void AddProgressBar(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
     const UIScript* overlays = UIScript::Of(item);
     const BaseItemProgressUIScript* bar = overlays ? overlays->progressUIInstance.get() : nullptr;
     if (bar && bar->ProgressContainer) points.push_back(bar->ProgressContainer->position());
+    if (const std::optional<engine::Vector3> labels = overlays ? overlays->LabelsTop() : std::nullopt) points.push_back(*labels);
 }
 
 std::vector<engine::UIRect> OverlayPanels() {

@@ -1,9 +1,12 @@
 #include "ui/GameOverlayWindowScript.h"
 
+#include <algorithm>
+
 #include "items/BaseItemScript.h"
 #include "rules/RulesInForce.h"
 #include "scene/SceneManager.h"
 #include "scene/Utilities.h"
+#include "ui/UIScript.h"
 #include "ui/UIManager.h"
 
 namespace gridhold {
@@ -70,9 +73,14 @@ std::optional<engine::Vector2> GameOverlayWindowScript::GuidePoint() const {
     }
     const BaseItemScript* building = scene->GuideTarget();
     if (!building || !building->itemData) return std::nullopt;
-    // Over the middle of its footprint, as high as the building stands, so that it stays in sight.
+    // Over the middle of its footprint, as high as the building stands, so that it stays in sight,
+    // and over its name or build countdown, so that it hides neither.
     const float half = static_cast<float>(building->itemData->gridSize) / 2;
-    return Utilities::GetScreenPosition(building->GetPosition() + engine::Vector3{half, 1.5f * half, half});
+    engine::Vector2 point = Utilities::GetScreenPosition(building->GetPosition() + engine::Vector3{half, 1.5f * half, half});
+    if (const UIScript* overlays = UIScript::Of(*building))
+        if (const std::optional<engine::Vector3> labels = overlays->LabelsTop())
+            point.y = std::max(point.y, Utilities::GetScreenPosition(*labels).y);
+    return point;
 }
 
 void GameOverlayWindowScript::OnClickShopButton() {

@@ -178,8 +178,10 @@ GameObject* BuildSelectionUI() {
     ui->ArrowBottom = Arrow("ArrowBottom", root, {0.5f, y, -kArrowGap}, 180);
     GameObject* info = Billboard("ItemInfoContainer", root);
     ui->ItemInfoContainer = &info->transform();
-    std::tie(ui->NameLabel, ui->NameLabelShadow) = LabelWithShadow("NameLabel", info, 0.45f, 0.55f, kNameColor);
-    std::tie(ui->LevelLabel, ui->LevelLabelShadow) = LabelWithShadow("LevelLabel", info, 0, 0.42f, kLevelColor);
+    GameObject* labels = Child("Labels", info, {});
+    ui->Labels = &labels->transform();
+    std::tie(ui->NameLabel, ui->NameLabelShadow) = LabelWithShadow("NameLabel", labels, 0.45f, 0.55f, kNameColor);
+    std::tie(ui->LevelLabel, ui->LevelLabelShadow) = LabelWithShadow("LevelLabel", labels, 0, 0.42f, kLevelColor);
     return root;
 }
 
@@ -327,6 +329,10 @@ void BaseItemSelectionUIScript::SetGridColor(Color color) {
         Grid->SetSprite(GridRed);
         Grid->material.renderQueue = kBlockedGridQueue;
     }
+}
+
+void BaseItemSelectionUIScript::LiftLabelsOverProgressBar(bool lift) {
+    if (Labels) Labels->SetLocalPosition({0, lift ? kLabelsLiftOverProgressBar : 0, 0});
 }
 
 void BaseItemSelectionUIScript::Mark() {
@@ -498,8 +504,34 @@ void UIScript::Show(engine::Handle<T>& instance, const engine::Template& tmpl, b
     instance = nullptr;
 }
 
-void UIScript::ShowSelectionUI(bool isTrue) { Show(selectionUIInstance, BaseItemSelectionUI, isTrue); }
-void UIScript::ShowProgressUI(bool isTrue) { Show(progressUIInstance, BaseItemProgressUI, isTrue); }
+void UIScript::ShowSelectionUI(bool isTrue) {
+    Show(selectionUIInstance, BaseItemSelectionUI, isTrue);
+    ArrangeLabels();
+}
+
+void UIScript::ShowProgressUI(bool isTrue) {
+    Show(progressUIInstance, BaseItemProgressUI, isTrue);
+    ArrangeLabels();
+}
+
+void UIScript::ArrangeLabels() {
+    if (BaseItemSelectionUIScript* selection = selectionUIInstance.get())
+        selection->LiftLabelsOverProgressBar(progressShown());
+}
+
+namespace {
+engine::Vector3 TopOf(const engine::TextMesh& label) {
+    return label.transform().TransformPoint({0, label.characterSize / 2, 0});
+}
+}  // namespace
+
+std::optional<engine::Vector3> UIScript::LabelsTop() const {
+    if (const BaseItemSelectionUIScript* selection = selectionUIInstance.get(); selection && selection->NameLabel)
+        return TopOf(*selection->NameLabel);
+    if (const BaseItemProgressUIScript* progress = progressUIInstance.get(); progress && progress->TimerLabel)
+        return TopOf(*progress->TimerLabel);
+    return std::nullopt;
+}
 void UIScript::ShowEnergyBarUI(bool isTrue) { Show(energyBarUIInstance, BaseItemEnergyBarUI, isTrue); }
 
 void UIScript::ShowCollectNotificationUI(bool isTrue, const std::string& type) {

@@ -7,6 +7,7 @@
 // at which it would cover its item: from there it shrinks with the world.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ public:
     engine::Transform* ArrowTop = nullptr;
     engine::Transform* ArrowBottom = nullptr;
     engine::Transform* ItemInfoContainer = nullptr;
+    engine::Transform* Labels = nullptr;  // the name and level, in the info container
     engine::TextMesh* NameLabel = nullptr;
     engine::TextMesh* NameLabelShadow = nullptr;
     engine::TextMesh* LevelLabel = nullptr;
@@ -79,6 +81,10 @@ public:
     void ShowGrid(bool isTrue);
     // Green or red exactly picks the grid picture; any other colour changes nothing.
     void SetGridColor(engine::Color color);
+    // The name and level stand above a build progress bar and its countdown while one shows, in
+    // their place over the item otherwise.
+    void LiftLabelsOverProgressBar(bool lift);
+    static constexpr float kLabelsLiftOverProgressBar = 1.1f;  // the info container's units
 
     // Marks a new building: the overlay shows without a selection, its arrows pulse once (grow
     // and shrink back) as soon as no camera glide is under way, and a moment later the overlay
@@ -229,11 +235,15 @@ public:
     BaseItemScript* baseItem() const;
     bool progressShown() const { return static_cast<bool>(progressUIInstance); }
     bool energyBarShown() const { return static_cast<bool>(energyBarUIInstance); }
+    // The top of the highest label shown over the item (its name and level, or a build's
+    // countdown), in the world; none when no label shows. What points at the item stands above it.
+    std::optional<engine::Vector3> LabelsTop() const;
     float energyBarProgress() const;
 
 private:
     template <typename T>
     void Show(engine::Handle<T>& instance, const engine::Template& tmpl, bool isTrue);
+    void ArrangeLabels();
 
     engine::Handle<BaseItemScript> _baseItem;
 };

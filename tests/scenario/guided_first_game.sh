@@ -3,7 +3,8 @@
 # time: buy a gold mine, collect, build a barrack and an army camp, train, attack, upgrade. A barrack bought out of
 # turn does not move the hint on (it counts once its turn comes); a restart goes on where the
 # player was; the settings panel's SKIP ends the hints, and they never come back. A returning
-# player (a progress record from before the guide) and the sandbox see none.
+# player (a progress record from before the guide) and the sandbox see none. The arrow over a new
+# building stands above its build progress bar, not on it.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -101,6 +102,10 @@ def overlay_texts(name):
 assert step("first") == "BuyGoldMine" and "Buy a gold mine in the shop" in overlay_texts("first"), overlay_texts("first")
 assert step("barrack-first") == "BuyGoldMine", "a barrack bought out of turn does not count"
 assert step("bought") == "Collect", step("bought")
+bought = load("bought")
+bar = next(i["progressBar"] for i in bought["render"]["items"] if i["name"] == "Gold Mine")
+covering = [r for r in bought["ui"]["overlayPanels"] if r[0] <= bar[0] <= r[2] and r[1] <= bar[1] <= r[3]]
+assert bar and not covering, ("the guide's arrow over the new mine stands above its build progress bar", bar, covering)
 assert json.load(open(f"{work}/data/progress.json"))["guide"] in (1, 6)  # saved as it moved on
 assert step("collected") == "BuildBarrack", ("the barrack alone is not the step", step("collected"))
 assert "Build a barrack and an army camp from the shop" in overlay_texts("collected")
