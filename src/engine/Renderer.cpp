@@ -46,6 +46,10 @@ void DistinctAddresses::Clear() {
     _stamp = 1;
 }
 
+void DistinctAddresses::Reserve(std::size_t most) {
+    while (2 * most > _slots.size()) Grow();
+}
+
 void DistinctAddresses::Add(const void* address) {
     if (_hasLast && address == _last) return;
     _hasLast = true;
@@ -117,6 +121,11 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
         store.Update(_forward, _right, _up);
         _store = &store;
         CollectMoving(store, *camera);
+        // Room for every material and page the frame can show (the settled quads' and one for each
+        // moving quad): the tables grow with the frame's own lists, never in a frame that only
+        // happens to show more kinds of quad than any before.
+        _seenMaterials.Reserve(store.settledMaterials().size() + _entries.size());
+        _seenPages.Reserve(store.settledPages().size() + _entries.size());
         PlaceMoving(store);
         AppendWorld(store);
     }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -151,6 +152,8 @@ bool SameBatchTexture(const Texture* a, const Texture* b);
 class DistinctAddresses {
 public:
     void Clear();
+    // Makes room for that many addresses, so that adding them grows nothing.
+    void Reserve(std::size_t most);
     void Add(const void* address);
     int count() const { return _count; }
 
