@@ -5,8 +5,8 @@
 // (the view and projection are applied there, so a pan or zoom moves no vertex); only the quads
 // that move or animate are gathered, ordered and written each frame, and each finds its place
 // among the settled ones. Drawing order: render queue, then back to front along the camera's view,
-// then creation order; the interface's quads follow the world. The GL backend draws each batch
-// from the settled buffer or from the frame's own vertices; the null backend stops after counting.
+// then creation order; the interface's quads follow the world. The GL backend draws each batch's
+// pieces from the settled vertices and the frame's own; the null backend stops after counting.
 //
 // Batching: quads share a draw call when they are on one texture, or on textures of one array
 // group (the pages of an atlas, drawn from one texture array). A moving quad may be drawn before
