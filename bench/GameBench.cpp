@@ -23,7 +23,8 @@ void VillageFrame(benchmark::State& state, const std::vector<Placement>& items) 
     HeadlessGame game(items);
     if (!game.started()) return state.SkipWithError(game.error().c_str());
     // The opening transition, the first layouts, every buffer at its size and the first coins over
-    // the mines (as in the allocation test).
+    // the mines (as in the allocation test). The allocations counted are those of every timed
+    // frame after these, however many frames the benchmark runs (over 20,000 for the heavy village).
     game.Step(6000);
     const std::uint64_t allocationsBefore = AllocationCount();
     for (auto _ : state) game.Step();

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     s.Budget("heavy village frame against a 60 fps frame", "BM_HeavyVillageFrame", kFrameAt60, "");
     s.Budget("raid frame, largest enemy base, 20 troops fighting", "BM_RaidFrame/1", 330, "<= 1x of 0.33 ms");
     s.Ratio("raid frame with 20 troops / the same base without", "BM_RaidFrame/1", "BM_RaidFrame/0", "");
-    s.Count("heap allocations per frame, heavy village (walkers wander)", "BM_HeavyVillageFrame", "allocsPerFrame", 0, "0");
+    s.Count("heap allocations per timed frame after 6,000, heavy village (walkers wander)", "BM_HeavyVillageFrame", "allocsPerFrame", 0, "0");
     s.Count("heap allocations per frame, wall grid (steady)", "BM_WallGridFrame", "allocsPerFrame", 0, "0");
     s.Count("draw calls, showcase village with interface (was 14)", "BM_ShowcaseVillageFrame", "drawCalls", 14, "<= 8");
     s.Ratio("path search, fills the grid then fails / flood fill", "BM_PathSearch/1", "BM_FloodFill/1", "<= 2x");

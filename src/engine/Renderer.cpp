@@ -46,6 +46,10 @@ void DistinctAddresses::Clear() {
     _stamp = 1;
 }
 
+void DistinctAddresses::Reserve(std::size_t most) {
+    while (2 * most > _slots.size()) Grow();
+}
+
 void DistinctAddresses::Add(const void* address) {
     if (_hasLast && address == _last) return;
     _hasLast = true;
@@ -106,6 +110,7 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
     _drawn.clear();
     _vertices.clear();
     _batches.clear();
+    _pieces.clear();
     _seenMaterials.Clear();
     _seenPages.Clear();
     _anyPage = false;
@@ -117,6 +122,11 @@ void RenderFrame::Build(const World& world, const Camera* camera, const UIDrawLi
         store.Update(_forward, _right, _up);
         _store = &store;
         CollectMoving(store, *camera);
+        // Room for every material and page the frame can show (the settled quads' and one for each
+        // moving quad): the tables grow with the frame's own lists, never in a frame that only
+        // happens to show more kinds of quad than any before.
+        _seenMaterials.Reserve(store.settledMaterials().size() + _entries.size());
+        _seenPages.Reserve(store.settledPages().size() + _entries.size());
         PlaceMoving(store);
         AppendWorld(store);
     }
@@ -176,35 +186,53 @@ void RenderFrame::PlaceMoving(const QuadStore& store) {
     }
 }
 
-void RenderFrame::AppendWorld(const QuadStore& store) {
-    // Moving quads go in groups drawn between two settled quads. A moving quad may be drawn
-    // anywhere from its earliest to its latest point among the settled quads (no settled quad it
-    // overlaps lies between there and its place), so each group takes the points its quads share,
-    // and is drawn at the first of them: the next group may not start before it, since moving
-    // quads keep their order among themselves.
-    std::uint32_t drawnSettled = 0;
-    std::size_t groupStart = 0;
-    std::uint32_t first = 0, last = 0;  // the points the open group's quads share
+void RenderFrame::GroupMoving() {
+    // Each group takes the points its quads share, from the first point the group before it may
+    // be drawn at on: moving quads keep their order among themselves.
+    _movingGroups.clear();
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         const Entry& entry = _entries[i];
-        if (i > groupStart && (std::max(first, entry.earliest) > std::min(last, entry.latest))) {
-            AppendSettled(store, drawnSettled, first);
-            drawnSettled = first;
-            AppendGroup(groupStart, i);
-            groupStart = i;
+        if (!_movingGroups.empty()) {
+            MovingGroup& open = _movingGroups.back();
+            const std::uint32_t first = std::max(open.first, entry.earliest), last = std::min(open.last, entry.latest);
+            if (first <= last) {
+                open = {open.from, i + 1, first, last};
+                continue;
+            }
         }
-        if (i == groupStart) {
-            first = std::max(entry.earliest, drawnSettled);
-            last = entry.latest;
-        } else {
-            first = std::max(first, entry.earliest);
-            last = std::min(last, entry.latest);
-        }
+        const std::uint32_t after = _movingGroups.empty() ? 0 : _movingGroups.back().first;
+        _movingGroups.push_back({i, i + 1, std::max(after, entry.earliest), entry.latest});
     }
-    if (groupStart < _entries.size()) {
-        AppendSettled(store, drawnSettled, first);
-        drawnSettled = first;
-        AppendGroup(groupStart, _entries.size());
+    // No group may be drawn after a point at which a later one must already be drawn.
+    for (std::size_t g = _movingGroups.size(); g-- > 1;)
+        _movingGroups[g - 1].last = std::min(_movingGroups[g - 1].last, _movingGroups[g].last);
+}
+
+namespace {
+// Of the points from..to among the settled quads, one at which drawing other quads cuts no run of
+// settled quads on one texture group in two: from itself if it is the end of a run or the point
+// at which the quads before were drawn, else the end of the run holding from if that is not
+// beyond to, else from.
+std::uint32_t PointBetweenRuns(const QuadStore& store, std::uint32_t from, std::uint32_t to, std::uint32_t drawn) {
+    if (from == 0 || from == drawn || from == store.settledCount() || store.RunEnd(from - 1) == from) return from;
+    const std::uint32_t runEnd = store.RunEnd(from);
+    return runEnd <= to ? runEnd : from;
+}
+}  // namespace
+
+void RenderFrame::AppendWorld(const QuadStore& store) {
+    // Moving quads go in groups drawn between two settled quads (see GroupMoving), each where it
+    // splits no run of settled quads if it can.
+    GroupMoving();
+    std::uint32_t drawnSettled = 0;
+    for (const MovingGroup& group : _movingGroups) {
+        const std::uint32_t from = std::max(group.first, drawnSettled);
+        const std::uint32_t point = batchMode == BatchMode::SharedPage
+                                        ? PointBetweenRuns(store, from, group.last, drawnSettled)
+                                        : from;
+        AppendSettled(store, drawnSettled, point);
+        drawnSettled = point;
+        AppendGroup(group.from, group.to);
     }
     AppendSettled(store, drawnSettled, store.settledCount());
 }
@@ -217,7 +245,7 @@ void RenderFrame::AppendSettled(const QuadStore& store, std::uint32_t from, std:
     _lastPage = quads[to - 1]->texture;
     for (std::uint32_t first = from; first < to;) {
         const std::uint32_t end = batchMode == BatchMode::PerQuad ? first + 1 : std::min(store.RunEnd(first), to);
-        _batches.push_back({quads[first]->texture, first, end - first, UIClip{}, false, true});
+        AppendPiece(quads[first]->texture, {first, end - first, true});
         first = end;
     }
 }
@@ -259,8 +287,8 @@ void RenderFrame::AppendGroup(std::size_t from, std::size_t to) {
         _batchOrder[_batchStarts[_batchOfEntry[i]]++] = static_cast<std::uint32_t>(from + i);
     std::size_t next = 0;
     for (std::size_t b = 0; b < _groupBatches.size(); ++b) {
-        _batches.push_back({_groupBatches[b].texture, static_cast<std::uint32_t>(_vertices.size() / 4), 0, UIClip{},
-                            false, false});
+        const auto first = static_cast<std::uint32_t>(_vertices.size() / 4);
+        AppendPiece(_groupBatches[b].texture, {first, static_cast<std::uint32_t>(_batchStarts[b] - next), false});
         for (; next < _batchStarts[b]; ++next) AppendMoving(_entries[_batchOrder[next]]);
     }
 }
@@ -272,7 +300,22 @@ void RenderFrame::AppendMoving(const Entry& entry) {
     _drawn.push_back(&quad);
     if (quad.material) _seenMaterials.Add(quad.material);
     _seenPages.Add(quad.texture);  // colour-only quads count as one page
-    ++_batches.back().quadCount;
+}
+
+void RenderFrame::AppendPiece(const Texture* texture, DrawPiece piece) {
+    DrawBatch* open = _batches.empty() ? nullptr : &_batches.back();
+    if (batchMode == BatchMode::PerQuad || !open || !SameBatchTexture(open->texture, texture)) {
+        _batches.push_back({texture, static_cast<std::uint32_t>(_pieces.size()), 0, 0, UIClip{}, false});
+        open = &_batches.back();
+    }
+    open->quadCount += piece.quadCount;
+    DrawPiece* last = open->pieceCount > 0 ? &_pieces.back() : nullptr;
+    if (last && last->settled == piece.settled && last->firstQuad + last->quadCount == piece.firstQuad) {
+        last->quadCount += piece.quadCount;
+        return;
+    }
+    _pieces.push_back(piece);
+    ++open->pieceCount;
 }
 
 void RenderFrame::CountPage(const Texture* page) {
@@ -284,8 +327,11 @@ std::vector<const WorldQuad*> RenderFrame::DrawnQuads() const {
     std::vector<const WorldQuad*> quads;
     for (const DrawBatch& batch : _batches) {
         if (batch.screenSpace) continue;
-        for (std::uint32_t q = batch.firstQuad; q < batch.firstQuad + batch.quadCount; ++q)
-            quads.push_back(batch.settled ? _store->settledQuads()[q] : _drawn[q]);
+        for (std::uint32_t p = batch.firstPiece; p < batch.firstPiece + batch.pieceCount; ++p) {
+            const DrawPiece& piece = _pieces[p];
+            for (std::uint32_t q = piece.firstQuad; q < piece.firstQuad + piece.quadCount; ++q)
+                quads.push_back(piece.settled ? _store->settledQuads()[q] : _drawn[q]);
+        }
     }
     return quads;
 }
@@ -309,10 +355,13 @@ void RenderFrame::AppendInterface(const UIDrawList& ui, int width, int height) {
         // The interface is drawn in list order: only neighbours on one texture and clip share a call.
         DrawBatch* open = _batches.empty() ? nullptr : &_batches.back();
         if (batchMode == BatchMode::SharedPage && open && open->screenSpace &&
-            SameBatchTexture(open->texture, quad.texture) && open->clip == quad.clip)
+            SameBatchTexture(open->texture, quad.texture) && open->clip == quad.clip) {
             ++open->quadCount;
-        else
-            _batches.push_back({quad.texture, first, 1, quad.clip, true});
+            ++_pieces.back().quadCount;
+        } else {
+            _batches.push_back({quad.texture, static_cast<std::uint32_t>(_pieces.size()), 1, 1, quad.clip, true});
+            _pieces.push_back({first, 1, false});
+        }
     }
 }
 

@@ -5,18 +5,20 @@
 // (the view and projection are applied there, so a pan or zoom moves no vertex); only the quads
 // that move or animate are gathered, ordered and written each frame, and each finds its place
 // among the settled ones. Drawing order: render queue, then back to front along the camera's view,
-// then creation order; the interface's quads follow the world. The GL backend draws each batch
-// from the settled buffer or from the frame's own vertices; the null backend stops after counting.
+// then creation order; the interface's quads follow the world. The GL backend draws each batch's
+// pieces from the settled vertices and the frame's own; the null backend stops after counting.
 //
 // Batching: quads share a draw call when they are on one texture, or on textures of one array
-// group (the pages of an atlas, drawn from one texture array). Settled quads are drawn in runs of
-// one page or group; a moving quad may be drawn before or after its place among them when no
-// settled quad in between overlaps it on screen, and joins an earlier batch of moving quads when
-// no quad drawn after that batch overlaps it: order only matters where quads overlap, so the
-// picture is the same as drawing in strict order, with far fewer calls.
+// group (the pages of an atlas, drawn from one texture array). A moving quad may be drawn before
+// or after its place among the settled quads when no settled quad in between overlaps it on
+// screen, and joins an earlier batch of moving quads when no quad drawn after that batch overlaps
+// it: order only matters where quads overlap, so the picture is the same as drawing in strict
+// order. A draw call is a list of pieces, stretches of settled quads and of the frame's own, so a
+// walker among settled quads of its texture group costs no call of its own.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -126,15 +128,23 @@ private:
     std::uint32_t _settledIndex = 0;  // and its place among the settled quads
 };
 
+// Quads that follow each other in one buffer, drawn in that order.
+struct DrawPiece {
+    std::uint32_t firstQuad = 0;
+    std::uint32_t quadCount = 0;
+    bool settled = false;  // quads of the settled buffer (QuadStore), not of the frame's vertices
+};
+
+// One draw call: its pieces, one after the other.
 struct DrawBatch {
     // The first quad's texture; a batch may hold quads of every texture of its array group.
     // None: the backend's plain white texture.
     const Texture* texture = nullptr;
-    std::uint32_t firstQuad = 0;
-    std::uint32_t quadCount = 0;
+    std::uint32_t firstPiece = 0;  // into the frame's pieces
+    std::uint32_t pieceCount = 0;
+    std::uint32_t quadCount = 0;  // of all its pieces
     UIClip clip;             // the interface's scissor rectangle; no clip for the world
     bool screenSpace = false;  // an interface batch
-    bool settled = false;      // quads of the settled buffer (QuadStore), not of the frame's vertices
 };
 
 enum class BatchMode {
@@ -151,6 +161,8 @@ bool SameBatchTexture(const Texture* a, const Texture* b);
 class DistinctAddresses {
 public:
     void Clear();
+    // Makes room for that many addresses, so that adding them grows nothing.
+    void Reserve(std::size_t most);
     void Add(const void* address);
     int count() const { return _count; }
 
@@ -189,6 +201,7 @@ public:
     // when no camera saw the world.
     const QuadStore* quadStore() const { return _store; }
     const std::vector<DrawBatch>& batches() const { return _batches; }
+    const std::vector<DrawPiece>& pieces() const { return _pieces; }
     // Takes world positions to clip space.
     const Matrix4x4& viewProjection() const { return _viewProjection; }
     // The world quads in drawing order (batched): the moving ones after culling, every settled
@@ -210,14 +223,24 @@ private:
         std::uint32_t latest = 0;    // the first settled quad from place on that it overlaps
     };
 
+    // Moving quads drawn together between two settled quads: entries from..to-1, which may be
+    // drawn at any point from first to last among the settled quads.
+    struct MovingGroup {
+        std::size_t from, to;
+        std::uint32_t first, last;
+    };
+
     void SeeFrom(const Camera& camera);
     void CollectMoving(const QuadStore& store, const Camera& camera);
     void AddMoving(const WorldQuad& quad, std::uint64_t order);
     void PlaceMoving(const QuadStore& store);
+    void GroupMoving();
     void AppendWorld(const QuadStore& store);
     void AppendSettled(const QuadStore& store, std::uint32_t from, std::uint32_t to);
     void AppendGroup(std::size_t from, std::size_t to);
     void AppendMoving(const Entry& entry);
+    // Adds quads of one texture group to the world's last draw call, where they may share it.
+    void AppendPiece(const Texture* texture, DrawPiece piece);
     void CountPage(const Texture* page);
     void AppendInterface(const UIDrawList& ui, int width, int height);
     void Count(const QuadStore* store);
@@ -228,6 +251,7 @@ private:
     std::vector<WorldQuad> _quads;      // this frame's moving quads
     std::vector<WorldQuad> _collected;  // one loose renderer's quads
     std::vector<Entry> _entries;
+    std::vector<MovingGroup> _movingGroups;
     // A group's batches while its quads are regrouped, the batch of each of its entries, where
     // each batch ends in the group's order (after filling), and the entries batch after batch.
     struct GroupBatch {
@@ -246,6 +270,7 @@ private:
     const Texture* _lastPage = nullptr;
     std::vector<RenderVertex> _vertices;
     std::vector<DrawBatch> _batches;
+    std::vector<DrawPiece> _pieces;
     RenderStats _stats;
 };
 

@@ -14,6 +14,7 @@ using gridhold::bench::Placement;
 struct VillageCase {
     const char* name;
     std::vector<Placement> (*items)();
+    int frames;
 };
 
 void PrintTo(const VillageCase& c, std::ostream* out) { *out << c.name; }
@@ -36,19 +37,23 @@ TEST_P(SteadyFrame, AllocatesNothing) {
     // first time is made then, and stays until collected.
     game.Step(6000);
     const std::uint64_t before = AllocationCount();
-    // Over a minute and a half: every wanderer pauses and walks on many times, quads settle and
-    // move again, and rarer paths (a long route, a chunk seen for the first time) come up.
-    constexpr int kFrames = 5400;
-    game.Step(kFrames);
-    EXPECT_EQ(AllocationCount() - before, 0u) << "allocations in " << kFrames << " steady frames";
+    // Minutes of play: every wanderer pauses and walks on many times, quads settle and move
+    // again, and rarer paths (a long route, a chunk seen for the first time, more kinds of quad on
+    // screen at once than ever before) come up.
+    const int frames = GetParam().frames;
+    ASSERT_GE(frames, 5000);
+    game.Step(frames);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "allocations in " << frames << " steady frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Villages, SteadyFrame,
-                         ::testing::Values(VillageCase{"buildings_and_walls", Buildings},
-                                           VillageCase{"wall_grid", gridhold::bench::WallGrid},
+                         ::testing::Values(VillageCase{"buildings_and_walls", Buildings, 5400},
+                                           VillageCase{"wall_grid", gridhold::bench::WallGrid, 5400},
                                            // camp troops and a builder wandering: new routes and
-                                           // walk listeners every few seconds
-                                           VillageCase{"heavy_village", gridhold::bench::HeavyVillage}),
+                                           // walk listeners every few seconds, and for as long as
+                                           // the benchmark runs it (the frame's tables of materials
+                                           // once grew after 20,000 frames)
+                                           VillageCase{"heavy_village", gridhold::bench::HeavyVillage, 30000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

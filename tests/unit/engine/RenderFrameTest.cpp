@@ -249,6 +249,50 @@ TEST_F(RenderFrameTest, SettledQuadsKeepTheDrawingOrderAroundMovingOnes) {
     EXPECT_EQ(frame.quadStore()->settledVertices().size(), 4u * 4);
 }
 
+// A walker among settled quads on its texture shares their draw call: the call draws the settled
+// quads before it, the walker and those after it, in turn. On another texture it cuts their run
+// where it overlaps them, and waits for the run's end where it overlaps none drawn after it.
+TEST_F(RenderFrameTest, MovingQuadsShareTheDrawCallsOfTheSettledQuadsAroundThem) {
+    struct Case {
+        std::string name;
+        std::string stillSlots;  // one digit per settled quad, far to near: its place on the screen, three units apart
+        char walkerSlot;
+        std::string walkerPage;
+        int walkerQueue;
+        int drawCalls;
+        std::vector<std::string> drawn;
+    };
+    const std::vector<std::string> walkerThird = {"still0", "still1", "walker", "still2", "still3"};
+    const std::vector<std::string> walkerLast = {"still0", "still1", "still2", "still3", "walker"};
+    const Case cases[] = {
+        {"its page, stacked among them", "0000", '0', "A", 3000, 1, walkerThird},
+        {"another page, stacked among them", "0000", '0', "B", 3000, 3, walkerThird},
+        {"another page, over the first only", "0123", '0', "B", 3000, 2, walkerLast},
+        {"above them all, over one in the middle", "0123", '1', "B", 4000, 2, walkerLast},
+    };
+    const Vector3 towardCamera = -camera->transform().forward();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World local;
+        SetUp();
+        const Vector3 step = camera->transform().right() * 3.0f;
+        auto at = [&](char slot, float nearer) {
+            return kTarget + step * static_cast<float>(slot - '0') + towardCamera * nearer;
+        };
+        for (std::size_t i = 0; i < c.stillSlots.size(); ++i)
+            AddQuad("A", at(c.stillSlots[i], 2.0f * static_cast<float>(i)), 3000, 0, "still" + std::to_string(i));
+        MeshRenderer* walker = AddQuad(c.walkerPage, at(c.walkerSlot, 3.0f), c.walkerQueue, 0, "walker");
+        for (std::uint32_t f = 0; f <= QuadStore::kSettleUpdates + 1; ++f) {
+            // A step to and fro keeps it moving, between still1 and still2.
+            walker->transform().SetPosition(at(c.walkerSlot, f % 2 ? 2.9f : 3.1f));
+            frame.Build(local, camera, ui, 1280, 720);
+        }
+        ASSERT_EQ(frame.quadStore()->settledCount(), c.stillSlots.size());
+        EXPECT_EQ(frame.stats().worldDrawCalls, c.drawCalls);
+        EXPECT_EQ(Drawn(), c.drawn);
+    }
+}
+
 // The next frame of an animation in the same place stays settled: its vertices are written over
 // in place, and the settled buffer keeps its layout.
 TEST_F(RenderFrameTest, ASettledQuadsNewLookInTheSamePlaceIsWrittenInPlace) {

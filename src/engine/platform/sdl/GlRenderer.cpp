@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/Bc3.h"
@@ -109,9 +108,8 @@ bool HasBlockTextures() {
 GlRenderer::~GlRenderer() {
     for (auto& [texture, array] : _single) glDeleteTextures(1, &array.id);
     for (auto& [group, array] : _groups) glDeleteTextures(1, &array.id);
-    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
-    if (_settledBuffer) glDeleteBuffers(1, &_settledBuffer);
-    if (_settledVao) glDeleteVertexArrays(1, &_settledVao);
+    for (VertexBuffer& buffer : _vertexBuffers)
+        if (buffer.id) glDeleteBuffers(1, &buffer.id);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_program) glDeleteProgram(_program);
@@ -129,25 +127,11 @@ bool GlRenderer::Init(bool keepBlocks) {
     _viewProjectionUniform = glGetUniformLocation(_program, "uViewProjection");
 
     glGenBuffers(1, &_indexBuffer);
-    glGenBuffers(1, &_vertexBuffer);
-    glGenBuffers(1, &_settledBuffer);
+    for (VertexBuffer& buffer : _vertexBuffers) glGenBuffers(1, &buffer.id);
     glGenVertexArrays(1, &_vao);
-    glGenVertexArrays(1, &_settledVao);
-    for (auto [vao, buffer] : {std::pair{_vao, _vertexBuffer}, std::pair{_settledVao, _settledBuffer}}) {
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-        constexpr GLsizei stride = sizeof(RenderVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, x)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, u)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, layer)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(RenderVertex, r)));
-    }
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    for (GLuint attribute = 0; attribute < 4; ++attribute) glEnableVertexAttribArray(attribute);
 
     _whitePixel.name = "white";
     _whitePixel.width = _whitePixel.height = 1;
@@ -157,11 +141,16 @@ bool GlRenderer::Init(bool keepBlocks) {
     return true;
 }
 
-GlRenderer::LayerBits GlRenderer::LayersDrawn(const DrawBatch& batch, const std::vector<RenderVertex>& vertices) {
+GlRenderer::LayerBits GlRenderer::LayersDrawn(const RenderFrame& frame, const DrawBatch& batch) {
     LayerBits drawn = 0;
-    for (std::size_t q = batch.firstQuad; q < std::size_t{batch.firstQuad} + batch.quadCount; ++q) {
-        const auto layer = static_cast<std::size_t>(vertices[q * 4].layer);
-        drawn |= layer < 64 ? LayerBits{1} << layer : kEveryLayer;
+    for (std::size_t p = batch.firstPiece; p < std::size_t{batch.firstPiece} + batch.pieceCount; ++p) {
+        const DrawPiece& piece = frame.pieces()[p];
+        const std::vector<RenderVertex>& vertices =
+            piece.settled ? frame.quadStore()->settledVertices() : frame.vertices();
+        for (std::size_t q = piece.firstQuad; q < std::size_t{piece.firstQuad} + piece.quadCount; ++q) {
+            const auto layer = static_cast<std::size_t>(vertices[q * 4].layer);
+            drawn |= layer < 64 ? LayerBits{1} << layer : kEveryLayer;
+        }
     }
     return drawn;
 }
@@ -347,57 +336,77 @@ void GlRenderer::UploadOneWaitingLayer() {
     for (auto& [texture, array] : _single) visit(array);
 }
 
-void GlRenderer::EnsureIndices(std::size_t quads) {
-    if (quads <= _indexedQuads) return;
-    // Every quad uses the same two triangles of its four vertices; the buffer only ever grows.
-    std::size_t capacity = std::max<std::size_t>(quads, _indexedQuads * 2);
-    std::vector<std::uint32_t> indices(capacity * 6);
-    for (std::uint32_t q = 0; q < capacity; ++q) {
-        std::uint32_t v = q * 4;
-        std::uint32_t* out = &indices[q * 6];
-        out[0] = v;
-        out[1] = v + 1;
-        out[2] = v + 2;
-        out[3] = v + 2;
-        out[4] = v + 1;
-        out[5] = v + 3;
+void GlRenderer::NoteSettledChanges(const QuadStore* store) {
+    const std::size_t count = store ? store->settledVertices().size() : 0;
+    const bool laidOutAgain = store != _settledStore || (store && store->settledVersion() != _settledVersion);
+    const std::uint64_t rewrites = store ? store->settledRewrites() : 0;
+    if (laidOutAgain || rewrites > _settledRewrites + 1) {
+        for (VertexBuffer& buffer : _vertexBuffers) buffer.staleFrom = 0, buffer.staleTo = count;
+    } else if (rewrites == _settledRewrites + 1) {
+        for (VertexBuffer& buffer : _vertexBuffers) {
+            const bool fresh = buffer.staleFrom == buffer.staleTo;
+            buffer.staleFrom = fresh ? store->rewrittenFrom() : std::min<std::size_t>(buffer.staleFrom, store->rewrittenFrom());
+            buffer.staleTo = fresh ? store->rewrittenTo() : std::max<std::size_t>(buffer.staleTo, store->rewrittenTo());
+        }
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    _indexedQuads = capacity;
+    _settledStore = store;
+    _settledVersion = store ? store->settledVersion() : 0;
+    _settledRewrites = rewrites;
+    _settledCount = count;
 }
 
-void GlRenderer::UploadSettled(const QuadStore& store) {
-    const bool laidOutAgain = &store != _settledStore || store.settledVersion() != _settledVersion;
-    if (!laidOutAgain && store.settledRewrites() == _settledRewrites) return;
-    const std::vector<RenderVertex>& vertices = store.settledVertices();
-    glBindBuffer(GL_ARRAY_BUFFER, _settledBuffer);
-    if (!laidOutAgain && store.settledRewrites() == _settledRewrites + 1)
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(store.rewrittenFrom() * sizeof(RenderVertex)),
-                        static_cast<GLsizeiptr>((store.rewrittenTo() - store.rewrittenFrom()) * sizeof(RenderVertex)),
-                        vertices.data() + store.rewrittenFrom());
-    else
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
-    _settledStore = &store;
-    _settledVersion = store.settledVersion();
-    _settledRewrites = store.settledRewrites();
+void GlRenderer::UploadVertices(const RenderFrame& frame) {
+    NoteSettledChanges(frame.quadStore());
+    VertexBuffer& buffer = _vertexBuffers[_nextBuffer];
+    _nextBuffer = (_nextBuffer + 1) % _vertexBuffers.size();
+    constexpr std::size_t kSize = sizeof(RenderVertex);
+    const std::vector<RenderVertex>& own = frame.vertices();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    if (buffer.capacity < _settledCount + own.size()) {
+        // Grows by half again, so that a few more walkers make nothing anew.
+        buffer.capacity = (_settledCount + own.size()) * 3 / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity * kSize), nullptr, GL_DYNAMIC_DRAW);
+        buffer.staleFrom = 0;
+        buffer.staleTo = _settledCount;
+    }
+    if (buffer.staleTo > buffer.staleFrom) {
+        const std::vector<RenderVertex>& settled = frame.quadStore()->settledVertices();
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(buffer.staleFrom * kSize),
+                        static_cast<GLsizeiptr>((buffer.staleTo - buffer.staleFrom) * kSize), settled.data() + buffer.staleFrom);
+        buffer.staleFrom = buffer.staleTo = 0;
+    }
+    if (!own.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(_settledCount * kSize),
+                        static_cast<GLsizeiptr>(own.size() * kSize), own.data());
+    constexpr auto stride = static_cast<GLsizei>(kSize);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, u)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, layer)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, r)));
+}
+
+void GlRenderer::UploadIndices(const RenderFrame& frame) {
+    // Every quad is two triangles of its four vertices.
+    _indices.clear();
+    const auto ownFirst = static_cast<std::uint32_t>(_settledCount / 4);
+    for (const DrawPiece& piece : frame.pieces()) {
+        const std::uint32_t first = piece.firstQuad + (piece.settled ? 0 : ownFirst);
+        for (std::uint32_t v = first * 4; v < (first + piece.quadCount) * 4; v += 4)
+            _indices.insert(_indices.end(), {v, v + 1, v + 2, v + 2, v + 1, v + 3});
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(std::uint32_t)),
+                 _indices.data(), GL_STREAM_DRAW);
 }
 
 void GlRenderer::Draw(const RenderFrame& frame) {
-    const std::vector<RenderVertex>& vertices = frame.vertices();
     if (frame.batches().empty()) return;
     // A layer left waiting by an earlier frame comes before this one is drawn, so that the frame
     // that left it (the first picture of all) was shown without it.
     UploadOneWaitingLayer();
     glUseProgram(_program);
-    const std::size_t settledVertices = frame.quadStore() ? frame.quadStore()->settledVertices().size() : 0;
-    if (frame.quadStore()) UploadSettled(*frame.quadStore());
     glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
-    EnsureIndices(std::max(vertices.size(), settledVertices) / 4);
+    UploadVertices(frame);
+    UploadIndices(frame);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -409,7 +418,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     const float* viewProjection = frame.viewProjection().m;  // column after column, as GL reads it
     bool scissor = false;
     int boundSpace = -1;  // 0: the world's, 1: the interface's
-    bool settledBound = false;
+    std::size_t firstIndex = 0;
     // Which layers the batches draw matters only while some layer waits or a texture changed.
     const bool layersMatter = _layersWaiting || Textures::registryVersion() != _drawnRegistry;
     for (const DrawBatch& batch : frame.batches()) {
@@ -417,10 +426,6 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         if (space != boundSpace) {
             glUniformMatrix4fv(_viewProjectionUniform, 1, GL_FALSE, space == 1 ? kIdentity : viewProjection);
             boundSpace = space;
-        }
-        if (batch.settled != settledBound) {
-            glBindVertexArray(batch.settled ? _settledVao : _vao);
-            settledBound = batch.settled;
         }
         bool clipped = batch.screenSpace && batch.clip.width >= 0;
         if (clipped != scissor) {
@@ -430,14 +435,12 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         if (clipped)
             glScissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(batch.clip.y),
                       static_cast<GLsizei>(batch.clip.width), static_cast<GLsizei>(batch.clip.height));
-        const std::vector<RenderVertex>& batchVertices = batch.settled ? frame.quadStore()->settledVertices() : vertices;
-        glBindTexture(GL_TEXTURE_2D_ARRAY,
-                      TextureFor(batch.texture, layersMatter ? LayersDrawn(batch, batchVertices) : kEveryLayer));
+        glBindTexture(GL_TEXTURE_2D_ARRAY, TextureFor(batch.texture, layersMatter ? LayersDrawn(frame, batch) : kEveryLayer));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(std::uint32_t)));
+                       reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
+        firstIndex += std::size_t{batch.quadCount} * 6;
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
-    if (settledBound) glBindVertexArray(_vao);
     _drawnRegistry = Textures::registryVersion();
 }
 
