@@ -189,8 +189,8 @@ GameObject* BuildGameOverlay() {
     RectTransform* trophies = KeepBelowBanner(Box("Trophies", root, kTopLeft, kTopLeft, {kMargin + 100, -kMargin - 12},
                                                   {170, 62}));
     AddPicture(&trophies->gameObject(), "bar_bg", {0.16f, 0.1f, 0.18f, 0.9f})->raycastTarget = false;
-    RectTransform* star = Box("TrophyIcon", &trophies->gameObject(), kLeft, kLeft, {8, 0}, {46, 46});
-    AddIcon(&star->gameObject(), "star_full", {1, 0.85f, 0.2f, 1});
+    RectTransform* cup = Box("TrophyIcon", &trophies->gameObject(), kLeft, kLeft, {4, 0}, {58, 58});
+    AddIcon(&cup->gameObject(), "icon_trophy", {1, 1, 1, 1});
     RectTransform* count = Box("TrophyCount", &trophies->gameObject(), kLeft, kLeft, {60, 0}, {100, 48});
     engine::Text* trophyText = AddLabel(&count->gameObject(), "0", 32, TextAnchor::MiddleLeft);
     trophies->gameObject().SetActive(false);

@@ -251,6 +251,18 @@ void PaintHammer(Canvas& canvas) {
              {Rotate(RoundRect({36, 16, 90, 38}, 5), {63, 27}, 36), {36, 6, 90, 50}, tints::STEEL}});
 }
 
+// A gold cup with two handles on a wooden foot: the trophies a raid wins.
+void PaintTrophy(Canvas& canvas) {
+    Sticker s(canvas);
+    const Sdf handles = Union({Ring(Circle({24, 34}, 13), 6), Ring(Circle({76, 34}, 13), 6)});
+    s.Paint({{handles, {5, 15, 95, 53}, tints::GOLD, false},
+             {RoundRect({44, 54, 56, 74}, 2), {44, 54, 56, 74}, tints::GOLD, false},
+             {RoundRect({28, 72, 72, 90}, 4), {28, 72, 72, 90}, tints::WOOD},
+             {Grow(Polygon({{26, 12}, {74, 12}, {70, 42}, {58, 58}, {42, 58}, {30, 42}}), 3), {23, 9, 77, 61}, tints::GOLD}});
+    s.Detail(Polygon({{50, 22}, {54, 31}, {63, 31}, {56, 37}, {59, 46}, {50, 40}, {41, 46}, {44, 37}, {37, 31}, {46, 31}}),
+             tints::GOLD.lip);
+}
+
 // The consent screen's tick box: an empty cream box, and the same box with a green tick.
 void PaintTickBoxOff(Canvas& canvas) {
     Sticker s(canvas);
@@ -312,6 +324,7 @@ void AddIconPainters(PainterMap& painters) {
     painters["icon_remove"] = PaintRemove;
     painters["icon_timer"] = PaintTimer;
     painters["icon_hammer"] = PaintHammer;
+    painters["icon_trophy"] = PaintTrophy;
     painters["tickbox_off"] = PaintTickBoxOff;
     painters["tickbox_on"] = PaintTickBoxOn;
     painters["promo_farm"] = PaintPromoFarm;

@@ -56,7 +56,7 @@ TEST(UiAtlas, HoldsEveryPictureTheGameUses) {
         "button_round", "bar_bg", "bar_fill", "icon_gold", "icon_elixir", "icon_diamond", "icon_swordman",
         "icon_archer", "icon_shop", "icon_attack", "icon_home", "icon_next", "icon_replay", "icon_settings", "icon_music",
         "icon_sound", "icon_off", "icon_close", "icon_info", "icon_upgrade", "icon_train", "icon_remove",
-        "icon_timer", "icon_hammer", "star_full", "star_empty", "selection_arrow", "notice_busy", "cover",
+        "icon_timer", "icon_hammer", "icon_trophy", "star_full", "star_empty", "selection_arrow", "notice_busy", "cover",
         "ribbon", "tile", "toggle_on", "toggle_off", "white", "grid_cell_ok", "grid_cell_bad", "health_bg",
         "health_fill", "tickbox_off", "tickbox_on", "promo_farm", "promo_blocks", "promo_kart"};
     std::set<std::string> baked;
