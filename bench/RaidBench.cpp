@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "HeadlessRaids.h"
 #include "app/HeadlessRaid.h"
 #include "engine/Camera.h"
 #include "engine/Files.h"
@@ -32,9 +33,7 @@ constexpr int kTroops = 20;
 constexpr int kWarmUpFrames = 180;
 constexpr int kWindowFrames = 600;
 
-std::string AssetFolder() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../assets").string();
-}
+using gridhold::bench::AssetFolder;
 
 // The shipped enemy base with the most items.
 std::string LargestEnemyBase() {
@@ -148,25 +147,8 @@ void BM_HeadlessRaidToResult(benchmark::State& state) {
     for (int i = 0; i < kTroops; ++i)
         record->taps.push_back({0, i < kTroops / 2 ? 0 : 1, 41.5f + 0.4f * static_cast<float>(i % 5),
                                 20 + 0.4f * static_cast<float>(i / 5)});
-    std::string error;
-    auto world = gridhold::HeadlessRaidWorld::Build(AssetFolder(), error);
-    double gameSeconds = 0;
-    std::string result;
-    for (auto _ : state) {
-        // A limit of ten minutes of game time, should a raid ever end without a result.
-        auto outcome = world ? world->PlayInChild(record, 36000, error) : std::nullopt;
-        if (!outcome) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        gameSeconds += outcome->seconds;
-        result = outcome->result;
-    }
-    state.counters["gameSeconds"] = gameSeconds / static_cast<double>(state.iterations());
-    state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.SetLabel(result);
+    gridhold::bench::PlayRaidsInChildren(state, record);
 }
-// Real time: the raid is played by a child process, whose time is not this one's.
 BENCHMARK(BM_HeadlessRaidToResult)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 }  // namespace

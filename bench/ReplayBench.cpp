@@ -4,41 +4,23 @@
 // second of wall time; and eight raids of gridhold-tool simulate on 1, 2, 4 and all cores, as raids a second.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <sstream>
 #include <thread>
 
+#include "HeadlessRaids.h"
 #include "Tool.h"
 #include "app/HeadlessRaid.h"
 #include "replay/RaidRecord.h"
 
 namespace {
-std::string AssetFolder() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../assets").string();
-}
+using gridhold::bench::AssetFolder;
 
 void BM_SimulatedRaidOneCore(benchmark::State& state) {
     auto record = std::make_shared<gridhold::RaidRecord>();
     record->base.shipped = 1;
     record->taps = *gridhold::BuiltInDropPlan("corner", record->fixedDt);
-    std::string error;
-    auto world = gridhold::HeadlessRaidWorld::Build(AssetFolder(), error);
-    double gameSeconds = 0;
-    std::string result;
-    for (auto _ : state) {
-        auto outcome = world ? world->PlayInChild(record, 36000, error) : std::nullopt;
-        if (!outcome) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        gameSeconds += outcome->seconds;
-        result = outcome->result;
-    }
-    state.counters["gameSeconds"] = gameSeconds / static_cast<double>(state.iterations());
-    state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.SetLabel(result);
+    gridhold::bench::PlayRaidsInChildren(state, record);
 }
-// Real time: the raid is played by a child process, whose time is not this one's.
 BENCHMARK(BM_SimulatedRaidOneCore)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 constexpr int kRaids = 8;
