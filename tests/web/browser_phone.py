@@ -137,7 +137,7 @@ def quit_from_the_policy_window(url):
     try:
         wait_for_the_consent(browser, url + "?no-ads&seed=7")
         browser.click(540, 539)  # "Read policy" on the start panel
-        browser.wait_for_game_time(SETTLE_SECONDS)  # the policy window pops in
+        browser.wait_for_frames(1)  # the policy window opens on the click's frame; the page shows it on the next
         browser.screenshot("web_policy_window.png")
         browser.click(318, 590)  # QUIT in the policy window
         browser.wait_for("the closing words", "document.getElementById('message').textContent.indexOf('has ended') >= 0")
