@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace gridhold {
@@ -49,6 +50,8 @@ engine::Coroutine SceneEnteringWindowScript::Transition() {
     if (engine::CanvasGroup* cover = Cover.get()) cover->blocksRaycasts = false;
     co_await Fade(Cover, 1, 0, kUncoverSeconds, _opensCovered ? engine::Time::deltaTime() : 0);
     if (engine::CanvasGroup* cover = Cover.get()) cover->gameObject().SetActive(false);
+    // Said once a scene stands uncovered and takes the pointer: a test of the page waits for it.
+    engine::Log::Info("The scene stands: its transition has ended");
 }
 
 }  // namespace gridhold

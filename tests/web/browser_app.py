@@ -28,8 +28,8 @@ import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_village import (BUILDING, BUILDING_CELL, CHROMIUM, DRAG, QUERY, ROOT, SHOTS, Browser,  # noqa: E402
-                             cell_of, check, item_in, page_point, serve, wait_for_the_village)
+from browser_village import (BUILDING, BUILDING_CELL, CHROMIUM, DRAG, POLL_SECONDS, QUERY, ROOT, SHOTS,  # noqa: E402
+                             Browser, cell_of, check, item_in, page_point, serve, wait_for_the_village)
 from browser_phone import mean_colour  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
@@ -120,7 +120,8 @@ def frames_of_a_start(browser, url, after_the_first_picture=10):
     while shown is None or len(frames) < shown + after_the_first_picture:
         if time.time() > deadline:
             raise TimeoutError("the page showed %d pictures, the village never" % len(frames))
-        browser.pump(0.05)
+        time.sleep(POLL_SECONDS)
+        browser.take_in()
         for event in [e for e in browser.events if e.get("method") == "Page.screencastFrame"]:
             path = os.path.join(folder, "%03d.jpg" % len(frames))
             with open(path, "wb") as out:
@@ -200,9 +201,7 @@ def kept_builds(browser):
 def move_the_building(browser, x, y):
     """Taps the building at (x, y) and drags it by DRAG; returns the dump after the move, saved."""
     browser.touch_tap(x, y)
-    browser.pump(0.5)
     browser.mouse_drag((x, y), (x + DRAG[0], y + DRAG[1]))
-    browser.pump(0.5)
     moved = browser.end_the_run()
     browser.wait_for("the saved move", "!Module.gridholdStore.busy() && Module.gridholdStore.pushes > 0")
     return moved

@@ -10,6 +10,12 @@ read from the page's file system. A visit that cannot read the store plays witho
 After a reload the moved building stands where it was left, and the canvas follows a smaller
 window at pixel ratio 2. Screenshots go to <build>/screenshots/.
 
+No step waits for seconds of real time. The page tells what the game has done and seen after each
+of its frames (Module.gridhold: frames, game time, and the presses, releases and moves of the
+pointer it has taken in), and the game says when its scene stands uncovered and takes taps: each
+input is sent once the game has taken in the one before, and each look waits for what it looks at
+(a dump file, a console line, a browser event). A time limit only ends a wait that never comes.
+
     browser_village.py BUILD_WEB_FOLDER [CHROMIUM]      (exit 77: no Chromium, skipped)
 """
 import atexit
@@ -35,6 +41,11 @@ QUERY = "?policy-agreed&no-ads&seed=7&dump-state=/state.json"
 # towards the middle that crosses free ground (measured with the desktop game on the same view).
 BUILDING, BUILDING_CELL = "BuilderHut", [32, 12]
 DRAG = (-150, 0)
+# Game seconds for what a tap sets moving to come to rest before a picture or the next tap: longer
+# than a window's or the option row's pop (0.2-0.3 s) and the camera's glide (0.5 s).
+SETTLE_SECONDS = 0.6
+# Between two looks at the page while waiting for it.
+POLL_SECONDS = 0.02
 
 
 class Server:
@@ -129,12 +140,9 @@ class Browser:
                 return message.get("result", {})
             self._note(message)
 
-    def pump(self, seconds):
-        """Takes in what the page says for a while (console lines, events)."""
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            self.call("Runtime.evaluate", session=True, expression="0")
-            time.sleep(0.05)
+    def take_in(self):
+        """Takes in what the page has said so far (console lines, events)."""
+        self.call("Runtime.evaluate", session=True, expression="0")
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", session=True, expression=expression, returnByValue=True,
@@ -149,12 +157,57 @@ class Browser:
             value = self.evaluate(expression)
             if value:
                 return value
-            time.sleep(0.1)
+            time.sleep(POLL_SECONDS)
         raise TimeoutError("waited %d s for %s; console: %s" % (timeout, what, self.console[-10:]))
 
+    def poll(self, expression, done, timeout=60):
+        """The expression's value once done(value) holds, or its last one after timeout seconds, for
+        the caller to check."""
+        deadline = time.time() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if done(value) or time.time() > deadline:
+                return value
+            time.sleep(POLL_SECONDS)
+
+    def wait_for_line(self, text, timeout=120):
+        """The console's latest line that holds text, once there is one."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = [line for line in self.console if text in line]
+            if found:
+                return found[-1]
+            time.sleep(POLL_SECONDS)
+            self.take_in()
+        raise TimeoutError("no '%s' on the console in %d s: %s" % (text, timeout, self.console[-10:]))
+
+    def progress(self, what):
+        """What the game has done and seen so far (web/pre.js): frames, time, presses, releases, moves."""
+        return self.evaluate("Module.gridhold.%s" % what)
+
+    def wait_for_the_game(self, what, more, timeout=120):
+        """Until the game's count (or clock) WHAT has gone MORE past where it stands now."""
+        target = self.progress(what) + more
+        self.wait_for("%s %s more" % (more, what), "Module.gridhold.%s >= %r" % (what, target), timeout)
+
+    def wait_for_frames(self, frames):
+        self.wait_for_the_game("frames", frames)
+
+    def wait_for_game_time(self, seconds):
+        self.wait_for_the_game("time", seconds)
+
+    def taken_in(self, what, send):
+        """Sends an input event, then waits until the game has taken in one more of WHAT (presses,
+        releases, moves): the next event never overtakes it, however slow the machine."""
+        before = self.progress(what)
+        send()
+        self.wait_for("the game to take in the %s" % what[:-1], "Module.gridhold.%s > %d" % (what, before))
+
     def open(self, url):
-        self.console.clear()
         self.call("Page.navigate", session=True, url=url)
+        # The lines from here on are the new page's: the old one said all it had before its navigation.
+        self.take_in()
+        self.console.clear()
 
     def screenshot(self, name):
         data = self.call("Page.captureScreenshot", session=True, format="png")["data"]
@@ -164,33 +217,31 @@ class Browser:
         return path
 
     def touch_tap(self, x, y):
-        self.call("Input.dispatchTouchEvent", session=True, type="touchStart", touchPoints=[{"x": x, "y": y}])
-        self.pump(0.15)
-        self.call("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
+        touch = functools.partial(self.call, "Input.dispatchTouchEvent", session=True)
+        self.taken_in("presses", lambda: touch(type="touchStart", touchPoints=[{"x": x, "y": y}]))
+        self.taken_in("releases", lambda: touch(type="touchEnd", touchPoints=[]))
 
     def touch_drag(self, start, end, steps=12):
         touch = functools.partial(self.call, "Input.dispatchTouchEvent", session=True)
-        touch(type="touchStart", touchPoints=[{"x": start[0], "y": start[1]}])
-        self.pump(0.2)
-        for i in range(1, steps + 1):
-            point = {"x": start[0] + (end[0] - start[0]) * i / steps, "y": start[1] + (end[1] - start[1]) * i / steps}
-            touch(type="touchMove", touchPoints=[point])
-            self.pump(0.08)
-        self.pump(0.2)
-        touch(type="touchEnd", touchPoints=[])
+        self.taken_in("presses", lambda: touch(type="touchStart", touchPoints=[{"x": start[0], "y": start[1]}]))
+        for x, y in steps_between(start, end, steps):
+            self.taken_in("moves", lambda: touch(type="touchMove", touchPoints=[{"x": x, "y": y}]))
+        self.taken_in("releases", lambda: touch(type="touchEnd", touchPoints=[]))
+
+    def click(self, x, y):
+        mouse = functools.partial(self.call, "Input.dispatchMouseEvent", session=True, x=x, y=y, button="left",
+                                  clickCount=1)
+        mouse(type="mouseMoved", buttons=0)
+        self.taken_in("presses", lambda: mouse(type="mousePressed", buttons=1))
+        self.taken_in("releases", lambda: mouse(type="mouseReleased", buttons=0))
 
     def mouse_drag(self, start, end, steps=12):
-        mouse = functools.partial(self.call, "Input.dispatchMouseEvent", session=True)
-        mouse(type="mouseMoved", x=start[0], y=start[1])
-        mouse(type="mousePressed", x=start[0], y=start[1], button="left", buttons=1, clickCount=1)
-        self.pump(0.2)
-        for i in range(1, steps + 1):
-            x = start[0] + (end[0] - start[0]) * i / steps
-            y = start[1] + (end[1] - start[1]) * i / steps
-            mouse(type="mouseMoved", x=x, y=y, button="left", buttons=1)
-            self.pump(0.08)
-        self.pump(0.2)
-        mouse(type="mouseReleased", x=end[0], y=end[1], button="left", buttons=0, clickCount=1)
+        mouse = functools.partial(self.call, "Input.dispatchMouseEvent", session=True, button="left", clickCount=1)
+        mouse(type="mouseMoved", x=start[0], y=start[1], buttons=0)
+        self.taken_in("presses", lambda: mouse(type="mousePressed", x=start[0], y=start[1], buttons=1))
+        for x, y in steps_between(start, end, steps):
+            self.taken_in("moves", lambda: mouse(type="mouseMoved", x=x, y=y, buttons=1))
+        self.taken_in("releases", lambda: mouse(type="mouseReleased", x=end[0], y=end[1], buttons=0))
 
     def end_the_run(self):
         """Ctrl+Q, the player's quit key: the game writes its state dump and stops."""
@@ -211,6 +262,12 @@ class Browser:
         except subprocess.TimeoutExpired:
             self.process.kill()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def steps_between(start, end, steps):
+    """The points a drag from start to end passes, one a step, end included."""
+    return [(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
+            for i in range(1, steps + 1)]
 
 
 def check(condition, what):
@@ -235,16 +292,31 @@ def page_point(dump, instance_id, pixel_ratio=1):
     return x / pixel_ratio, (dump["render"]["screen"][1] - y) / pixel_ratio
 
 
-def wait_for_the_village(browser, url, navigate=True):
+def wait_for_the_first_picture(browser, url, navigate=True):
+    """The page's load until the loading screen gives way to the game's first picture; returns the
+    game's line about it."""
     if navigate:
         browser.open(url)
-    started = time.time()
     browser.wait_for("the first frame", "document.readyState === 'complete' && "
                                         "document.getElementById('message').style.display === 'none'")
-    first_frame = next(line for line in browser.console if "First frame drawn" in line)
-    # The scene transition runs before the village stands and takes taps.
-    browser.pump(3)
+    return next(line for line in browser.console if "First frame drawn" in line)
+
+
+def wait_for_the_village(browser, url, navigate=True):
+    """The page's load until the village stands and takes taps: the opening transition has ended.
+    Returns the first picture's line and the seconds it all took."""
+    started = time.time()
+    first_frame = wait_for_the_first_picture(browser, url, navigate)
+    browser.wait_for_line("The scene stands")
     return first_frame, time.time() - started
+
+
+def canvas_follows(browser, size):
+    """Waits for the page to size the canvas's pixels to SIZE (after a change of window, density or
+    orientation), then for the game to draw at that size; a canvas that never gets there is left to
+    the caller's check of the dump."""
+    browser.poll("[Module.canvas.width, Module.canvas.height]", lambda pixels: pixels == list(size), timeout=30)
+    browser.wait_for_frames(2)
 
 
 def without_webgl2(browser, url):
@@ -254,7 +326,8 @@ def without_webgl2(browser, url):
         "HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {"
         "  return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest); };"))
     browser.open(url)
-    browser.pump(1)
+    # The page's own script has run once it is loaded: it says what it found.
+    browser.wait_for("the page", "document.readyState === 'complete'")
     return browser.evaluate("document.getElementById('message').textContent")
 
 
@@ -301,9 +374,10 @@ def main():
         before = browser.evaluate(sound)
         check(before == "suspended", "the sound waits for the player's first tap (%s)" % before)
         browser.touch_tap(x, y)
-        browser.pump(0.8)
-        after = browser.evaluate(sound)
+        # The browser lets the sound out when it will, some time after the finger lifts.
+        after = browser.poll(sound, lambda state: state == "running")
         check(after == "running", "the first tap lets the sound out (%s)" % after)
+        browser.wait_for_game_time(SETTLE_SECONDS)
         browser.screenshot("web_selected.png")
         # The store refuses the first move; the village stays in memory and the next move saves.
         browser.evaluate("window.realGetRemoteSet = IDBFS.getRemoteSet;"
@@ -319,7 +393,6 @@ def main():
                          "Module.gridholdStore.pushes > %d && !Module.gridholdStore.busy()" % pushes)
         print("ok: the page going away pushes the village to the store")
         browser.mouse_drag((x + DRAG[0], y + DRAG[1]), (x + 2 * DRAG[0], y + 2 * DRAG[1]))
-        browser.pump(0.5)
         played = browser.end_the_run()
         moved = item_in(played, chosen["instanceId"])
         check(played["input"]["selectedInstanceId"] == chosen["instanceId"],
@@ -340,9 +413,7 @@ def main():
         check(any("could not be read in this browser" in line for line in browser.console),
               "an unreadable store is reported on the console")
         browser.touch_tap(x, y)
-        browser.pump(0.5)
         browser.mouse_drag((x, y), (x + DRAG[0], y + DRAG[1]))
-        browser.pump(0.5)
         blocked = browser.end_the_run()
         check(cell_of(item_in(blocked, chosen["instanceId"])) not in (start_cell, cell_of(moved)),
               "the village still plays without the store (the %s moved again)" % BUILDING)
@@ -354,7 +425,7 @@ def main():
         browser.screenshot("web_reloaded.png")
         browser.call("Emulation.setDeviceMetricsOverride", session=True, width=960, height=540,
                      deviceScaleFactor=2, mobile=False)
-        browser.pump(1.5)
+        canvas_follows(browser, (1920, 1080))
         browser.screenshot("web_density2.png")
         reloaded = browser.end_the_run()
         check(reloaded["render"]["screen"] == [1920, 1080],

@@ -1,12 +1,15 @@
 // The game as a browser page: the page calls each frame from its animation callback, and the
 // data folder is a copy of the page's IndexedDB store (set up by web/pre.js before main runs)
 // that is pushed back after every completed write. While the page stands upright the game waits.
+// After each frame the page learns what the game has done and seen (Module.gridhold, web/pre.js),
+// so that whatever drives the page waits for the game, not for the clock.
 #include <emscripten.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/Files.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RenderStats.h"
 #include "engine/Time.h"
@@ -21,8 +24,39 @@ struct Loop {
 };
 std::unique_ptr<Loop> g_loop;
 
+// What the page is told after each frame: the frames the game has had, and the primary pointer as
+// it has taken it in, counted over the page's life.
+struct Progress {
+    double frames = 0;
+    double presses = 0;
+    double releases = 0;
+    double moves = 0;  // frames on which the pointer stood somewhere new
+    Vector3 pointer;
+};
+Progress g_progress;
+
+// Read after the frame, whose input flags still hold.
+void TellThePage() {
+    Progress& p = g_progress;
+    ++p.frames;
+    if (Input::GetMouseButtonDown(0)) ++p.presses;
+    if (Input::GetMouseButtonUp(0)) ++p.releases;
+    if (Input::mousePosition() != p.pointer) ++p.moves;
+    p.pointer = Input::mousePosition();
+    EM_ASM({
+        var progress = Module.gridhold;
+        progress.frames = $0;
+        progress.time = $1;
+        progress.presses = $2;
+        progress.releases = $3;
+        progress.moves = $4;
+    }, p.frames, Time::timeAsDouble(), p.presses, p.releases, p.moves);
+}
+
 void RunFrame() {
-    if (!g_loop->frame()) {
+    const bool goesOn = g_loop->frame();
+    TellThePage();  // the last frame's input too: a tap can end the run
+    if (!goesOn) {
         emscripten_cancel_main_loop();
         g_loop->finished();
         Log::Info("The run has ended");

@@ -12,6 +12,12 @@ Module['arguments'] = (function argumentsFromAddress() {
   return args;
 })();
 
+// What the game has done and seen so far, brought up to date after each of its frames
+// (SdlHostWeb.cpp): the page's frames it has had (upright ones included, which it sits out), its
+// clock in game seconds, and the primary pointer's presses, releases and moves it has taken in. A
+// test of the page waits on these, never on the clock.
+Module['gridhold'] = { frames: 0, time: 0, presses: 0, releases: 0, moves: 0 };
+
 // The data folder lives in memory; IndexedDB holds the copy that survives a reload. The game reads
 // it only after the copy has been loaded, and every completed write (and the page going away)
 // pushes it back. A push that fails leaves the village in memory and the next one tries again.
