@@ -1,6 +1,8 @@
 #include "ui/ShopWindowScript.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <type_traits>
 
 #include "catalogue/Items.h"
@@ -230,6 +232,29 @@ void ShopWindowScript::RenderCategories() {
         if (auto* item = tile->GetComponent<CategoryItemScript>()) item->SetCategory(category);
     }
     SizeRow(static_cast<int>(CategoryOrder().size()));
+    ShowGuidedCategory();
+}
+
+namespace {
+std::optional<ShopWindowScript::Category> GuidedCategory() {
+    SceneManager* scene = SceneManager::instance.get();
+    switch (scene ? scene->guide().step() : GuideStep::Done) {
+        case GuideStep::BuyGoldMine: return ShopWindowScript::Category::RESOURCES;
+        case GuideStep::BuildBarrack: return ShopWindowScript::Category::ARMY;
+        default: return std::nullopt;
+    }
+}
+}  // namespace
+
+void ShopWindowScript::ShowGuidedCategory() {
+    const std::optional<Category> category = GuidedCategory();
+    const std::vector<Category> order = CategoryOrder();
+    const auto at = category ? std::find(order.begin(), order.end(), *category) : order.end();
+    engine::ScrollRect* scroll = ScrollView.get();
+    if (at == order.end() || !scroll) return;
+    const float pitch = kTileWidth + kTileSpacing;
+    const float left = pitch * static_cast<float>(at - order.begin());
+    scroll->ScrollIntoView(left, left + kTileWidth);
 }
 
 void ShopWindowScript::RenderSubCategories(Category category) {

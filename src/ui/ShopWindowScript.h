@@ -60,6 +60,8 @@ public:
     void RenderSubCategories(Category category);
     void ClearItemsList();
     void ResetScrollPosition();
+    // Under the guided first game, the category its hint names is scrolled into view.
+    void ShowGuidedCategory();
     void OnClickCategory(Category category);
     void OnClickBackButton();
 

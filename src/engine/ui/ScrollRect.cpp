@@ -44,6 +44,18 @@ void ScrollRect::SetNormalizedPosition(float position) {
     SetContentX(-std::clamp(position, 0.0f, 1.0f) * ScrollRange());
 }
 
+void ScrollRect::ScrollIntoView(float left, float right) {
+    RectTransform* c = content.get();
+    RectTransform* v = viewRect();
+    if (!c || !v) return;
+    velocity = 0;
+    const float shownLeft = -c->anchoredPosition.x, width = v->size().x;
+    if (left < shownLeft)
+        SetContentX(-left);
+    else if (right > shownLeft + width)
+        SetContentX(-(right - width));
+}
+
 void ScrollRect::BeginDrag(Vector2 pixel) {
     RectTransform* c = content.get();
     if (!c) return;

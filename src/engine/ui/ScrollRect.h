@@ -19,6 +19,8 @@ public:
     // 0 shows the left end of the content, 1 the right end.
     float normalizedPosition() const;
     void SetNormalizedPosition(float position);
+    // Scrolls the least that shows the content from left to right (content units from its left edge).
+    void ScrollIntoView(float left, float right);
     bool dragging() const { return _dragging; }
 
     // Called by the event system with window pixels, every frame of a drag.

@@ -290,6 +290,25 @@ TEST_F(ScrollRectTest, DraggingScrollsWithoutClickingAndStopsAtTheEnds) {
     EXPECT_EQ(clicks, 1) << "a tap still reaches the button under it";
 }
 
+TEST_F(ScrollRectTest, ScrollingIntoViewMovesTheLeastThatShowsTheStretch) {
+    struct Case {
+        float startX, left, right, expectedX;
+        const char* what;
+    } cases[] = {
+        {0, 150, 290, 0, "already shown: nothing moves"},
+        {0, 1050, 1190, -590, "to the right: its right edge at the view's"},
+        {-900, 150, 290, -150, "to the left: its left edge at the view's"},
+        {0, 1400, 1600, -900, "past the content's end: held at the end"},
+    };
+    for (const Case& c : cases) {
+        content->anchoredPosition.x = c.startX;
+        scroll->velocity = -500;
+        scroll->ScrollIntoView(c.left, c.right);
+        EXPECT_FLOAT_EQ(content->anchoredPosition.x, c.expectedX) << c.what;
+        EXPECT_EQ(scroll->velocity, 0) << c.what << ": a glide under way stops";
+    }
+}
+
 TEST_F(ScrollRectTest, AFlingGlidesOnAndSlowsDown) {
     Drag(500, 350, 3);  // 50 units a frame at 60 frames a second
     float released = content->anchoredPosition.x;
