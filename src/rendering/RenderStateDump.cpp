@@ -51,9 +51,9 @@ Json CollectNote(const BaseItemScript& item, const engine::Camera& camera) {
 // The middle of the build progress bar over the item (window pixels), or none when it is not shown.
 Json ProgressBar(const BaseItemScript& item, const engine::Camera& camera) {
     const UIScript* overlays = UIScript::Of(item);
-    const BaseItemProgressUIScript* bar = overlays ? overlays->progressUIInstance.get() : nullptr;
-    if (!bar || !bar->ProgressContainer) return nullptr;
-    return Point(camera.WorldToScreenPoint(bar->ProgressContainer->position()));
+    const std::optional<Vector3> middle = overlays ? overlays->ProgressBarMiddle() : std::nullopt;
+    if (!middle) return nullptr;
+    return Point(camera.WorldToScreenPoint(*middle));
 }
 
 // The selection overlay: shown for a selection or as the mark of a new building, its footprint

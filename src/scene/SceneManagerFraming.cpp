@@ -58,9 +58,9 @@ void AddPicture(const BaseItemScript& item, std::vector<engine::Vector3>& points
 // with the item.
 void AddProgressBar(const BaseItemScript& item, std::vector<engine::Vector3>& points) {
     const UIScript* overlays = UIScript::Of(item);
-    const BaseItemProgressUIScript* bar = overlays ? overlays->progressUIInstance.get() : nullptr;
-    if (bar && bar->ProgressContainer) points.push_back(bar->ProgressContainer->position());
-    if (const std::optional<engine::Vector3> labels = overlays ? overlays->LabelsTop() : std::nullopt) points.push_back(*labels);
+    if (!overlays) return;
+    for (const std::optional<engine::Vector3>& point : {overlays->ProgressBarMiddle(), overlays->LabelsTop()})
+        if (point) points.push_back(*point);
 }
 
 std::vector<engine::UIRect> OverlayPanels() {

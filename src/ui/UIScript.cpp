@@ -525,6 +525,12 @@ engine::Vector3 TopOf(const engine::TextMesh& label) {
 }
 }  // namespace
 
+std::optional<engine::Vector3> UIScript::ProgressBarMiddle() const {
+    const BaseItemProgressUIScript* bar = progressUIInstance.get();
+    if (!bar || !bar->ProgressContainer) return std::nullopt;
+    return bar->ProgressContainer->position();
+}
+
 std::optional<engine::Vector3> UIScript::LabelsTop() const {
     if (const BaseItemSelectionUIScript* selection = selectionUIInstance.get(); selection && selection->NameLabel)
         return TopOf(*selection->NameLabel);

@@ -235,6 +235,8 @@ public:
     BaseItemScript* baseItem() const;
     bool progressShown() const { return static_cast<bool>(progressUIInstance); }
     bool energyBarShown() const { return static_cast<bool>(energyBarUIInstance); }
+    // The middle of the build progress bar in the world; none while no bar shows.
+    std::optional<engine::Vector3> ProgressBarMiddle() const;
     // The top of the highest label shown over the item (its name and level, or a build's
     // countdown), in the world; none when no label shows. What points at the item stands above it.
     std::optional<engine::Vector3> LabelsTop() const;
